@@ -1,0 +1,88 @@
+# Helpers every directory uses to declare libraries, tests and benchmarks.
+#
+# Test labels: unit (no server, no terminal), e2e (server or terminal),
+# bench (never run by the test command). The server fixture is the ctest
+# fixture named "mariadb" (tests/support registers its start and stop).
+
+# krx_glob_library(<target> [LIBS ...])
+# A static library of every .cpp in the current directory; nothing is made
+# while the directory holds no source yet.
+function(krx_glob_library target)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_link_libraries(${target} PUBLIC ${A_LIBS})
+endfunction()
+
+# krx_include_parts()
+# Includes every *.cmake beside the calling CMakeLists.txt, so that each
+# subject registers its own targets and tests in a file of its own.
+macro(krx_include_parts)
+  file(GLOB _krx_parts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _krx_parts)
+  foreach(_krx_part IN LISTS _krx_parts)
+    include(${_krx_part})
+  endforeach()
+endmacro()
+
+# krx_add_unit_test(<name> SOURCES ... [LIBS ...])
+# GoogleTest binary, label "unit"; built in both trees.
+function(krx_add_unit_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
+endfunction()
+
+# krx_add_e2e_gtest(<name> SOURCES ... [LIBS ...] [SERVER] [LOCK res] [TIMEOUT s])
+# GoogleTest binary that needs the server or a terminal, label "e2e".
+# Not built in the sanitizer tree.
+function(krx_add_e2e_gtest name)
+  if(KRX_SANITIZE)
+    return()
+  endif()
+  cmake_parse_arguments(A "SERVER" "LOCK;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(props LABELS e2e ENVIRONMENT "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  if(A_SERVER)
+    list(APPEND props FIXTURES_REQUIRED mariadb)
+  endif()
+  if(A_LOCK)
+    list(APPEND props RESOURCE_LOCK ${A_LOCK})
+  endif()
+  if(A_TIMEOUT)
+    list(APPEND props TIMEOUT ${A_TIMEOUT})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+endfunction()
+
+# krx_add_bench(<name> SOURCES ... [LIBS ...] [GBENCH] [SERVER] [ARGS ...])
+# A benchmark program, label "bench": Google Benchmark when GBENCH is given,
+# else a plain main that prints "name value target ok|MISSED" lines.
+# Every build compiles it; only `ctest -L bench` runs it.
+function(krx_add_bench name)
+  cmake_parse_arguments(A "GBENCH;SERVER" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  if(A_GBENCH)
+    target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+  endif()
+  if(KRX_SANITIZE)
+    return()
+  endif()
+  add_test(NAME bench.${name} COMMAND ${name} ${A_ARGS})
+  set(props LABELS bench ENVIRONMENT "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  if(A_SERVER)
+    list(APPEND props FIXTURES_REQUIRED mariadb)
+  endif()
+  if(A_TIMEOUT)
+    list(APPEND props TIMEOUT ${A_TIMEOUT})
+  else()
+    list(APPEND props TIMEOUT 600)
+  endif()
+  set_tests_properties(bench.${name} PROPERTIES ${props})
+endfunction()

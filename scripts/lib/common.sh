@@ -1,0 +1,56 @@
+# Shared by scripts/run-tests, scripts/demo and .ci/run: the Debian packages
+# the project needs, and the machine set-up every run expects.
+
+KRX_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libbenchmark-dev
+  libmariadb-dev libncurses-dev libcrypt-dev
+  mariadb-server mariadb-client
+  ncurses-term locales
+  python3 python3-pyte tmux
+)
+
+krx_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+krx_need_root() {
+  if [ "$(id -u)" != 0 ]; then
+    echo "$(basename "$0"): run this as root (it installs packages and starts a private server)" >&2
+    exit 1
+  fi
+}
+
+# Installs only what is missing, so a prepared machine pays nothing.
+krx_install_missing() {
+  local missing=()
+  for p in "${KRX_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# The crash report lives at /usr/tmp/TSLK_ERROR; /usr/tmp is only created,
+# never replaced.
+krx_usr_tmp_link() {
+  if [ ! -e /usr/tmp ] && [ ! -L /usr/tmp ]; then
+    ln -s /var/tmp /usr/tmp
+  fi
+}
+
+# The decimal-point checks run under pl_PL.UTF-8.
+krx_polish_locale() {
+  if ! locale -a 2>/dev/null | grep -qix 'pl_PL.utf8'; then
+    localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
+  fi
+}
+
+# krx_build <dir> [cmake args...]
+krx_build() {
+  local dir=$1; shift
+  cmake -S "$krx_root" -B "$krx_root/$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$krx_root/$dir"
+}
