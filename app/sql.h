@@ -1,0 +1,186 @@
+// The SQL access layer: one client connection, the statement builder, the
+// result of a query and the way a failed statement is reported.
+//
+// Every statement goes out through one send routine, which counts it
+// (app/stmt_counter.h), refuses a statement the builder could not build
+// whole, and reports a failure once through the process's SqlErrorReporter.
+// Callers never format SQL by hand: fixed program text goes in as it is,
+// values go through SqlStatement, which escapes them on the live connection.
+#pragma once
+
+#include <mysql.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace krx {
+
+// Where a statement is run, as the error window shows it: the source unit
+// (none shows "<nieznany>") and the line of the call. A query has a second
+// line for the case where the server gives back no result.
+struct SqlSite {
+  const char* unit = nullptr;
+  long line = 0;
+  long result_line = 0;
+
+  constexpr SqlSite() = default;
+  constexpr SqlSite(const char* u, long l) : unit(u), line(l), result_line(l) {}
+  constexpr SqlSite(const char* u, long l, long r) : unit(u), line(l), result_line(r) {}
+};
+
+// Shows a failed statement to the user. The error window implements it; a
+// program without one (or a test) installs its own. `message` is the
+// server's text of the failure, or the layer's own text for a statement that
+// was not sent; `unit` may be null.
+class SqlErrorReporter {
+ public:
+  virtual ~SqlErrorReporter() = default;
+  virtual void ReportSqlError(std::string_view message, const char* unit, long line) = 0;
+};
+
+// Installs the process-wide reporter and returns the previous one. The
+// reporter is not owned; null means failures are not shown (they still fail).
+SqlErrorReporter* SetSqlErrorReporter(SqlErrorReporter* reporter);
+
+// Reports through the installed reporter, if any. For callers that detect a
+// failure of their own, such as a missing row, and show it like the Part's
+// window does: with whatever text the connection holds.
+void ReportSqlError(std::string_view message, const SqlSite& site, bool result_line = false);
+
+class SqlConnection;
+
+// A statement built piece by piece. It is either complete or marked failed:
+// an identifier outside [A-Za-z0-9_] or a text beyond kMaxLength fails it,
+// the pieces after that are ignored, and the send routine reports it instead
+// of sending anything. Nothing is ever cut.
+class SqlStatement {
+ public:
+  // Well above the 4.5 KB the generic record forms need for 21 escaped fields.
+  static constexpr std::size_t kMaxLength = 64 * 1024;
+
+  // Escaping follows the character set and quoting mode of `conn`, which
+  // must outlive the statement.
+  explicit SqlStatement(const SqlConnection& conn);
+
+  // Program text, sent as written.
+  SqlStatement& Raw(std::string_view fixed);
+  // A value escaped for use between quotes the caller writes with Raw.
+  SqlStatement& Escaped(std::string_view value);
+  // A value escaped and enclosed in double quotes.
+  SqlStatement& Quoted(std::string_view value);
+  // A table, column or database name taken from a variable: checked and
+  // enclosed in backticks.
+  SqlStatement& Name(std::string_view identifier);
+  SqlStatement& Int(long long value);
+  // A number with a fixed count of decimals, always with "." whatever the locale.
+  SqlStatement& Fixed(double value, int decimals);
+
+  bool ok() const { return error_.empty(); }
+  // Why the statement failed to build (empty when ok).
+  const std::string& error() const { return error_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  void Fail(std::string why);
+  bool Append(std::string_view piece);
+
+  MYSQL* handle_;
+  std::string text_;
+  std::string error_;
+};
+
+// True when `name` is a non-empty run of [A-Za-z0-9_] (what may be sent as a
+// table, column or database name).
+bool IsSqlIdentifier(std::string_view name);
+
+// One row of a result; valid until the next Next() or the result's end.
+// Every column arrives as text; NULL reads as an empty text.
+class SqlResult {
+ public:
+  explicit SqlResult(MYSQL_RES* res) : res_(res) {}
+  SqlResult(SqlResult&& other) noexcept;
+  SqlResult& operator=(SqlResult&& other) noexcept;
+  SqlResult(const SqlResult&) = delete;
+  SqlResult& operator=(const SqlResult&) = delete;
+  ~SqlResult();
+
+  std::uint64_t RowCount() const { return mysql_num_rows(res_); }
+  unsigned FieldCount() const { return mysql_num_fields(res_); }
+  const MYSQL_FIELD& Field(unsigned column) const { return mysql_fetch_fields(res_)[column]; }
+
+  // Fetches the next row as the current row; false when none is left.
+  bool Next();
+  std::string_view Text(unsigned column) const;
+  bool IsNull(unsigned column) const { return row_[column] == nullptr; }
+
+ private:
+  MYSQL_RES* res_;
+  MYSQL_ROW row_ = nullptr;
+  unsigned long* lengths_ = nullptr;
+};
+
+// The client connection. Its handle exists from construction (so statements
+// can be built before connecting); Open() connects it (app/connect.h does
+// that with the system's settings). Not copyable; closed on destruction.
+class SqlConnection {
+ public:
+  SqlConnection();
+  ~SqlConnection();
+  SqlConnection(const SqlConnection&) = delete;
+  SqlConnection& operator=(const SqlConnection&) = delete;
+
+  MYSQL* handle() const { return handle_; }
+  bool connected() const { return connected_; }
+  // The connection's last error text ("" when none).
+  std::string_view LastError() const;
+
+  // A statement that returns no rows. False when it was not built whole, the
+  // send failed or the connection is closed; the failure was reported once at
+  // site.line.
+  bool Execute(const SqlStatement& stmt, const SqlSite& site);
+  // Fixed program text with no values in it.
+  bool Execute(std::string_view fixed, const SqlSite& site);
+
+  // A statement that returns rows. Empty on failure, reported once: at
+  // site.line for the statement, at site.result_line when no result came back.
+  std::optional<SqlResult> Query(const SqlStatement& stmt, const SqlSite& site);
+  std::optional<SqlResult> Query(std::string_view fixed, const SqlSite& site);
+
+  // Switches to another database with the client call, never with text: a
+  // name outside [A-Za-z0-9_] is not sent and fails like a failed statement.
+  bool SelectDatabase(std::string_view name, const SqlSite& site);
+
+  // The id the last INSERT gave, read with "SELECT LAST_INSERT_ID()"
+  // (which also works under a table lock).
+  std::optional<long long> LastInsertId(const SqlSite& site);
+
+  // Whether this connection holds a table lock (a TransactionGuard took it).
+  bool HoldsTableLock() const { return table_lock_; }
+
+  // Connects the handle with the given values (null: taken from the option
+  // file or group named to the handle). No report, no session settings.
+  bool Open(const char* host, const char* user, const char* password, const char* database,
+            const char* socket);
+  // Closes the connection; a second call, or one after a failed Open, does nothing.
+  void Close();
+
+  // The one send routine. Counts the statement, sends it and, when `report`
+  // is set, reports a failure at `line` of `site`. Used directly only by the
+  // transaction guard and the session set-up.
+  bool Send(std::string_view text, const SqlSite& site, bool report);
+
+ private:
+  friend class TransactionGuard;
+
+  bool SendBuilt(const SqlStatement& stmt, const SqlSite& site);
+  std::optional<SqlResult> StoreResult(const SqlSite& site);
+
+  MYSQL* handle_;
+  bool connected_ = false;
+  bool table_lock_ = false;
+};
+
+}  // namespace krx
