@@ -1,0 +1,44 @@
+# The test harness: the screen-test helper and the compiled test terminfo.
+# tests/support includes this file, so the functions are there for every
+# tests/<dir>/ that comes after it.
+
+# Test-only terminfo entries (wy120-keys) compiled into the build tree; the
+# screen driver points TERMINFO here.
+set(KRX_TERMINFO_DIR ${CMAKE_BINARY_DIR}/terminfo)
+set(KRX_TEST_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support)
+
+# krx_add_screen_test(<name> SCRIPT <file.py> [ARGS ...] [SERVER] [LOCK res]
+#                     [TIMEOUT s] [LABELS ...])
+# A Python screen test run with /usr/bin/python3 (Debian's python3-pyte is
+# only on its path), label "e2e" plus LABELS. The script imports screen
+# (tests/support/screen.py); SERVER asks for the "mariadb" fixture, LOCK
+# takes a ctest resource lock (e.g. krx). Not registered in the sanitizer
+# tree.
+function(krx_add_screen_test name)
+  if(KRX_SANITIZE)
+    return()
+  endif()
+  cmake_parse_arguments(A "SERVER" "SCRIPT;LOCK;TIMEOUT" "ARGS;LABELS" ${ARGN})
+  if(NOT A_SCRIPT)
+    message(FATAL_ERROR "krx_add_screen_test(${name}): SCRIPT is required")
+  endif()
+  cmake_path(ABSOLUTE_PATH A_SCRIPT BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME ${name} COMMAND /usr/bin/python3 ${A_SCRIPT} ${A_ARGS}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_property(TEST ${name} PROPERTY ENVIRONMENT
+    "PYTHONPATH=${KRX_TEST_SUPPORT_DIR}"
+    "PYTHONDONTWRITEBYTECODE=1"
+    "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  set_property(TEST ${name} PROPERTY LABELS e2e ${A_LABELS})
+  if(A_SERVER)
+    set_property(TEST ${name} PROPERTY FIXTURES_REQUIRED mariadb)
+  endif()
+  if(A_LOCK)
+    set_property(TEST ${name} PROPERTY RESOURCE_LOCK ${A_LOCK})
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  set_property(TEST ${name} PROPERTY TIMEOUT ${A_TIMEOUT})
+endfunction()
