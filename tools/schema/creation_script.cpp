@@ -1,0 +1,143 @@
+#include "tools/schema/creation_script.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tools/schema/definition_file.h"
+
+namespace krx::schema {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+struct DirCloser {
+  void operator()(DIR* d) const { closedir(d); }
+};
+using ScriptFile = std::unique_ptr<std::FILE, FileCloser>;
+
+void ReportScriptFailure() {
+  std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia komend sql.\n", stderr);
+}
+
+// The ".Fields" message has no full stop; the ".Idx" and ".Extra" one has.
+void ReportDefinitionFailure(const std::string& table, bool full_stop) {
+  std::fprintf(stderr, "\nERROR : nie mozna otworzyc pliku definicji tabeli %s%s\n", table.c_str(),
+               full_stop ? "." : "");
+}
+
+// Opens for appending with the usual mode (krx-admin's account reads the
+// script), refusing a symbolic link planted in its place.
+ScriptFile OpenScript(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "a");
+  if (f == nullptr) {
+    close(fd);
+  }
+  return ScriptFile(f);
+}
+
+// Closes the script and reports a write that did not reach the file.
+int CloseScript(ScriptFile script, int result) {
+  bool failed = std::ferror(script.get()) != 0;
+  if (std::fclose(script.release()) != 0) {
+    failed = true;
+  }
+  if (failed) {
+    ReportScriptFailure();
+    return -1;
+  }
+  return result;
+}
+
+bool WriteBlock(std::FILE* out, const std::string& dir, const std::string& table) {
+  std::string stem = dir + "/" + table;
+  DefinitionFile fields;
+  if (!fields.Open(stem + ".Fields")) {
+    ReportDefinitionFailure(table, false);
+    return false;
+  }
+  std::fwrite(kSeparatorLine.data(), 1, kSeparatorLine.size(), out);
+  std::fprintf(out, "CREATE TABLE %s (\n", table.c_str());
+  HeldLineCopier copier(out);
+  if (!copier.TakeAll(fields)) {
+    ReportDefinitionFailure(table, false);
+    return false;
+  }
+  DefinitionFile keys;
+  if (!keys.Open(stem + ".Idx") || !copier.TakeAll(keys)) {
+    ReportDefinitionFailure(table, true);
+    return false;
+  }
+  copier.Finish();
+  std::fwrite(kTableEndLine.data(), 1, kTableEndLine.size(), out);
+  std::fputc('\n', out);
+
+  std::string extra_path = stem + ".Extra";
+  if (access(extra_path.c_str(), R_OK) != 0) {
+    return true;
+  }
+  DefinitionFile extra;
+  if (!extra.Open(extra_path)) {
+    ReportDefinitionFailure(table, true);
+    return false;
+  }
+  std::string line;
+  for (;;) {
+    switch (extra.Next(line)) {
+      case LineRead::kLine:
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+        break;
+      case LineRead::kEnd:
+        return true;
+      case LineRead::kRefused:
+        ReportDefinitionFailure(table, true);
+        return false;
+    }
+  }
+}
+
+}  // namespace
+
+int WriteCreationScript(std::string_view set) {
+  std::string name(set);
+  ScriptFile script = OpenScript("mysql_krx_" + name + ".txt");
+  if (!script) {
+    ReportScriptFailure();
+    return -1;
+  }
+  std::string dir = "bazy/" + name;
+  std::unique_ptr<DIR, DirCloser> entries(opendir(dir.c_str()));
+  if (!entries) {
+    return CloseScript(std::move(script), 0);
+  }
+  while (const dirent* entry = readdir(entries.get())) {
+    std::string_view entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == ".." || entry_name.find(".Fields") == std::string_view::npos) {
+      continue;
+    }
+    std::string_view table = TableNameOf(entry_name);
+    // The name goes unquoted into the script that krx-admin runs.
+    if (!IsPlainName(table) || table.size() > kMaxTableNameLength) {
+      std::fprintf(stderr, "\nBLAD: niedozwolona nazwa tabeli w pliku %s/%s - pominieta.\n", dir.c_str(),
+                   entry->d_name);
+      continue;
+    }
+    if (!WriteBlock(script.get(), dir, std::string(table))) {
+      CloseScript(std::move(script), -1);
+      return -1;
+    }
+  }
+  return CloseScript(std::move(script), 0);
+}
+
+}  // namespace krx::schema

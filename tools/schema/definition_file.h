@@ -1,0 +1,80 @@
+// Table-definition files of the bazy/ tree: reading their lines and copying
+// them into a CREATE TABLE statement.
+//
+// A definition file holds one column or key definition per line. Lines are
+// compared byte for byte with what the server reports, so the reader keeps
+// every byte of a line except its closing line feed.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace krx::schema {
+
+// The longest definition line; a longer one is refused rather than split,
+// because its halves would be two broken definitions.
+inline constexpr std::size_t kMaxLineLength = 254;
+
+// The longest table name a definition tree may use.
+inline constexpr std::size_t kMaxTableNameLength = 80;
+
+// Every CREATE TABLE the tools write ends with this line.
+inline constexpr std::string_view kTableEndLine = ") ENGINE=InnoDB DEFAULT CHARSET=latin1;\n";
+
+// The line that opens every block of a generated script: a hash, a blank and
+// 49 dashes.
+inline constexpr std::string_view kSeparatorLine = "# -------------------------------------------------\n";
+
+// True when the name is non-empty and made only of A-Z, a-z, 0-9 and "_", so
+// that it can stand in a statement or a script without quoting.
+bool IsPlainName(std::string_view name);
+
+// The table a directory entry defines: the entry's name up to its first ".".
+std::string_view TableNameOf(std::string_view entry_name);
+
+enum class LineRead { kLine, kEnd, kRefused };
+
+// Reads a definition file line by line.
+class DefinitionFile {
+ public:
+  // Opens the file for reading; false when it cannot be opened.
+  bool Open(const std::string& path);
+
+  // Gives the next line without its line feed (a last line without one keeps
+  // all its bytes). kRefused for a line longer than kMaxLineLength or a read
+  // error; kEnd after the last line.
+  LineRead Next(std::string& line);
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+};
+
+// Writes definition lines as the body of a CREATE TABLE statement: every line
+// but the last is followed by ",". One line is held back until the next one
+// is known; an empty held line is dropped when another line follows, so an
+// empty line inside a file disappears while an empty last line is written
+// empty and leaves the line before it with its ",".
+class HeldLineCopier {
+ public:
+  // The stream is borrowed; it must outlive the copier.
+  explicit HeldLineCopier(std::FILE* out) : out_(out) {}
+
+  void Take(std::string_view line);
+
+  // Copies every line of an opened file; false when a line was refused.
+  bool TakeAll(DefinitionFile& file);
+
+  // Writes the held line followed by a line feed alone.
+  void Finish();
+
+ private:
+  std::FILE* out_;
+  std::string held_;
+};
+
+}  // namespace krx::schema
