@@ -257,4 +257,9 @@ std::optional<long long> SqlConnection::LastInsertId(const SqlSite& site) {
   return id;
 }
 
+SqlConnection& ProgramConnection() {
+  static SqlConnection conn;
+  return conn;
+}
+
 }  // namespace krx

@@ -183,4 +183,8 @@ class SqlConnection {
   bool table_lock_ = false;
 };
 
+// The program's one connection, opened at start-up and closed at the end
+// (every unit of krx-mg, krx-pkpir and krx-admin sends through it).
+SqlConnection& ProgramConnection();
+
 }  // namespace krx
