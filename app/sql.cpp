@@ -212,7 +212,7 @@ bool SqlConnection::Execute(const SqlStatement& stmt, const SqlSite& site) {
   return true;
 }
 
-bool SqlConnection::Execute(std::string_view fixed, const SqlSite& site) {
+bool SqlConnection::ExecuteText(std::string_view fixed, const SqlSite& site) {
   if (!Send(fixed, site, true)) return false;
   if (MYSQL_RES* res = mysql_store_result(handle_)) mysql_free_result(res);
   return true;
@@ -223,7 +223,7 @@ std::optional<SqlResult> SqlConnection::Query(const SqlStatement& stmt, const Sq
   return StoreResult(site);
 }
 
-std::optional<SqlResult> SqlConnection::Query(std::string_view fixed, const SqlSite& site) {
+std::optional<SqlResult> SqlConnection::QueryText(std::string_view fixed, const SqlSite& site) {
   if (!Send(fixed, site, true)) return std::nullopt;
   return StoreResult(site);
 }

@@ -141,13 +141,20 @@ class SqlConnection {
   // send failed or the connection is closed; the failure was reported once at
   // site.line.
   bool Execute(const SqlStatement& stmt, const SqlSite& site);
-  // Fixed program text with no values in it.
-  bool Execute(std::string_view fixed, const SqlSite& site);
+  // Fixed program text with no values in it. Only a literal binds here, so
+  // text put together at run time has to go through SqlStatement.
+  template <std::size_t N>
+  bool Execute(const char (&fixed)[N], const SqlSite& site) {
+    return ExecuteText(fixed, site);
+  }
 
   // A statement that returns rows. Empty on failure, reported once: at
   // site.line for the statement, at site.result_line when no result came back.
   std::optional<SqlResult> Query(const SqlStatement& stmt, const SqlSite& site);
-  std::optional<SqlResult> Query(std::string_view fixed, const SqlSite& site);
+  template <std::size_t N>
+  std::optional<SqlResult> Query(const char (&fixed)[N], const SqlSite& site) {
+    return QueryText(fixed, site);
+  }
 
   // Switches to another database with the client call, never with text: a
   // name outside [A-Za-z0-9_] is not sent and fails like a failed statement.
@@ -175,6 +182,8 @@ class SqlConnection {
  private:
   friend class TransactionGuard;
 
+  bool ExecuteText(std::string_view fixed, const SqlSite& site);
+  std::optional<SqlResult> QueryText(std::string_view fixed, const SqlSite& site);
   bool SendBuilt(const SqlStatement& stmt, const SqlSite& site);
   std::optional<SqlResult> StoreResult(const SqlSite& site);
 

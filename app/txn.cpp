@@ -78,21 +78,9 @@ bool TransactionGuard::Execute(const SqlStatement& stmt, const SqlSite& site) {
   return Check(conn_.Execute(stmt, site));
 }
 
-bool TransactionGuard::Execute(std::string_view fixed, const SqlSite& site) {
-  if (failed_) return false;
-  return Check(conn_.Execute(fixed, site));
-}
-
 std::optional<SqlResult> TransactionGuard::Query(const SqlStatement& stmt, const SqlSite& site) {
   if (failed_) return std::nullopt;
   auto res = conn_.Query(stmt, site);
-  Check(res.has_value());
-  return res;
-}
-
-std::optional<SqlResult> TransactionGuard::Query(std::string_view fixed, const SqlSite& site) {
-  if (failed_) return std::nullopt;
-  auto res = conn_.Query(fixed, site);
   Check(res.has_value());
   return res;
 }

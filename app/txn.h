@@ -48,9 +48,18 @@ class TransactionGuard {
   bool nested() const { return nested_; }
 
   bool Execute(const SqlStatement& stmt, const SqlSite& site);
-  bool Execute(std::string_view fixed, const SqlSite& site);
+  template <std::size_t N>
+  bool Execute(const char (&fixed)[N], const SqlSite& site) {
+    return !failed_ && Check(conn_.Execute(fixed, site));
+  }
   std::optional<SqlResult> Query(const SqlStatement& stmt, const SqlSite& site);
-  std::optional<SqlResult> Query(std::string_view fixed, const SqlSite& site);
+  template <std::size_t N>
+  std::optional<SqlResult> Query(const char (&fixed)[N], const SqlSite& site) {
+    if (failed_) return std::nullopt;
+    auto res = conn_.Query(fixed, site);
+    Check(res.has_value());
+    return res;
+  }
   std::optional<long long> LastInsertId(const SqlSite& site);
 
   // Commits and releases the locks. False (reported, rolled back) when the

@@ -119,7 +119,7 @@ TEST(SqlSendTest, UnbuiltStatementIsReportedOnceAndNeverSent) {
   EXPECT_FALSE(conn.Query(bad_name, {"u_test", 20, 21}).has_value());
 
   EXPECT_FALSE(conn.SelectDatabase("mg; DROP", {"u_uzyt", 192}));
-  EXPECT_FALSE(conn.Execute(std::string(SqlStatement::kMaxLength + 1, 'z'), {nullptr, 0}));
+  EXPECT_FALSE(conn.Execute(SqlStatement(conn).Raw(std::string(SqlStatement::kMaxLength + 1, 'z')), {}));
 
   EXPECT_EQ(StatementCount(), 0u);
   ASSERT_EQ(reporter.reports.size(), 4u);
