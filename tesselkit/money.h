@@ -1,0 +1,53 @@
+#pragma once
+// TKwota: a fixed-point money value (whole units, hundredths and a sign kept
+// apart as integers), so that long columns of amounts add up without the
+// drift of binary fractions. The report table keeps its column sums in it.
+//
+// Magnitudes up to 2147483647.99 are supported; nothing guards against
+// overflow beyond that, so callers stay within it. A value whose magnitude is
+// zero always has sign 0: a sum that comes back to zero prints "0.00", never
+// "-0.00".
+
+#include <cstdint>
+
+class TKwota {
+ public:
+  TKwota() = default;
+
+  // x split into its parts: the sign from x, the magnitude rounded to
+  // hundredths the way "%.2lf" rounds it.
+  static void SplitDouble(double x, std::uint32_t& whole, std::uint8_t& hundredths,
+                          std::uint8_t& sign);
+
+  void Set(double x);
+  TKwota operator=(double x);
+  TKwota operator=(std::uint32_t x);
+
+  double ToDouble() const;
+  // "%ld.%02d", with a leading "-" for a negative value, in one static
+  // buffer that the next call overwrites.
+  const char* ToText() const;
+  void GetParts(std::uint32_t& whole, std::uint8_t& hundredths, std::uint8_t& sign) const;
+
+  void AddParts(std::uint32_t whole, std::uint8_t hundredths, std::uint8_t sign);
+  void SubtractParts(std::uint32_t whole, std::uint8_t hundredths, std::uint8_t sign);
+  void Add(double x);
+  void Subtract(double x);
+
+  TKwota operator+=(double x);
+  TKwota operator+=(std::uint32_t x);
+  TKwota operator+=(const TKwota& other);
+  TKwota operator+(const TKwota& other) const;
+  TKwota operator-(const TKwota& other) const;
+
+  // Equal parts; the sign counts, though a zero never carries sign 1.
+  bool operator==(const TKwota& other) const;
+  // By signed value: every negative value is below every other value.
+  bool operator<(const TKwota& other) const;
+  bool operator>(const TKwota& other) const;
+
+ private:
+  std::uint32_t whole_ = 0;
+  std::uint8_t hundredths_ = 0;
+  std::uint8_t sign_ = 0;
+};

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tesselkit/money.h"
+
+namespace {
+
+TKwota Of(double x) {
+  TKwota k;
+  k.Set(x);
+  return k;
+}
+
+TEST(TKwota, AddsWithoutDrift) {
+  const struct {
+    double a, b;
+    const char* sum;
+  } cases[] = {
+      {12.50, 7.75, "20.25"}, {5.20, -7.30, "-2.10"}, {-5.20, 7.30, "2.10"},
+      {3.05, -1.10, "1.95"},  {0.60, 0.70, "1.30"},   {-0.60, -0.70, "-1.30"},
+      {0.99, 0.01, "1.00"},   {-3.00, 1.01, "-1.99"}, {5.00, -5.00, "0.00"},
+      {-5.00, 5.00, "0.00"},  {0.0, 0.0, "0.00"},     {2147483647.50, 0.49, "2147483647.99"},
+  };
+  for (const auto& c : cases) {
+    TKwota k = Of(c.a);
+    k += c.b;
+    EXPECT_STREQ(k.ToText(), c.sum) << c.a << " + " << c.b;
+  }
+}
+
+TEST(TKwota, TenThousandCentsSumExactly) {
+  TKwota sum;
+  double drifting = 0;
+  for (int i = 0; i < 10000; ++i) {
+    sum += 0.01;
+    drifting += 0.01;
+  }
+  EXPECT_STREQ(sum.ToText(), "100.00");
+  EXPECT_EQ(sum.ToDouble(), 100.0);
+  EXPECT_NE(drifting, 100.0);
+}
+
+TEST(TKwota, ZeroNeverCarriesAMinus) {
+  TKwota k = Of(5.00);
+  k += -5.00;
+  EXPECT_EQ(k, TKwota());
+  EXPECT_STREQ(k.ToText(), "0.00");
+
+  // Rounded away to nothing after the sign was seen.
+  k = -0.004;
+  EXPECT_STREQ(k.ToText(), "0.00");
+  EXPECT_EQ(k, TKwota());
+
+  TKwota a = Of(-1.25);
+  EXPECT_STREQ((a - Of(-1.25)).ToText(), "0.00");
+  EXPECT_FALSE(Of(-0.001) < TKwota());
+}
+
+TEST(TKwota, ConvertsAndSplits) {
+  TKwota k;
+  EXPECT_EQ(k.ToDouble(), 0.0);
+  EXPECT_STREQ(k.ToText(), "0.00");
+
+  std::uint32_t whole = 0;
+  std::uint8_t hundredths = 0, sign = 0;
+  TKwota::SplitDouble(-1234.567, whole, hundredths, sign);
+  EXPECT_EQ(whole, 1234u);
+  EXPECT_EQ(hundredths, 57);
+  EXPECT_EQ(sign, 1);
+
+  // The C library's formatting decides the rounding of a stored double.
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.2lf", 2.675);
+  EXPECT_STREQ(Of(2.675).ToText(), expected);
+
+  k = static_cast<std::uint32_t>(42);
+  EXPECT_STREQ(k.ToText(), "42.00");
+  k += static_cast<std::uint32_t>(8);
+  EXPECT_DOUBLE_EQ(k.ToDouble(), 50.0);
+  k.Subtract(50.5);
+  EXPECT_STREQ(k.ToText(), "-0.50");
+  k.GetParts(whole, hundredths, sign);
+  EXPECT_EQ(whole, 0u);
+  EXPECT_EQ(hundredths, 50);
+  EXPECT_EQ(sign, 1);
+
+  k.SubtractParts(1, 50, 1);
+  EXPECT_STREQ(k.ToText(), "1.00");
+  EXPECT_STREQ((Of(10.10) + Of(-0.20)).ToText(), "9.90");
+  EXPECT_STREQ((Of(10.10) - Of(-0.20)).ToText(), "10.30");
+}
+
+TEST(TKwota, OrdersBySignedValue) {
+  const struct {
+    double a, b;
+    bool less, greater;
+  } cases[] = {
+      {-3.00, -5.00, false, true}, {-5.00, -3.00, true, false}, {-0.01, 0.00, true, false},
+      {-100.0, 0.01, true, false}, {1.10, 1.09, false, true},   {1.09, 2.00, true, false},
+      {7.77, 7.77, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Of(c.a) < Of(c.b), c.less) << c.a << " < " << c.b;
+    EXPECT_EQ(Of(c.a) > Of(c.b), c.greater) << c.a << " > " << c.b;
+  }
+  EXPECT_TRUE(Of(7.77) == Of(7.77));
+  EXPECT_FALSE(Of(7.77) == Of(-7.77));
+}
+
+}  // namespace
