@@ -6,6 +6,14 @@
 // whole, and reports a failure once through the process's SqlErrorReporter.
 // Callers never format SQL by hand: fixed program text goes in as it is,
 // values go through SqlStatement, which escapes them on the live connection.
+//
+//   SqlConnection& db = ProgramConnection();
+//   SqlStatement sql(db);
+//   sql.Raw("SELECT DB_Name,Opis FROM KRX_DB WHERE ID=").Int(id);
+//   auto res = db.Query(sql, {"u_uzyt", 174, 176});
+//   if (!res) return false;              // already reported
+//   if (!res->Next()) { ReportSqlError(db.LastError(), {"u_uzyt", 178}); return false; }
+//   std::string name(res->Text(0));
 #pragma once
 
 #include <mysql.h>
