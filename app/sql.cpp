@@ -40,7 +40,7 @@ bool IsSqlIdentifier(std::string_view name) {
 
 // --- SqlStatement ---------------------------------------------------------
 
-SqlStatement::SqlStatement(const SqlConnection& conn) : handle_(conn.handle()) {}
+SqlStatement::SqlStatement(const SqlConnection& conn) : conn_(&conn) {}
 
 void SqlStatement::Fail(std::string why) {
   if (!ok()) return;
@@ -73,7 +73,7 @@ SqlStatement& SqlStatement::Escaped(std::string_view value) {
     return *this;
   }
   std::string out(value.size() * 2 + 1, '\0');
-  const unsigned long n = mysql_real_escape_string(handle_, out.data(), value.data(), value.size());
+  const unsigned long n = mysql_real_escape_string(conn_->handle(), out.data(), value.data(), value.size());
   out.resize(n);
   Append(out);
   return *this;

@@ -95,7 +95,7 @@ class SqlStatement {
   void Fail(std::string why);
   bool Append(std::string_view piece);
 
-  MYSQL* handle_;
+  const SqlConnection* conn_;
   std::string text_;
   std::string error_;
 };
