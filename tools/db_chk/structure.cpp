@@ -1,0 +1,307 @@
+#include "tools/db_chk/structure.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "tools/schema/definition_file.h"
+
+namespace krx::db_chk {
+namespace {
+
+using schema::DefinitionFile;
+using schema::LineRead;
+
+int IndexOf(const std::vector<std::string>& names, const char* name) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// printf's rendering of a NULL text, so that a NULL cell equals no
+// definition line.
+const char* Text(const char* cell) { return cell != nullptr ? cell : "(null)"; }
+
+bool Equals(const char* cell, const char* text) { return cell != nullptr && std::strcmp(cell, text) == 0; }
+
+File OpenFile(const char* path, int flags, const char* mode) {
+  int fd = open(path, flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, mode);
+  if (f == nullptr) {
+    close(fd);
+  }
+  return File(f);
+}
+
+File AppendToUpdateScript() {
+  File script = OpenFile(kUpdateScript, O_WRONLY | O_APPEND | O_CREAT, "a");
+  if (!script) {
+    std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
+  }
+  return script;
+}
+
+void ReportDefinitionFile(const char* kind, const std::string& path) {
+  std::fprintf(stderr, "\nERROR : nie mozna otworzyc pliku definicji %s %s.\n", kind, path.c_str());
+}
+
+// The live renderings of the table under comparison.
+bool ReadLiveLines(std::vector<std::string>* lines) {
+  File live = OpenFile(kLiveFile, O_RDONLY, "r");
+  if (!live) {
+    std::fputs("\nERROR : nie mozna otworzyc pliku tymczasowego.\n", stderr);
+    return false;
+  }
+  std::string line;
+  int c;
+  while ((c = std::getc(live.get())) != EOF) {
+    if (c == '\n') {
+      lines->push_back(line);
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  if (!line.empty()) {
+    lines->push_back(line);
+  }
+  return true;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+  for (const std::string& line : lines) {
+    if (line == wanted) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void WriteSeparator(std::FILE* out) {
+  std::fwrite(schema::kSeparatorLine.data(), 1, schema::kSeparatorLine.size(), out);
+}
+
+// Scripts the column of one definition line that no live line equals: ADD
+// when the table has no column of that name, CHANGE otherwise.
+bool ScriptColumn(const std::vector<std::string>& live, const std::string& db, const std::string& table,
+                  const std::string& definition) {
+  std::fprintf(stderr, "\n\twykyto roznice [ %s ]\n\ttworze plik uaktualnienia...", definition.c_str());
+  File script = AppendToUpdateScript();
+  if (!script) {
+    return false;
+  }
+  // The name is followed by a blank, so "Nr" does not find "Nr_dowodu".
+  std::string name = definition.substr(0, definition.find(' '));
+  const std::string* found = nullptr;
+  for (const std::string& line : live) {
+    if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == ' ') {
+      found = &line;
+      break;
+    }
+  }
+  std::FILE* out = script.get();
+  WriteSeparator(out);
+  if (found == nullptr) {
+    std::fprintf(out, "# NOWE...: %s\n", definition.c_str());
+    std::fprintf(out, "ALTER TABLE %s.%s ADD %s;\n", ScriptName(db).c_str(), ScriptName(table).c_str(),
+                 definition.c_str());
+  } else {
+    std::fprintf(out, "# BYLO...: %s\n", found->c_str());
+    std::fprintf(out, "# BEDZIE.: %s\n", definition.c_str());
+    std::fprintf(out, "ALTER TABLE %s.%s CHANGE %s %s;\n", ScriptName(db).c_str(), ScriptName(table).c_str(),
+                 name.c_str(), definition.c_str());
+  }
+  if (std::fclose(script.release()) != 0) {
+    std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
+    return false;
+  }
+  return true;
+}
+
+enum class Kind { kColumns, kKeys };
+
+bool Compare(Kind kind, const std::string& db, const std::string& table, const std::string& stem) {
+  std::fprintf(stderr, kind == Kind::kColumns ? "Porownanie kolumn tabeli %s.%s ..." : "Porownanie indeksow tabeli %s.%s ...",
+               db.c_str(), table.c_str());
+  std::vector<std::string> live;
+  if (!ReadLiveLines(&live)) {
+    return false;
+  }
+  const std::string path = stem + (kind == Kind::kColumns ? ".Fields" : ".Idx");
+  const char* what = kind == Kind::kColumns ? "tabeli" : "indeksow";
+  DefinitionFile definitions;
+  if (!definitions.Open(path)) {
+    ReportDefinitionFile(what, path);
+    return false;
+  }
+  std::string line;
+  for (;;) {
+    LineRead read = definitions.Next(line);
+    if (read == LineRead::kEnd) {
+      break;
+    }
+    if (read == LineRead::kRefused) {
+      ReportDefinitionFile(what, path);
+      return false;
+    }
+    // An empty line defines nothing (the creation scripts drop it too).
+    if (line.empty() || HasLine(live, line)) {
+      continue;
+    }
+    if (kind == Kind::kKeys) {
+      std::fprintf(stderr, "\n\twykyto roznice [ %s ]\n\t!! INDEX NALEZY UTWORZYC SAMODZIELNIE !!", line.c_str());
+      continue;
+    }
+    if (!ScriptColumn(live, db, table, line)) {
+      return false;
+    }
+  }
+  std::fputs("\t[ OK ]\n", stderr);
+  return true;
+}
+
+}  // namespace
+
+FieldColumns FindFieldColumns(const std::vector<std::string>& names) {
+  return {IndexOf(names, "Field"), IndexOf(names, "Type"), IndexOf(names, "Null"), IndexOf(names, "Default"),
+          IndexOf(names, "Extra")};
+}
+
+KeyColumns FindKeyColumns(const std::vector<std::string>& names) {
+  return {IndexOf(names, "Non_unique"), IndexOf(names, "Key_name"), IndexOf(names, "Column_name")};
+}
+
+std::string RenderColumn(const FieldColumns& at, Cells row) {
+  std::string line = Text(row[at.field]);
+  line += ' ';
+  line += Text(row[at.type]);
+  line += " NOT NULL";
+  if (Equals(row[at.extra], "auto_increment")) {
+    line += " auto_increment";
+  } else {
+    line += " default '";
+    if (row[at.def] != nullptr) {
+      line += row[at.def];
+    }
+    line += '\'';
+  }
+  return line;
+}
+
+std::string RenderKey(const KeyColumns& at, Cells row) {
+  const char* column = Text(row[at.column_name]);
+  if (Equals(row[at.key_name], "PRIMARY")) {
+    return std::string("PRIMARY KEY (") + column + ")";
+  }
+  const char* key = Text(row[at.key_name]);
+  if (Equals(row[at.non_unique], "0")) {
+    return std::string("UNIQUE KEY ") + key + " (" + column + ")";
+  }
+  return std::string("KEY ") + key + " (" + column + ")";
+}
+
+std::string ScriptName(std::string_view name) {
+  if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+    return "`" + std::string(name) + "`";
+  }
+  return std::string(name);
+}
+
+File CreateWorkingFile(const char* path) {
+  unlink(path);
+  return OpenFile(path, O_RDWR | O_CREAT | O_EXCL, "w+");
+}
+
+bool StartUpdateScript() {
+  File script = CreateWorkingFile(kUpdateScript);
+  if (script) {
+    std::fputs("# Plik uaktualnienia struktur baz danych pakietu KRX.\n", script.get());
+    std::fputs("# Plik tworzony automatycznie - NIE ZMIENIAC !\n\n", script.get());
+  }
+  if (!script || std::fclose(script.release()) != 0) {
+    std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
+    return false;
+  }
+  return true;
+}
+
+bool CompareColumns(const std::string& db, const std::string& table, const std::string& stem) {
+  return Compare(Kind::kColumns, db, table, stem);
+}
+
+bool CompareKeys(const std::string& db, const std::string& table, const std::string& stem) {
+  return Compare(Kind::kKeys, db, table, stem);
+}
+
+int ScriptCreateTable(ScriptedTables* scripted, const std::string& db, const std::string& table,
+                      const std::string& stem) {
+  if (scripted->count({db, table}) != 0) {
+    return 0;
+  }
+  std::fprintf(stderr, "Zakladam tabele %s.%s ...", db.c_str(), table.c_str());
+  File script = AppendToUpdateScript();
+  if (!script) {
+    return -1;
+  }
+  std::FILE* out = script.get();
+  const std::string fields_path = stem + ".Fields";
+  DefinitionFile fields;
+  if (!fields.Open(fields_path)) {
+    ReportDefinitionFile("tabeli", fields_path);
+    return -1;
+  }
+  const std::string db_name = ScriptName(db);
+  WriteSeparator(out);
+  std::fprintf(out, "# W BAZIE....: %s\n", db_name.c_str());
+  std::fprintf(out, "# NOWA TABELA: %s\n", ScriptName(table).c_str());
+  std::fprintf(out, "CREATE TABLE %s.%s (\n", db_name.c_str(), ScriptName(table).c_str());
+  schema::HeldLineCopier copier(out);
+  if (!copier.TakeAll(fields)) {
+    ReportDefinitionFile("tabeli", fields_path);
+    return -1;
+  }
+  const std::string keys_path = stem + ".Idx";
+  DefinitionFile keys;
+  if (!keys.Open(keys_path) || !copier.TakeAll(keys)) {
+    ReportDefinitionFile("tabeli", keys_path);
+    return -1;
+  }
+  copier.Finish();
+  std::fwrite(schema::kTableEndLine.data(), 1, schema::kTableEndLine.size(), out);
+  std::fputc('\n', out);
+
+  const std::string extra_path = stem + ".Extra";
+  if (access(extra_path.c_str(), R_OK) == 0) {
+    DefinitionFile extra;
+    if (!extra.Open(extra_path)) {
+      ReportDefinitionFile("tabeli", extra_path);
+      return -1;
+    }
+    std::fprintf(out, "use %s;\n", db_name.c_str());
+    std::string line;
+    for (LineRead read; (read = extra.Next(line)) != LineRead::kEnd;) {
+      if (read == LineRead::kRefused) {
+        ReportDefinitionFile("tabeli", extra_path);
+        return -1;
+      }
+      std::fprintf(out, "%s\n", line.c_str());
+    }
+    std::fputs("use krx;\n", out);
+  }
+  if (std::fclose(script.release()) != 0) {
+    std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
+    return -1;
+  }
+  scripted->insert({db, table});
+  std::fputs("\t[ OK ]\n", stderr);
+  return 0;
+}
+
+}  // namespace krx::db_chk

@@ -1,0 +1,211 @@
+#include "tools/db_chk/update.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "tools/schema/definition_file.h"
+
+namespace krx::db_chk {
+namespace {
+
+using schema::IsPlainName;
+
+struct DirCloser {
+  void operator()(DIR* d) const { closedir(d); }
+};
+
+}  // namespace
+
+int StructureCheck::InstallMainDatabase() {
+  if (!StartUpdateScript()) {
+    return 1;
+  }
+  // Only the two tables the programs need before any company exists; the
+  // database krx itself is left to the administrator.
+  if (ScriptCreateTable(&scripted_, "krx", "KRX_DB", "./bazy/krx/KRX_DB") == -1 ||
+      ScriptCreateTable(&scripted_, "krx", "Uzyt", "./bazy/krx/Uzyt") == -1) {
+    return 1;
+  }
+  return 0;
+}
+
+int StructureCheck::UpdateDatabases() {
+  if (!StartUpdateScript()) {
+    return 1;
+  }
+  if (CheckTable("krx", "KRX_DB", "./bazy/krx/KRX_DB") == -1 || CheckTable("krx", "Uzyt", "./bazy/krx/Uzyt") == -1) {
+    return 1;
+  }
+  std::unique_ptr<DIR, DirCloser> entries(opendir("bazy/mg"));
+  if (!entries) {
+    return 0;
+  }
+  while (const dirent* entry = readdir(entries.get())) {
+    std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || name.find(".Fields") == std::string_view::npos) {
+      continue;
+    }
+    std::string_view table = schema::TableNameOf(name);
+    // The name goes into statements and into the script an administrator runs.
+    if (!IsPlainName(table) || table.size() > schema::kMaxTableNameLength) {
+      std::fprintf(stderr, "\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/%s - pominieta.\n", entry->d_name);
+      continue;
+    }
+    if (CheckTypedDatabases(0, std::string(table)) == -1) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool StructureCheck::WriteBaseList(int type) {
+  std::string statement;
+  if (!server_->Format(&statement, "SELECT DB_Name FROM krx.KRX_DB WHERE Typ=%d", type) ||
+      !server_->RunQuery(statement)) {
+    return false;
+  }
+  File list = CreateWorkingFile(kBaseListFile);
+  if (!list) {
+    std::fputs("BLAD: Nie mozna utworzyc pliku tymczasowego.\n", stderr);
+    return false;
+  }
+  while (MYSQL_ROW row = server_->FetchRow()) {
+    std::string name = row[0] != nullptr ? row[0] : "";
+    // A name made of other characters could change the statements it goes
+    // into; it is skipped, and said so once.
+    if (!IsPlainName(name) || name.size() > 79) {
+      if (reported_names_.insert(name).second) {
+        std::fprintf(stderr, "\nBLAD: niedozwolona nazwa bazy danych [ %s ] w KRX_DB - pominieta.\n", name.c_str());
+      }
+      continue;
+    }
+    std::fprintf(list.get(), "%s\n", name.c_str());
+  }
+  if (std::fclose(list.release()) != 0) {
+    std::fputs("BLAD: Nie mozna utworzyc pliku tymczasowego.\n", stderr);
+    return false;
+  }
+  std::fputs("\t[ OK ]\n", stderr);
+  return true;
+}
+
+int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
+  const char* label;
+  const char* dir;
+  switch (type) {
+    case 0:
+      label = "magazynowe";
+      dir = "./bazy/mg/";
+      break;
+    case 1:
+      label = "ksiegowe";
+      dir = "./bazy/fk/";
+      break;
+    default:
+      std::fputs("\nBLAD: Nieznany typ bazy.\n", stderr);
+      return -1;
+  }
+  std::fprintf(stderr, "Sprawdzam utworzone bazy %s ...", label);
+  if (!WriteBaseList(type)) {
+    return -1;
+  }
+  int fd = open(kBaseListFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  File list(fd >= 0 ? fdopen(fd, "r") : nullptr);
+  if (!list) {
+    if (fd >= 0) {
+      close(fd);
+    }
+    std::fputs("BLAD: Nie mozna otworzyc pliku tymczasowego.\n", stderr);
+    return -1;
+  }
+  char line[128];
+  while (std::fgets(line, sizeof line, list.get()) != nullptr) {
+    std::string db = line;
+    if (!db.empty() && db.back() == '\n') {
+      db.pop_back();
+    }
+    if (CheckTable(db, table, dir + table) == -1) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+template <typename Render>
+bool StructureCheck::WriteLiveLines(Render render) {
+  File live = CreateWorkingFile(kLiveFile);
+  if (!live) {
+    std::fputs("BLAD: Nie mozna utworzyc pliku tymczasowego.\n", stderr);
+    return false;
+  }
+  while (MYSQL_ROW row = server_->FetchRow()) {
+    std::fprintf(live.get(), "%s\n", render(row).c_str());
+  }
+  if (std::fclose(live.release()) != 0) {
+    std::fputs("BLAD: Nie mozna utworzyc pliku tymczasowego.\n", stderr);
+    return false;
+  }
+  std::fputs("\t[ OK ]\n", stderr);
+  return true;
+}
+
+int StructureCheck::CheckTable(const std::string& db, const std::string& table, const std::string& stem) {
+  std::fprintf(stderr, "Sprawdzam tabele %s.%s ...", db.c_str(), table.c_str());
+  std::string statement;
+  if (!server_->Format(&statement, "SHOW tables FROM `%s` LIKE \"%s\"", db.c_str(),
+                       server_->Escape(LikePatternFor(table)).c_str()) ||
+      !server_->RunQuery(statement)) {
+    return -1;
+  }
+  if (server_->RowCount() == 0) {
+    std::fputs("\tnie utworzona.\n", stderr);
+    return ScriptCreateTable(&scripted_, db, table, stem);
+  }
+  std::fputs("\tjuz zalozona.\n", stderr);
+
+  std::fprintf(stderr, "ANALIZA STUKTURY tabeli: %s.%s ...", db.c_str(), table.c_str());
+  if (!server_->Format(&statement, "SHOW FIELDS FROM `%s`.`%s`", db.c_str(), table.c_str()) ||
+      !server_->RunQuery(statement)) {
+    return -1;
+  }
+  FieldColumns fields = FindFieldColumns(server_->ColumnNames());
+  if (!fields.Complete()) {
+    std::fprintf(stderr, "\n SQL ERROR 3 (%s.%s)\nNie mozna odczytac struktury tabeli.\n", db.c_str(), table.c_str());
+    return -1;
+  }
+  if (server_->RowCount() == 0) {
+    std::fprintf(stderr, "\n SQL ERROR 4 (%s.%s)\nNie mozna odczytac struktury tabeli.\n", db.c_str(), table.c_str());
+    return -1;
+  }
+  if (!WriteLiveLines([&](MYSQL_ROW row) { return RenderColumn(fields, row); }) ||
+      !CompareColumns(db, table, stem)) {
+    return -1;
+  }
+
+  std::fprintf(stderr, "ANALIZA INDEKSOW tabeli: %s.%s ...", db.c_str(), table.c_str());
+  if (!server_->Format(&statement, "SHOW KEYS FROM `%s`.`%s`", db.c_str(), table.c_str()) ||
+      !server_->RunQuery(statement)) {
+    return -1;
+  }
+  KeyColumns keys = FindKeyColumns(server_->ColumnNames());
+  if (!keys.Complete()) {
+    std::fprintf(stderr, "\n SQL ERROR 5 (%s.%s)\nNie mozna odczytac struktury indeksow.\n", db.c_str(),
+                 table.c_str());
+    return -1;
+  }
+  if (server_->RowCount() == 0) {
+    std::fprintf(stderr, "\n SQL ERROR 6 (%s.%s)\nNie mozna odczytac struktury indeksow.\n", db.c_str(),
+                 table.c_str());
+    return -1;
+  }
+  if (!WriteLiveLines([&](MYSQL_ROW row) { return RenderKey(keys, row); }) || !CompareKeys(db, table, stem)) {
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace krx::db_chk
