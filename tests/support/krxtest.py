@@ -1,0 +1,96 @@
+"""The throwaway server and test HOMEs for Python tests.
+
+    import krxtest
+    with krxtest.Database() as db:            # t_xxxxxxxx from the creation script
+        krxtest.sql("INSERT INTO Filia ...", database=db.name)
+        rows = krxtest.sql("SELECT ...", database=db.name)   # bytes, tab-separated
+    with krxtest.Home() as home:              # .my.cnf, bin/krx-mg.cfg, res/, tmp/
+        screen.start([...], home=home.path)
+
+The work is done by tests/support/testdb, which the shell and C++ helpers
+use as well. SQL goes through the mariadb client with a latin1 connection,
+so code page 852 bytes are stored and read back unchanged.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTDB = os.path.join(HERE, "testdb")
+SOCKET = "/var/lib/mysql/mysql.sock"
+
+
+def testdb(*args):
+    """Runs `testdb ARGS`; returns its output, raises CalledProcessError."""
+    res = subprocess.run([TESTDB, *args], stdout=subprocess.PIPE, check=True)
+    return res.stdout.decode().strip()
+
+
+def state_dir():
+    build = os.environ.get("KRX_BUILD_DIR", os.path.join(HERE, "..", "..", "build"))
+    return os.environ.get("KRX_TESTDB_DIR", os.path.join(build, "testdb"))
+
+
+def option_file(account):
+    """The option file of "root", "admin" or "app" (the .my.cnf account)."""
+    return os.path.join(state_dir(), account + ".cnf")
+
+
+def sql(statements, database=None, account="admin", check=True):
+    """Runs SQL text (str in code page 852, or bytes) through the mariadb
+    client; returns its output as bytes (tab-separated, with a header)."""
+    if isinstance(statements, str):
+        statements = statements.encode("cp852")
+    argv = ["mariadb", "--defaults-file=" + option_file(account),
+            "--default-character-set=latin1", "--batch"]
+    if database:
+        argv.append(database)
+    res = subprocess.run(argv, input=statements, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, check=False)
+    if check and res.returncode != 0:
+        raise RuntimeError("SQL failed: " + res.stderr.decode("latin1"))
+    return res.stdout
+
+
+class Database:
+    """A company database of the test's own; dropped on leaving the block."""
+
+    def __init__(self):
+        self.name = testdb("newdb")
+
+    def drop(self):
+        if self.name:
+            testdb("dropdb", self.name)
+            self.name = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.drop()
+        return False
+
+
+class Home:
+    """A temporary test HOME; owner="nobody" for setpriv runs."""
+
+    def __init__(self, owner=None):
+        self.path = tempfile.mkdtemp(prefix="krx-home-")
+        args = ["home", self.path] + (["--owner", owner] if owner else [])
+        try:
+            testdb(*args)
+        except BaseException:
+            shutil.rmtree(self.path, ignore_errors=True)
+            raise
+
+    def remove(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.remove()
+        return False

@@ -1,0 +1,42 @@
+# The throwaway server: the ctest fixture "mariadb", the helpers tests use
+# to reach it, and the tests of the fixture itself.
+
+set(KRX_TESTDB ${CMAKE_CURRENT_SOURCE_DIR}/testdb)
+set(KRX_PRIVATE_SERVER ${CMAKE_CURRENT_SOURCE_DIR}/private-server)
+
+# C++ side: per-test databases, test HOMEs, connections as the accounts.
+add_library(krx_testsupport STATIC test_server.cpp)
+target_link_libraries(krx_testsupport PUBLIC PkgConfig::MARIADB)
+target_compile_definitions(krx_testsupport PRIVATE
+  KRX_DEFAULT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  KRX_DEFAULT_BUILD_DIR="${CMAKE_BINARY_DIR}")
+
+# Test and demo users get their password hashes from the programs' own routine.
+add_executable(pwhash pwhash.cpp)
+target_link_libraries(pwhash PRIVATE krx_app)
+
+if(NOT KRX_SANITIZE)
+  # One server per ctest run, started only when a selected test needs it
+  # and stopped after failures too.
+  add_test(NAME testdb.start COMMAND ${KRX_TESTDB} start)
+  add_test(NAME testdb.stop COMMAND ${KRX_TESTDB} stop)
+  set_tests_properties(testdb.start PROPERTIES FIXTURES_SETUP mariadb TIMEOUT 180
+    ENVIRONMENT "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  set_tests_properties(testdb.stop PROPERTIES FIXTURES_CLEANUP mariadb TIMEOUT 60
+    ENVIRONMENT "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+
+  # The fixture's own tests start and kill servers, so they run in a mount
+  # namespace of their own and never meet the shared one.
+  add_test(NAME support.server_fixture
+    COMMAND ${KRX_PRIVATE_SERVER} --no-server /usr/bin/python3
+            ${CMAKE_CURRENT_SOURCE_DIR}/test_server_fixture.py)
+  set_tests_properties(support.server_fixture PROPERTIES LABELS e2e TIMEOUT 300
+    ENVIRONMENT "PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1;KRX_BUILD_DIR=${CMAKE_BINARY_DIR};KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+
+  # Registered by hand: the helpers find the tree on their own, and the
+  # fixture must be required.
+  add_executable(support_test_server test_server_test.cpp)
+  target_link_libraries(support_test_server PRIVATE krx_testsupport GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(support_test_server DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS e2e FIXTURES_REQUIRED mariadb)
+endif()
