@@ -1,0 +1,41 @@
+#include "tesselkit/bridge.h"
+
+#include "tesselkit/codepage.h"
+#include "tesselkit/encoding.h"
+
+namespace {
+
+codepage::Page DisplayPage(unsigned char encoding) {
+  return encoding == encoding::kIso88592 ? codepage::Page::Iso88592 : codepage::Page::Cp852;
+}
+
+struct PrivateFrame {
+  unsigned char byte;
+  char32_t glyph;
+};
+
+// The private frame codes of encoding 4 (positions 1-17 of its frame set).
+constexpr PrivateFrame kPrivateFrames[] = {
+    {138, U'─'}, {133, U'│'}, {134, U'┌'}, {140, U'┐'}, {131, U'└'}, {137, U'┘'},
+    {135, U'├'}, {141, U'┤'}, {142, U'┬'}, {139, U'┴'}, {143, U'┼'}, {154, U'═'},
+    {149, U'║'}, {150, U'╔'}, {156, U'╗'}, {147, U'╚'}, {153, U'╝'},
+};
+
+}  // namespace
+
+char32_t CellGlyph(unsigned char encoding, unsigned char byte) {
+  if (byte < 0x20) return U' ';
+  if (byte == 0x7F) return U'⌂';
+  if (encoding == encoding::kIso88592 && byte >= 0x80 && byte < 0xA0) {
+    for (const PrivateFrame& f : kPrivateFrames) {
+      if (f.byte == byte) return f.glyph;
+    }
+    return U'?';
+  }
+  const char32_t glyph = codepage::ToUnicode(DisplayPage(encoding), byte);
+  return glyph == 0 ? U'?' : glyph;
+}
+
+int TypedByte(unsigned char encoding, char32_t ch) {
+  return codepage::FromUnicode(DisplayPage(encoding), ch);
+}
