@@ -1,0 +1,271 @@
+"""krx_db_chk against a server of its own (run under private-server).
+
+Each test runs the tool as an administrator would: in a fresh directory
+holding a copy of the built code page 852 bazy/, with the fixture's
+administrator account. Run one test per private server:
+
+    private-server /usr/bin/python3 test_db_chk.py DbChk.test_round_trip
+"""
+
+import configparser
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import krxtest
+
+BUILD = os.environ["KRX_BUILD_DIR"]
+TOOL = os.path.join(BUILD, "tools", "krx_db_chk")
+SCHEMA = os.path.join(BUILD, "schema")
+SEP = "# -------------------------------------------------\n"
+HEADER = ("# Plik uaktualnienia struktur baz danych pakietu KRX.\n"
+          "# Plik tworzony automatycznie - NIE ZMIENIAC !\n\n")
+END = ") ENGINE=InnoDB DEFAULT CHARSET=latin1;\n\n"
+
+
+def admin():
+    cnf = configparser.ConfigParser(interpolation=None)
+    cnf.read(krxtest.option_file("admin"))
+    return cnf["client"]["user"], cnf["client"]["password"]
+
+
+def blocks(text):
+    """The blocks of a script, each from its separator line; order kept."""
+    parts = text.split(SEP)
+    return [SEP + p for p in parts[1:]]
+
+
+def company(name, listed=True):
+    """A warehouse-and-sales database made from the generated script."""
+    krxtest.sql("CREATE DATABASE %s;" % name)
+    with open(os.path.join(SCHEMA, "mysql_krx_mg.txt"), "rb") as script:
+        krxtest.sql(script.read(), database=name)
+    if listed:
+        krxtest.sql("INSERT INTO KRX_DB SET Typ='0',Akt='1',DB_Name='%s',Opis='%s';" % (name, name),
+                    database="krx")
+
+
+class DbChk(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="krx-dbchk-")
+        shutil.copytree(os.path.join(SCHEMA, "bazy"), os.path.join(self.dir, "bazy"))
+        self.user, self.password = admin()
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def run_tool(self, *args, as_user=None):
+        argv = [TOOL] + list(args) if args else [TOOL, "-h", "localhost", "-u", self.user, "-p", self.password]
+        if as_user:
+            argv = ["setpriv", "--reuid=" + as_user, "--regid=nogroup", "--clear-groups"] + argv
+        res = subprocess.run(argv, cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+        self.out = res.stdout.decode("latin1")
+        self.err = res.stderr.decode("latin1")
+        for name in ("tempfile.tmp", "baselist.tmp"):
+            self.assertFalse(os.path.exists(os.path.join(self.dir, name)), name)
+        return res.returncode
+
+    def read(self, name):
+        with open(os.path.join(self.dir, name), "rb") as f:
+            return f.read().decode("latin1")
+
+    def assert_scripts_as_built(self):
+        for name in ("mysql_krx_krx.txt", "mysql_krx_mg.txt"):
+            with open(os.path.join(SCHEMA, name), "rb") as f:
+                built = f.read().decode("latin1")
+            self.assertEqual(sorted(blocks(self.read(name))), sorted(blocks(built)), name)
+
+    def test_install_writes_the_central_tables_only(self):
+        krxtest.sql("DROP DATABASE krx;")
+        status = self.run_tool("-c", "-h", "localhost", "-u", self.user, "-p", self.password)
+        self.assertEqual(status, 0, self.err)
+        self.assertIn("'c'", self.err)
+        self.assertIn("\n\n                             wersja 1.0.0\n"
+                      "Instalacja/Uaktualnienie baz danych pakietu KRX.\n"
+                      + "-" * 48 + "\nHost: localhost\nUser: %s\nPass: ********\n" % self.user
+                      + "-" * 48 + "\n\nSprawdzam baze krx...\tnie utworzona.\n", self.err)
+        script = self.read("sql_update.txt")
+        self.assertEqual(script, HEADER
+                         + SEP + "# W BAZIE....: krx\n# NOWA TABELA: KRX_DB\nCREATE TABLE krx.KRX_DB (\n"
+                         "ID int(11) NOT NULL auto_increment,\n"
+                         "Typ int(11) NOT NULL default '0',\n"
+                         "Akt int(11) NOT NULL default '1',\n"
+                         "DB_Name varchar(10) NOT NULL default '',\n"
+                         "Opis varchar(60) NOT NULL default '',\n"
+                         "PRIMARY KEY (ID)\n" + END
+                         + SEP + "# W BAZIE....: krx\n# NOWA TABELA: Uzyt\nCREATE TABLE krx.Uzyt (\n"
+                         "ID int(11) NOT NULL auto_increment,\n"
+                         "Login varchar(10) NOT NULL default '',\n"
+                         "Imie varchar(10) NOT NULL default '',\n"
+                         "Nazwisko varchar(20) NOT NULL default '',\n"
+                         "Access int(11) NOT NULL default '0',\n"
+                         "Pass varchar(128) NOT NULL default '',\n"
+                         "Kasjer varchar(40) NOT NULL default '',\n"
+                         "PRIMARY KEY (ID),\n"
+                         "UNIQUE KEY Login (Login)\n" + END)
+        self.assert_scripts_as_built()
+        for text in [self.out, self.err] + [self.read(n) for n in os.listdir(self.dir) if n.endswith(".txt")]:
+            self.assertNotIn(self.password, text)
+        krxtest.sql("CREATE DATABASE krx;")
+        krxtest.sql(script)
+        tables = krxtest.sql("SHOW TABLES FROM krx;").decode().split()[1:]
+        self.assertEqual(sorted(tables), ["KRX_DB", "Uzyt"])
+
+    def test_round_trip_of_the_generated_schema_is_header_only(self):
+        company("firma")
+        company("f2")
+        self.assertEqual(self.run_tool(), 0, self.err)
+        self.assertEqual(self.read("sql_update.txt"), HEADER)
+        self.assertNotIn("wykyto roznice", self.err)
+        self.assertIn("Porownanie indeksow tabeli f2.Kpir ...\t[ OK ]\n", self.err)
+        self.assert_scripts_as_built()
+
+    def test_update_adds_changes_and_creates_then_is_header_only(self):
+        company("firma")
+        krxtest.sql("ALTER TABLE firma.Magazyn DROP Uwagi;"
+                    "ALTER TABLE firma.Kpir MODIFY Firma varchar(50) NOT NULL default '';"
+                    "DROP TABLE firma.Opcje;")
+        self.assertEqual(self.run_tool(), 0, self.err)
+        script = self.read("sql_update.txt")
+        self.assertTrue(script.startswith(HEADER))
+        with open(os.path.join(self.dir, "bazy/mg/Opcje.Extra"), "rb") as f:
+            opcje_rows = f.read().decode("latin1")
+        self.assertEqual(sorted(blocks(script)), sorted([
+            SEP + "# NOWE...: Uwagi varchar(80) NOT NULL default ''\n"
+            "ALTER TABLE firma.Magazyn ADD Uwagi varchar(80) NOT NULL default '';\n",
+            SEP + "# BYLO...: Firma varchar(50) NOT NULL default ''\n"
+            "# BEDZIE.: Firma varchar(100) NOT NULL default ''\n"
+            "ALTER TABLE firma.Kpir CHANGE Firma Firma varchar(100) NOT NULL default '';\n",
+            SEP + "# W BAZIE....: firma\n# NOWA TABELA: Opcje\nCREATE TABLE firma.Opcje (\n"
+            "ID int(11) NOT NULL auto_increment,\n"
+            "Nazwa varchar(20) NOT NULL default '',\n"
+            "Tytul varchar(40) NOT NULL default '',\n"
+            "Wart varchar(100) NOT NULL default '',\n"
+            "PRIMARY KEY (ID),\n"
+            "KEY Nazwa (Nazwa)\n" + END + "use firma;\n" + opcje_rows + "use krx;\n",
+        ]))
+        krxtest.sql(script.encode("latin1"))
+        self.assertEqual(self.run_tool(), 0, self.err)
+        self.assertEqual(self.read("sql_update.txt"), HEADER)
+        self.assertEqual(krxtest.sql("SELECT COUNT(*) FROM firma.Opcje;").split()[1], b"13")
+
+    def test_database_listed_twice_gets_one_creation_block(self):
+        company("firma")
+        krxtest.sql("INSERT INTO KRX_DB SET Typ='0',DB_Name='firma';DROP TABLE firma.Gwarancja;", database="krx")
+        self.assertEqual(self.run_tool(), 0, self.err)
+        script = self.read("sql_update.txt")
+        self.assertEqual(script.count("CREATE TABLE firma.Gwarancja ("), 1)
+        self.assertEqual(len(blocks(script)), 1)
+
+    def test_unsafe_database_name_is_skipped_with_its_message(self):
+        company("firma")
+        krxtest.sql("INSERT INTO KRX_DB SET Typ='0',DB_Name='x`;drop';"
+                    "INSERT INTO KRX_DB SET Typ='0',DB_Name='fir''ma';", database="krx")
+        self.assertEqual(self.run_tool(), 0, self.err)
+        self.assertIn("[ fir'ma ]", self.err)
+        self.assertIn("[ x`;drop ]", self.err)
+        self.assertEqual(self.err.count("[ fir'ma ]"), 1)
+        self.assertIn("Sprawdzam tabele firma.Magazyn ...\tjuz zalozona.", self.err)
+        self.assertEqual(self.read("sql_update.txt"), HEADER)
+
+    def test_table_without_keys_fails_only_its_own_check(self):
+        company("firma")
+        krxtest.sql("ALTER TABLE firma.Gwarancja DROP KEY WZ_ID;")
+        self.assertEqual(self.run_tool(), 0, self.err)
+        self.assertIn("\n SQL ERROR 6 (firma.Gwarancja)\nNie mozna odczytac struktury indeksow.\n", self.err)
+        self.assertIn("Sprawdzam tabele firma.Magazyn", self.err)
+
+    def test_missing_idx_gives_status_255(self):
+        company("firma")
+        os.remove(os.path.join(self.dir, "bazy/mg/PZK.Idx"))
+        self.assertEqual(self.run_tool(), 255, self.err)
+        self.assertIn("\nERROR : nie mozna otworzyc pliku definicji indeksow ./bazy/mg/PZK.Idx.\n", self.err)
+        self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli PZK.\n", self.err)
+        # The unfinished block: every column line but the held-back last one.
+        with open(os.path.join(self.dir, "bazy/mg/PZK.Fields"), encoding="latin1") as f:
+            columns = f.read().splitlines()
+        self.assertTrue(self.read("mysql_krx_mg.txt").endswith(
+            "CREATE TABLE PZK (\n" + "".join(c + ",\n" for c in columns[:-1])))
+
+    def test_missing_bazy_mg_compares_the_central_tables_only(self):
+        company("firma")
+        shutil.rmtree(os.path.join(self.dir, "bazy/mg"))
+        self.assertEqual(self.run_tool(), 0, self.err)
+        self.assertNotIn("Sprawdzam utworzone bazy", self.err)
+        self.assertIn("Sprawdzam tabele krx.Uzyt", self.err)
+        self.assertEqual(self.read("mysql_krx_mg.txt"), "")
+
+    def test_wrong_password_is_a_failed_connection(self):
+        with open(os.path.join(self.dir, "sql_update.txt"), "w") as f:
+            f.write("old\n")
+        self.assertEqual(self.run_tool("-h", "localhost", "-u", self.user, "-p", "wrong"), 1)
+        self.assertIn("BLAD polaczenia z serwerem mysql:\nAccess denied", self.err)
+        self.assertTrue(self.err.endswith("Nie mozna polaczyc sie z serwerem mySQL\n"), self.err)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "sql_update.txt")))
+
+    def test_unwritable_directory_cannot_hold_the_update_script(self):
+        company("firma")
+        os.chmod(self.dir, 0o755)
+        self.assertEqual(self.run_tool(as_user="nobody"), 1, self.err)
+        self.assertIn("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", self.err)
+
+    def test_unreadable_definition_file(self):
+        company("firma")
+        shutil.chown(self.dir, "nobody")
+        os.chmod(os.path.join(self.dir, "bazy/mg/Magazyn.Fields"), 0)
+        self.assertEqual(self.run_tool(as_user="nobody"), 255, self.err)
+        self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli ./bazy/mg/Magazyn.Fields.\n", self.err)
+        self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli Magazyn\n", self.err)
+
+
+class InstChk(unittest.TestCase):
+    """krx-instchk, plain and with a client library whose version call crashes."""
+
+    def run_instchk(self, preload=None):
+        env = dict(os.environ)
+        if preload:
+            env["LD_PRELOAD"] = os.environ[preload]
+        res = subprocess.run([os.path.join(BUILD, "tools", "krx-instchk"), "any", "--args"], env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.assertEqual(res.stdout, b"")
+        return res.returncode, res.stderr.decode()
+
+    def test_prints_the_client_version(self):
+        version = subprocess.run([sys.executable, "-c", "import ctypes.util, ctypes; l = ctypes.CDLL("
+                                  "ctypes.util.find_library('mariadb')); l.mysql_get_client_info.restype = "
+                                  "ctypes.c_char_p; print(l.mysql_get_client_info().decode())"],
+                                 stdout=subprocess.PIPE, check=True).stdout.decode().strip()
+        self.assertEqual(self.run_instchk(), (0, "Sprawdzam wersje klienta mysql...\t%s\n" % version))
+
+    def test_crash_in_the_version_call_is_reported(self):
+        for preload in ("KRX_CRASH_SEGV", "KRX_CRASH_FPE"):
+            with self.subTest(preload):
+                self.assertEqual(self.run_instchk(preload), (
+                    1, "Sprawdzam wersje klienta mysql...\n"
+                       "Zainstalowanie pakietu KRX nie jest mozliwe.\n"
+                       "Sprawdzenie wersji mysql spowodowalo naruszenie ochrony pamieci.\n"))
+
+
+class NoServer(unittest.TestCase):
+    """Run under private-server --no-server: none of the sockets exists."""
+
+    def test_no_socket(self):
+        d = tempfile.mkdtemp(prefix="krx-dbchk-")
+        try:
+            with open(os.path.join(d, "sql_update.txt"), "w") as f:
+                f.write("old\n")
+            res = subprocess.run([TOOL, "-h", "localhost", "-u", "a", "-p", "b"], cwd=d,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            self.assertEqual(res.returncode, 1)
+            self.assertEqual(res.stderr, b"BLAD: nie mozna odnalezc pliku mysql.sock\n"
+                                         b"Nie mozna polaczyc sie z serwerem mySQL\n")
+            self.assertEqual(os.listdir(d), [])
+        finally:
+            shutil.rmtree(d)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:], verbosity=2)
