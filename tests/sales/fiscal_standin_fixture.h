@@ -1,0 +1,61 @@
+#pragma once
+// Runs the fiscal-standin program on a private socket path for one test and
+// reads back its journal.
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sales/fiscal_printer.h"
+
+// One journal line: string values decoded to their bytes, other values as
+// their JSON text.
+using JournalLine = std::map<std::string, std::string>;
+
+class StandIn {
+ public:
+  StandIn();
+  ~StandIn();
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+
+  // Starts the server with `rules` (rule file text, may be empty) and extra
+  // options; with `asNobody` under uid 65534. False when it did not report
+  // ready within 5 s.
+  bool Start(const std::string& rules = "", const std::vector<std::string>& options = {},
+             bool asNobody = false);
+  // Runs the program with --stale and waits for it to end.
+  bool LeaveStaleSocket();
+  void Stop();
+
+  const std::string& SocketPath() const { return socket_; }
+  std::vector<JournalLine> Journal() const;
+  // The texts of the requests received, in order (all kinds). A request
+  // sent without awaiting a reply ("/DISCON") may still be on its way, so
+  // with `settle` this first waits (up to 2 s) until every connection the
+  // journal shows opened is closed.
+  std::vector<std::string> Requests(bool settle = true) const;
+  // Events of one kind ("receipt", "cancel", "open", ...), settled as above.
+  std::vector<JournalLine> Events(const std::string& event) const;
+  void Settle() const;
+
+ private:
+  std::string dir_;
+  std::string socket_;
+  std::string journal_;
+  pid_t pid_ = -1;
+};
+
+// Records what the driver would show.
+class RecordingReporter : public TFiscalReporter {
+ public:
+  void ShowPrinterError(const char* text) override { errors.emplace_back(text); }
+  void ShowInformation(const char* text) override { information.emplace_back(text); }
+  std::vector<std::string> errors;
+  std::vector<std::string> information;
+};
+
+// Seconds on the monotonic clock.
+double Seconds();
