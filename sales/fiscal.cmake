@@ -1,2 +1,3 @@
-# The fiscal printer driver takes its Polish letter rows and literals from Tesselkit.
-target_link_libraries(krx_sales PUBLIC tesselkit)
+# The fiscal printer driver takes its Polish letter rows and literals from
+# Tesselkit; the receipt lines come from the company's options over SQL.
+target_link_libraries(krx_sales PUBLIC tesselkit krx_app)
