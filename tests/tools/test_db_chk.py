@@ -252,6 +252,27 @@ class InstChk(unittest.TestCase):
 class NoServer(unittest.TestCase):
     """Run under private-server --no-server: none of the sockets exists."""
 
+    def test_version_and_usage_connect_to_nothing_and_clear_old_results(self):
+        d = tempfile.mkdtemp(prefix="krx-dbchk-")
+        try:
+            usage = (b"krx_db_chk opcje\nopcje:\n-i | --info\t pokazuje dostepne opcje\n"
+                     b"-v | --version\t pokazuje wersje\n-h | --host\t nazwa hosta z bazami KRX\n"
+                     b"-u | --user\t nazwa uzytkownika\n-p | --password\t haslo uzytkownika\n"
+                     b"-c | --create\t utworz skrypty\n")
+            for args, out, err in ((["-h", "localhost", "-v", "-u", "a", "-p", "b"], b"1.0.0\n", b""),
+                                   ([], b"", usage),
+                                   (["-i", "-h", "x"], b"", usage)):
+                for name in ("sql_update.txt", "mysql_krx_krx.txt", "mysql_krx_mg.txt", "tempfile.tmp"):
+                    with open(os.path.join(d, name), "w") as f:
+                        f.write("old\n")
+                res = subprocess.run([TOOL] + args, cwd=d, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                self.assertEqual(res.returncode, 1, args)
+                self.assertEqual(res.stdout, out, args)
+                self.assertEqual(res.stderr, err, args)
+                self.assertEqual(os.listdir(d), [], args)
+        finally:
+            shutil.rmtree(d)
+
     def test_no_socket(self):
         d = tempfile.mkdtemp(prefix="krx-dbchk-")
         try:
