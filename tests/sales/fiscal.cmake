@@ -2,7 +2,8 @@
 # the driver against a live fiscal-standin on a private socket path. The
 # "fiscal." prefix lets `ctest -R fiscal` pick them all.
 add_executable(fiscal_driver_test
-  fiscal_packet_test.cpp fiscal_texts_test.cpp fiscal_driver_live_test.cpp fiscal_standin_fixture.cpp)
+  fiscal_packet_test.cpp fiscal_texts_test.cpp fiscal_driver_live_test.cpp fiscal_standin_test.cpp
+  fiscal_standin_fixture.cpp)
 target_link_libraries(fiscal_driver_test PRIVATE krx_sales GTest::gtest GTest::gtest_main)
 target_compile_definitions(fiscal_driver_test PRIVATE KRX_FISCAL_STANDIN="$<TARGET_FILE:fiscal-standin>")
 add_dependencies(fiscal_driver_test fiscal-standin)

@@ -1,13 +1,10 @@
 // The driver against a live fiscal-standin on a private socket path.
 #include <locale.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -39,29 +36,6 @@ std::time_t FixedNow() { return fixedNow; }
 Texts RequestsSince(const StandIn& server, std::size_t skip) {
   Texts all = server.Requests();
   return Texts(all.begin() + static_cast<long>(std::min(skip, all.size())), all.end());
-}
-
-// Sends one request packet by hand, without the driver.
-void SendRaw(int fd, int kind, const std::string& text) {
-  unsigned char packet[1027] = {};
-  unsigned char check = 255;
-  for (unsigned char c : text) check ^= c;
-  packet[0] = static_cast<unsigned char>(kind);
-  packet[1] = check;
-  std::memcpy(packet + 3, text.data(), text.size());
-  ASSERT_EQ(send(fd, packet, sizeof packet, MSG_NOSIGNAL), 1027);
-}
-
-int ConnectRaw(const std::string& path) {
-  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 class FiscalDriverTest : public ::testing::Test {
@@ -336,10 +310,8 @@ TEST_F(FiscalDriverTest, StuckTransactionIsResetByCancel) {
   Begin();
   int client = ConnectRaw(server.SocketPath());
   ASSERT_GE(client, 0);
-  SendRaw(client, 1, "0$h");
-  char reply[1027];
-  ASSERT_EQ(recv(client, reply, sizeof reply, MSG_WAITALL), 1027);
-  EXPECT_EQ(reply[0], 0);
+  ASSERT_TRUE(SendRaw(client, 1, "0$h"));
+  EXPECT_EQ(ReadRawReply(client), (RawReply{0, 0, ""}));
   close(client);
 
   TFiskalnaDrukarka driver(server.SocketPath(), &reporter);

@@ -3,10 +3,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +84,48 @@ double Seconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+int ConnectRaw(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool SendBytes(int fd, const std::string& bytes) {
+  return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+bool SendRaw(int fd, int kind, const std::string& text) {
+  std::string packet(1027, '\0');
+  unsigned char check = 255;
+  for (unsigned char c : text) check ^= c;
+  packet[0] = static_cast<char>(kind);
+  packet[1] = static_cast<char>(check);
+  packet.replace(3, text.size(), text);
+  return SendBytes(fd, packet);
+}
+
+RawReply ReadRawReply(int fd) {
+  std::string reply;
+  double deadline = Seconds() + 5;
+  while (reply.size() < 1027 && Seconds() < deadline) {
+    pollfd wanted{fd, POLLIN, 0};
+    if (poll(&wanted, 1, 100) <= 0) continue;
+    char buffer[1027];
+    ssize_t got = recv(fd, buffer, 1027 - reply.size(), 0);
+    if (got <= 0) break;
+    reply.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (reply.size() < 1027) return RawReply{};
+  return RawReply{static_cast<unsigned char>(reply[0]), static_cast<unsigned char>(reply[2]),
+                  std::string(reply.c_str() + 3)};
+}
+
 StandIn::StandIn() {
   char dir[] = "/tmp/krx-fiscal-XXXXXX";
   if (mkdtemp(dir)) dir_ = dir;
@@ -139,6 +184,18 @@ bool StandIn::Start(const std::string& rules, const std::vector<std::string>& op
   return said.find("ready\n") != std::string::npos;
 }
 
+bool StandIn::Reload(const std::string& rules) {
+  std::size_t before = Events("rules").size();
+  std::ofstream(dir_ + "/rules") << rules;
+  if (pid_ <= 0 || kill(pid_, SIGHUP) != 0) return false;
+  double deadline = Seconds() + 2;
+  while (Seconds() < deadline) {
+    if (Events("rules").size() > before) return true;
+    usleep(5000);
+  }
+  return false;
+}
+
 bool StandIn::LeaveStaleSocket() {
   std::string program = KRX_FISCAL_STANDIN;
   pid_t pid = -1;
@@ -159,6 +216,14 @@ void StandIn::Stop() {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
+}
+
+int StandIn::WaitExit() {
+  if (pid_ <= 0) return -1;
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<JournalLine> StandIn::Journal() const {

@@ -26,11 +26,17 @@ class StandIn {
   // ready within 5 s.
   bool Start(const std::string& rules = "", const std::vector<std::string>& options = {},
              bool asNobody = false);
+  // Replaces the rule file and has the running server re-read it.
+  bool Reload(const std::string& rules);
   // Runs the program with --stale and waits for it to end.
   bool LeaveStaleSocket();
   void Stop();
+  // Waits for the server to end by itself; its exit status, -1 if it was
+  // not running or was killed.
+  int WaitExit();
 
   const std::string& SocketPath() const { return socket_; }
+  const std::string& Directory() const { return dir_; }
   std::vector<JournalLine> Journal() const;
   // The texts of the requests received, in order (all kinds). A request
   // sent without awaiting a reply ("/DISCON") may still be on its way, so
@@ -56,6 +62,21 @@ class RecordingReporter : public TFiscalReporter {
   std::vector<std::string> errors;
   std::vector<std::string> information;
 };
+
+// A client without the driver, for what the driver never sends.
+int ConnectRaw(const std::string& path);  // -1 on failure
+// One request packet with a correct check byte; false when not sent whole.
+bool SendRaw(int fd, int kind, const std::string& text);
+// Writes `bytes` as they are.
+bool SendBytes(int fd, const std::string& bytes);
+struct RawReply {
+  int status = -1;
+  int code = -1;
+  std::string text;
+  bool operator==(const RawReply&) const = default;
+};
+// Reads one whole reply (waiting up to 5 s); status -1 when none came.
+RawReply ReadRawReply(int fd);
 
 // Seconds on the monotonic clock.
 double Seconds();
