@@ -451,3 +451,20 @@ TEST_F(FiscalDriverTest, PeerUnderAnOrdinaryOtherAccountIsRefused) {
     EXPECT_EQ(close["bytes"], "0");
   }
 }
+
+TEST_F(FiscalDriverTest, TransactionHeldTooLongRefusesTheOtherAfterFiveSeconds) {
+  Begin();
+  TFiskalnaDrukarka first(server.SocketPath(), &reporter);
+  ASSERT_TRUE(first.Connect());
+  ASSERT_TRUE(first.BeginReceipt());
+  TFiskalnaDrukarka second(server.SocketPath(), &reporter);
+  ASSERT_TRUE(second.Connect());
+  double start = Seconds();
+  EXPECT_FALSE(second.BeginReceipt());
+  double took = Seconds() - start;
+  EXPECT_GE(took, 4.9);
+  EXPECT_LE(took, 6.5);
+  EXPECT_EQ(second.ErrorCode(), 21);
+  EXPECT_EQ(reporter.errors.size(), 1u);
+  EXPECT_TRUE(first.EndReceipt(false, "", 0));
+}
