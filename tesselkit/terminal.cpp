@@ -38,6 +38,27 @@ int gTerminalHasColours = 0;
 
 namespace {
 
+// The line glyph of a byte among frame positions 1-17 of a frame set
+// (positions at [0]-[16]).
+LineGlyph FrameGlyphIn(const unsigned char* positions, unsigned char ch) {
+  static constexpr LineGlyph kGlyphs[] = {
+      LineGlyph::kHLine,      LineGlyph::kVLine,       LineGlyph::kTopLeft,
+      LineGlyph::kTopRight,   LineGlyph::kBottomLeft,  LineGlyph::kBottomRight,
+      LineGlyph::kLeftTee,    LineGlyph::kRightTee,    LineGlyph::kTopTee,
+      LineGlyph::kBottomTee,  LineGlyph::kCross,       LineGlyph::kHLine,
+      LineGlyph::kVLine,      LineGlyph::kTopLeft,     LineGlyph::kTopRight,
+      LineGlyph::kBottomLeft, LineGlyph::kBottomRight,
+  };
+  for (int i = 0; i < 17; ++i) {
+    if (positions[i] == ch) return kGlyphs[i];
+  }
+  return LineGlyph::kNone;
+}
+
+}  // namespace
+
+namespace {
+
 // Sink and source for a closed terminal: nothing is drawn, nothing read.
 class ClosedSink final : public TerminalSink {
  public:
@@ -73,12 +94,26 @@ class CursesSink final : public TerminalSink {
     }
     attr_set(bits, attr.pair, nullptr);
   }
+  // In a UTF-8 locale the bridge gives the byte's glyph. In any other the
+  // byte itself goes out: handed over as a wide character of the same
+  // value, which ncursesw writes unchanged, where addch would blank it
+  // for failing the locale's multibyte test. In ISO-8859-2 the bytes
+  // 0x80-0x9F are terminal controls (0x9B starts a command on the console),
+  // so they never go out raw: the private frame codes among them are drawn
+  // as lines, the rest as blanks.
   void PutByte(unsigned char ch) override {
-    if (!gUtf8) {
-      addch(ch);
-      return;
+    wchar_t glyph[2] = {L' ', L'\0'};
+    if (gUtf8) {
+      glyph[0] = static_cast<wchar_t>(CellGlyph(gEncoding, ch));
+    } else if (gEncoding == encoding::kIso88592 && ch >= 0x80 && ch < 0xA0) {
+      const LineGlyph line = FrameGlyphIn(FrameSetFor(encoding::kIso88592), ch);
+      if (line != LineGlyph::kNone) {
+        PutLine(line);
+        return;
+      }
+    } else if (ch >= 0x20 && ch != 0x7F) {
+      glyph[0] = static_cast<wchar_t>(ch);
     }
-    wchar_t glyph[2] = {static_cast<wchar_t>(CellGlyph(gEncoding, ch)), L'\0'};
     cchar_t cell;
     attr_t attrs;
     short pair;
@@ -213,18 +248,7 @@ bool AttrForIndex(unsigned char index, int colourFlag, TerminalAttr* attr) {
 
 LineGlyph FrameGlyphOf(unsigned char ch) {
   if (!FrameChars[0]) return LineGlyph::kNone;
-  static constexpr LineGlyph kGlyphs[] = {
-      LineGlyph::kHLine,      LineGlyph::kVLine,       LineGlyph::kTopLeft,
-      LineGlyph::kTopRight,   LineGlyph::kBottomLeft,  LineGlyph::kBottomRight,
-      LineGlyph::kLeftTee,    LineGlyph::kRightTee,    LineGlyph::kTopTee,
-      LineGlyph::kBottomTee,  LineGlyph::kCross,       LineGlyph::kHLine,
-      LineGlyph::kVLine,      LineGlyph::kTopLeft,     LineGlyph::kTopRight,
-      LineGlyph::kBottomLeft, LineGlyph::kBottomRight,
-  };
-  for (int position = 1; position <= 17; ++position) {
-    if (FrameChars[position] == ch) return kGlyphs[position - 1];
-  }
-  return LineGlyph::kNone;
+  return FrameGlyphIn(FrameChars + 1, ch);
 }
 
 void StartTerminal() {
