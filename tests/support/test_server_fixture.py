@@ -83,6 +83,14 @@ class StartStop(ServerCase):
         self.assertNotEqual(second, first)
         self.assertTrue(self.answers())
 
+    def test_restart_keeps_the_data(self):
+        self.start()
+        db = self.run_testdb("newdb").stdout.strip()
+        res = self.run_testdb("restart")
+        self.assertEqual(res.returncode, 0, res.stderr)
+        res = self.client(os.path.join(self.state, "root.cnf"), "SHOW TABLES FROM " + db)
+        self.assertIn("Filia", res.stdout.split())
+
     def test_start_after_kill_9_clears_the_stale_socket(self):
         pid = self.start()
         os.kill(pid, signal.SIGKILL)

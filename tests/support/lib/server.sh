@@ -21,10 +21,12 @@ krx_srv_password() {
 # krx_srv_alive <pid>: the process exists and is not a zombie (kill -0
 # succeeds on a zombie that nobody has reaped yet).
 krx_srv_alive() {
-  local pid=$1 state
-  [ -n "$pid" ] && [ -r "/proc/$pid/stat" ] || return 1
-  state=$(sed 's/^.*) \(.\).*/\1/' "/proc/$pid/stat" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "$state" != Z ]
+  local pid=$1 stat
+  [ -n "$pid" ] || return 1
+  # Builtins only: this runs in tight polling loops.
+  { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [ "${stat:0:1}" != Z ]
 }
 
 # krx_srv_answers <socket>: some server answers there. mariadb-admin ping
@@ -34,9 +36,12 @@ krx_srv_answers() {
     --connect-timeout=2 ping >/dev/null 2>&1
 }
 
-# krx_srv_write_cnf <state dir> <data dir> <socket>
+# krx_srv_write_cnf <state dir> <data dir> <socket> [throwaway]
+# "throwaway" data is never synced to disk: a test server's data dies with
+# it anyway, and the fsyncs of 23 CREATE TABLEs would double the cost of
+# every per-test database.
 krx_srv_write_cnf() {
-  local state=$1 data=$2 socket=$3
+  local state=$1 data=$2 socket=$3 throwaway=${4:-}
   cat >"$state/my.cnf" <<EOF
 # Written by the test harness; the server reads nothing else.
 [mariadbd]
@@ -61,6 +66,9 @@ innodb-buffer-pool-load-at-startup=0
 innodb-buffer-pool-dump-at-shutdown=0
 key-buffer-size=1M
 EOF
+  if [ "$throwaway" = throwaway ]; then
+    echo "innodb-flush-method=nosync" >>"$state/my.cnf"
+  fi
 }
 
 # krx_srv_write_client_cnf <file> <user> <password> <socket>
@@ -98,7 +106,10 @@ krx_srv_launch() {
 $(tail -n 20 "$state/error.log")"
       return 1
     fi
-    if mariadb-admin --defaults-file="$state/root.cnf" --connect-timeout=2 ping >/dev/null 2>&1; then
+    # The socket appears when the server is about ready; only then is a
+    # client worth starting.
+    if [ -S "$socket" ] &&
+        mariadb-admin --defaults-file="$state/root.cnf" --connect-timeout=2 ping >/dev/null 2>&1; then
       return 0
     fi
     sleep 0.05
@@ -114,9 +125,9 @@ krx_srv_stop() {
   pid=$(cat "$state/mariadbd.pid" 2>/dev/null) || return 0
   if krx_srv_alive "$pid"; then
     kill -TERM "$pid" 2>/dev/null
-    for ((i = 0; i < 600; i++)); do
+    for ((i = 0; i < 3000; i++)); do
       krx_srv_alive "$pid" || break
-      sleep 0.05
+      sleep 0.01
     done
     if krx_srv_alive "$pid"; then
       echo "mariadbd $pid did not stop in 30 s; killing it" >&2
