@@ -228,7 +228,15 @@ TEST(GeneratedScripts, HoldEveryTableWithTheEndLineAndSingleLineStatements) {
     EXPECT_EQ(blocks.size(), static_cast<size_t>(tables)) << set;
     EXPECT_EQ(script.find("TYPE=MyISAM"), std::string::npos);
     for (const std::string& block : blocks) {
-      EXPECT_NE(block.find(krx::schema::kTableEndLine), std::string::npos) << block;
+      size_t end = block.find(krx::schema::kTableEndLine);
+      ASSERT_NE(end, std::string::npos) << block;
+      // Extra statements stand one to a line: the runner joins lines until
+      // it meets a ";".
+      for (const std::string& line : Lines(block.substr(end + krx::schema::kTableEndLine.size()))) {
+        if (!line.empty()) {
+          EXPECT_EQ(line.back(), ';') << line;
+        }
+      }
     }
     // krx-admin's runner sends a statement at the first ";" it meets, so a
     // ";" may only end a line.
