@@ -14,14 +14,13 @@ TView* MarkEventHandled(TView* view, TEventRecord* event) {
   return view;
 }
 
-std::uintptr_t SendEvent(TView* receiver, std::uint16_t kind, std::uint16_t command,
-                         std::uintptr_t info) {
-  if (receiver == nullptr || (kind != evkind::kBroadcast && kind != evkind::kCommand)) return 0;
+TView* SendEvent(TView* receiver, std::uint16_t kind, std::uint16_t command, const TView* info) {
+  if (receiver == nullptr || (kind != evkind::kBroadcast && kind != evkind::kCommand)) return nullptr;
   gEvent.kind = kind;
   gEvent.command = command;
-  gEvent.info = info;
+  gEvent.SetInfoView(info);
   receiver->HandleEvent(&gEvent);
-  return gEvent.info;
+  return gEvent.InfoView();
 }
 
 void BlockCommand(TCommandMask* set, unsigned command) {

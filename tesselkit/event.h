@@ -52,15 +52,12 @@ extern TEventRecord gEvent;
 // Marks the event handled by view (kind 0, charCode 0, info the view);
 // the command stays. Returns view.
 TView* MarkEventHandled(TView* view, TEventRecord* event);
-// Sends a broadcast (3) or command (4) straight to receiver's HandleEvent
-// through the global record. Returns info as it stands afterwards: the
-// handling view when one marked it handled, else the value sent. Any other
-// kind, or no receiver, sends nothing and gives null.
-std::uintptr_t SendEvent(TView* receiver, std::uint16_t kind, std::uint16_t command,
-                         std::uintptr_t info);
-inline TView* SendEvent(TView* receiver, std::uint16_t kind, std::uint16_t command, const TView* info) {
-  return reinterpret_cast<TView*>(SendEvent(receiver, kind, command, reinterpret_cast<std::uintptr_t>(info)));
-}
+// Sends a broadcast (3) or command (4) with the sender's view in info
+// straight to receiver's HandleEvent through the global record. Returns
+// info as it stands afterwards: the handling view when one marked it
+// handled, else the view sent. Any other kind, or no receiver, sends
+// nothing and gives null.
+TView* SendEvent(TView* receiver, std::uint16_t kind, std::uint16_t command, const TView* info);
 
 // One flag per command number 0-255; numbers of 256 and over are always
 // enabled and cannot be blocked.

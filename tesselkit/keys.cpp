@@ -210,17 +210,12 @@ unsigned ReadKey(unsigned char* buffer) {
 }
 
 unsigned char PolishLetterForKey(unsigned char ch) {
-  static constexpr char kBases[] = "acelnoszxACELNOSZX";
-  // Table order: ą ć ę ł ń ó ś ż ź, z standing for ż and x for ź.
-  static constexpr char kRowOrder[] = "acelnoszx";
+  // The letters in the order of a row of the Polish letter table: z stands
+  // for ż and x for ź.
+  static constexpr char kKeyLetters[] = "acelnoszxACELNOSZX";
   const unsigned char* row = PolishLetterRow(gEncoding);
-  for (int i = 0; kBases[i]; ++i) {
-    if (static_cast<unsigned char>(kBases[i]) != ch) continue;
-    const bool capital = i >= 9;
-    const char base = kRowOrder[i % 9];
-    for (int j = 0; j < 9; ++j) {
-      if (kRowOrder[j] == base) return row[j + (capital ? 9 : 0)];
-    }
+  for (int i = 0; i < kPolishLetterCount; ++i) {
+    if (static_cast<unsigned char>(kKeyLetters[i]) == ch) return row[i];
   }
   return ch;
 }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "fakes.h"
@@ -249,4 +255,42 @@ TEST(Utf8Bridge, PolishLettersAndFramesRoundTrip) {
   EXPECT_EQ(TypedByte(2, U'€'), -1);
   EXPECT_EQ(TypedByte(4, U'─'), -1) << "ISO-8859-2 has no box lines to type";
   EXPECT_EQ(TypedByte(2, U'x'), 'x');
+}
+
+TEST(TerminalStart, WithoutTerminalOnlyTakesCharacterType) {
+  // Under the test runner standard input and output are not a terminal.
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) GTEST_SKIP() << "running on a terminal";
+  if (std::setlocale(LC_ALL, "pl_PL.UTF-8") == nullptr) GTEST_SKIP() << "no pl_PL.UTF-8 locale";
+  std::setlocale(LC_ALL, "C");
+  struct SavedVariable {
+    const char* name;
+    std::string value;
+    bool set;
+  };
+  std::vector<SavedVariable> saved;
+  for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "LC_NUMERIC"}) {
+    const char* value = getenv(name);
+    saved.push_back({name, value ? value : "", value != nullptr});
+    unsetenv(name);
+  }
+  setenv("LANG", "pl_PL.UTF-8", 1);
+
+  StartTerminal();
+  EXPECT_FALSE(TerminalIsOpen());
+  EXPECT_EQ(TerminalColumns(), -1);
+  EXPECT_EQ(TerminalLines(), -1);
+  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "pl_PL.UTF-8");
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2lf", 1234.5);
+  EXPECT_STREQ(text, "1234.50") << "numbers keep the decimal point";
+  RestoreTerminal();
+
+  std::setlocale(LC_ALL, "C");
+  for (const SavedVariable& variable : saved) {
+    if (variable.set) {
+      setenv(variable.name, variable.value.c_str(), 1);
+    } else {
+      unsetenv(variable.name);
+    }
+  }
 }
