@@ -1,6 +1,5 @@
 #include "tesselkit/group.h"
 
-#include <cstring>
 #include <vector>
 
 #include "tesselkit/keys.h"

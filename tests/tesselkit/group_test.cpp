@@ -356,3 +356,56 @@ TEST(Commands, MaskRules) {
   EXPECT_EQ(event.InfoView(), &view);
   static_assert(sizeof(TEventRecord::info) == sizeof(void*));
 }
+
+TEST(EventLoop, NextEventOffersThePendingEventAndIdles) {
+  HeadlessTerminal term;
+  // The status line turns F10 into command 56; the application counts.
+  struct StatusLine : TView {
+    StatusLine() : TView(TRectangle(0, 24, 79, 24)) {}
+    void HandleEvent(TEventRecord* event) override {
+      if (event->kind == evkind::kKey && event->KeyCode() == key::kF10) {
+        event->kind = evkind::kCommand;
+        event->command = cm::kMenu;
+      }
+    }
+  };
+  struct Application : TView {
+    int offered = 0;
+    int idles = 0;
+    Application() : TView(TRectangle(0, 0, 79, 24)) {}
+    void HandleEvent(TEventRecord*) override { ++offered; }
+    void Idle() override { ++idles; }
+  };
+  StatusLine status;
+  Application app;
+  gStatusLineView = &status;
+  gApplicationView = &app;
+  TView dialog(TRectangle(0, 0, 1, 1));
+
+  term.keys.Add({ncode::F(10), 'a'});
+  TEventRecord event;
+  dialog.NextEvent(&event);
+  EXPECT_EQ(event.kind, evkind::kCommand);
+  EXPECT_EQ(event.command, cm::kMenu);
+  EXPECT_EQ(app.offered, 1) << "a key that became a command goes to the application too";
+
+  event = {};
+  dialog.NextEvent(&event);
+  EXPECT_EQ(event.KeyCode(), unsigned('a'));
+  EXPECT_EQ(app.offered, 1);
+
+  // A pending event is offered again instead of reading a new key.
+  term.keys.Add({'b'});
+  dialog.NextEvent(&event);
+  EXPECT_EQ(event.KeyCode(), unsigned('a'));
+  EXPECT_EQ(term.keys.reads.size(), 1u);
+
+  event = {};
+  term.keys.reads.clear();
+  dialog.NextEvent(&event);
+  EXPECT_EQ(event.kind, evkind::kNothing);
+  EXPECT_EQ(app.idles, 1);
+
+  gStatusLineView = nullptr;
+  gApplicationView = nullptr;
+}
