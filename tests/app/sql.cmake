@@ -4,3 +4,15 @@ krx_add_unit_test(app_sql_unit
           ${CMAKE_CURRENT_LIST_DIR}/user_files_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/connect_test.cpp
   LIBS krx_app)
+
+# The SQL layer against the fixture server. One ctest entry for the whole
+# program: its tests share one test HOME and company database, which take
+# seconds to make.
+if(NOT KRX_SANITIZE)
+  add_executable(app_sql_server ${CMAKE_CURRENT_LIST_DIR}/sql_server_test.cpp)
+  target_link_libraries(app_sql_server PRIVATE krx_app krx_testsupport GTest::gtest GTest::gtest_main)
+  add_test(NAME app.sql_server COMMAND app_sql_server)
+  set_tests_properties(app.sql_server PROPERTIES LABELS e2e FIXTURES_REQUIRED mariadb TIMEOUT 120)
+  set_property(TEST app.sql_server PROPERTY ENVIRONMENT
+    "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endif()
