@@ -2,10 +2,14 @@
 # tests/support includes this file, so the functions are there for every
 # tests/<dir>/ that comes after it.
 
-# Test-only terminfo entries (wy120-keys) compiled into the build tree; the
-# screen driver points TERMINFO here.
-set(KRX_TERMINFO_DIR ${CMAKE_BINARY_DIR}/terminfo)
-set(KRX_TEST_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support)
+# Cache entries, so that every directory sees them, not only tests/support:
+# the test-only terminfo entries (wy120-keys) compiled into the build tree,
+# where the screen driver points TERMINFO; the support directory (Python
+# modules, testdb, private-server).
+set(KRX_TERMINFO_DIR ${CMAKE_BINARY_DIR}/terminfo CACHE INTERNAL "")
+set(KRX_TEST_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support CACHE INTERNAL "")
+set(KRX_TESTDB ${KRX_TEST_SUPPORT_DIR}/testdb CACHE INTERNAL "")
+set(KRX_PRIVATE_SERVER ${KRX_TEST_SUPPORT_DIR}/private-server CACHE INTERNAL "")
 
 # krx_add_screen_test(<name> SCRIPT <file.py> [ARGS ...] [SERVER] [LOCK res]
 #                     [TIMEOUT s] [LABELS ...])

@@ -1,9 +1,6 @@
 # The throwaway server: the ctest fixture "mariadb", the helpers tests use
 # to reach it, and the tests of the fixture itself.
 
-set(KRX_TESTDB ${CMAKE_CURRENT_SOURCE_DIR}/testdb)
-set(KRX_PRIVATE_SERVER ${CMAKE_CURRENT_SOURCE_DIR}/private-server)
-
 # C++ side: per-test databases, test HOMEs, connections as the accounts.
 add_library(krx_testsupport STATIC test_server.cpp)
 target_link_libraries(krx_testsupport PUBLIC PkgConfig::MARIADB)
