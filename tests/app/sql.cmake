@@ -16,3 +16,13 @@ if(NOT KRX_SANITIZE)
   set_property(TEST app.sql_server PROPERTY ENVIRONMENT
     "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
+
+# No server socket at any of the three paths: only a private mount namespace
+# gives that on a machine where a server runs.
+if(NOT KRX_SANITIZE)
+  add_executable(app_connect_nosocket ${CMAKE_CURRENT_LIST_DIR}/connect_nosocket_test.cpp)
+  target_link_libraries(app_connect_nosocket PRIVATE krx_app GTest::gtest GTest::gtest_main)
+  add_test(NAME app.connect_no_socket
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/support/private-server --no-server $<TARGET_FILE:app_connect_nosocket>)
+  set_tests_properties(app.connect_no_socket PROPERTIES LABELS e2e TIMEOUT 60)
+endif()
