@@ -28,6 +28,15 @@ macro(krx_include_parts)
   endforeach()
 endmacro()
 
+# krx_tree_paths(<target>)
+# The source and build trees as string macros KRX_SOURCE_DIR and
+# KRX_BUILD_DIR. Compiled in rather than passed through ctest's ENVIRONMENT,
+# whose list value would split the property list it is part of.
+function(krx_tree_paths target)
+  target_compile_definitions(${target} PRIVATE
+    KRX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KRX_BUILD_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
 # krx_add_unit_test(<name> SOURCES ... [LIBS ...])
 # GoogleTest binary, label "unit"; built in both trees.
 function(krx_add_unit_test name)
@@ -47,7 +56,8 @@ function(krx_add_e2e_gtest name)
   cmake_parse_arguments(A "SERVER" "LOCK;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(props LABELS e2e ENVIRONMENT "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  krx_tree_paths(${name})
+  set(props LABELS e2e)
   if(A_SERVER)
     list(APPEND props FIXTURES_REQUIRED mariadb)
   endif()
@@ -74,8 +84,9 @@ function(krx_add_bench name)
   if(KRX_SANITIZE)
     return()
   endif()
+  krx_tree_paths(${name})
   add_test(NAME bench.${name} COMMAND ${name} ${A_ARGS})
-  set(props LABELS bench ENVIRONMENT "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  set(props LABELS bench)
   if(A_SERVER)
     list(APPEND props FIXTURES_REQUIRED mariadb)
   endif()
