@@ -30,6 +30,19 @@ def alive(pid):
         return False
 
 
+def servers_of(state):
+    """Live processes whose command line names the state directory."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                if ("--defaults-file=%s/my.cnf" % state).encode() in f.read() and alive(int(pid)):
+                    found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
 class ServerCase(unittest.TestCase):
     def setUp(self):
         self.states = []
@@ -231,6 +244,20 @@ class PrivateServer(ServerCase):
         state, pid = res.stdout.split()
         self.assertFalse(alive(int(pid)))
         self.assertFalse(os.path.exists(state))
+
+    def test_killed_private_server_leaves_no_server(self):
+        env = {k: v for k, v in os.environ.items() if k != "KRX_TESTDB_DIR"}
+        proc = subprocess.Popen([PRIVATE, "sh", "-c", 'echo "$KRX_TESTDB_DIR"; exec sleep 60'],
+                                env=env, stdout=subprocess.PIPE, text=True)
+        state = proc.stdout.readline().strip()
+        self.states.append(state)
+        self.assertTrue(servers_of(state))
+        proc.kill()  # what ctest does to a test that overran
+        proc.wait()
+        deadline = time.monotonic() + 10
+        while servers_of(state) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(servers_of(state), [])
 
 
 if __name__ == "__main__":

@@ -29,6 +29,15 @@ krx_srv_alive() {
   [ "${stat:0:1}" != Z ]
 }
 
+# krx_srv_ours <state dir> <pid>: that pid is alive and is the server of
+# this state directory, not another process that got its number since.
+krx_srv_ours() {
+  local state=$1 pid=$2 cmdline
+  krx_srv_alive "$pid" || return 1
+  cmdline=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || return 1
+  [[ $cmdline == *"--defaults-file=$state/my.cnf"* ]]
+}
+
 # krx_srv_answers <socket>: some server answers there. mariadb-admin ping
 # succeeds even when the login is refused, so no account is needed.
 krx_srv_answers() {
@@ -123,7 +132,7 @@ $(tail -n 20 "$state/error.log")"
 krx_srv_stop() {
   local state=$1 pid i
   pid=$(cat "$state/mariadbd.pid" 2>/dev/null) || return 0
-  if krx_srv_alive "$pid"; then
+  if krx_srv_ours "$state" "$pid"; then
     kill -TERM "$pid" 2>/dev/null
     for ((i = 0; i < 3000; i++)); do
       krx_srv_alive "$pid" || break
