@@ -468,3 +468,17 @@ TEST_F(FiscalDriverTest, TransactionHeldTooLongRefusesTheOtherAfterFiveSeconds) 
   EXPECT_EQ(reporter.errors.size(), 1u);
   EXPECT_TRUE(first.EndReceipt(false, "", 0));
 }
+
+TEST_F(FiscalDriverTest, LateReplyToATimedOutRequestIsNotTakenForTheNext) {
+  Begin("kind=3 text^=/KASA_NR -> slow 10.6\n");
+  TFiskalnaDrukarka driver(server.SocketPath(), &reporter);
+  ASSERT_TRUE(driver.Connect());
+  EXPECT_FALSE(driver.ReadRegisterNumber());
+  EXPECT_EQ(driver.ErrorCode(), 253);
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));  // the late "0001" is now waiting
+  EXPECT_TRUE(driver.ReadVatRates());
+  double r[7];
+  driver.GetVatRates(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+  EXPECT_EQ(r[0], 22);
+  EXPECT_EQ(driver.RegisterNumber(), "1");
+}
