@@ -29,11 +29,9 @@ if(NOT KRX_SANITIZE)
             ${CMAKE_CURRENT_SOURCE_DIR}/test_server_fixture.py)
   set_tests_properties(support.server_fixture PROPERTIES LABELS e2e TIMEOUT 300
     ENVIRONMENT "PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1;KRX_BUILD_DIR=${CMAKE_BINARY_DIR};KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-
-  # Registered by hand: the helpers find the tree on their own, and the
-  # fixture must be required.
-  add_executable(support_test_server test_server_test.cpp)
-  target_link_libraries(support_test_server PRIVATE krx_testsupport GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(support_test_server DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS e2e FIXTURES_REQUIRED mariadb)
 endif()
+
+krx_add_e2e_gtest(support_test_server
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_server_test.cpp
+  LIBS krx_testsupport
+  SERVER)
