@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "tesselkit/literal.h"
 #include "tesselkit/polish.h"

@@ -43,7 +43,21 @@ class FiscalDriverTest : public ::testing::Test {
   void Begin(const std::string& rules = "", const std::vector<std::string>& options = {}) {
     ASSERT_TRUE(server.Start(rules, options));
   }
-  TFiskalnaDrukarka Driver() { return TFiskalnaDrukarka(server.SocketPath(), &reporter); }
+  // "/ISONLINE" under `rule` fails with 253 and no window after `least` to
+  // `most` seconds, the connection still open until the command closes it.
+  void ExpectGivesUp(const std::string& rule, double least, double most) {
+    Begin(rule);
+    TFiskalnaDrukarka driver(server.SocketPath(), &reporter);
+    ASSERT_TRUE(driver.Connect());
+    double start = Seconds();
+    EXPECT_FALSE(driver.Exchange("/ISONLINE", 3, true));
+    double took = Seconds() - start;
+    EXPECT_GE(took, least);
+    EXPECT_LE(took, most);
+    EXPECT_EQ(driver.ErrorCode(), 253);
+    EXPECT_TRUE(driver.IsConnected());
+    EXPECT_TRUE(reporter.errors.empty());
+  }
 
   StandIn server;
   RecordingReporter reporter;
@@ -246,30 +260,11 @@ TEST_F(FiscalDriverTest, NoServerOrStaleSocketFailsWithoutWindow) {
 }
 
 TEST_F(FiscalDriverTest, SilentServerGivesUpAfterTenSeconds) {
-  Begin("kind=3 text^=/ISONLINE -> silent\n");
-  TFiskalnaDrukarka driver(server.SocketPath(), &reporter);
-  ASSERT_TRUE(driver.Connect());
-  double start = Seconds();
-  EXPECT_FALSE(driver.Exchange("/ISONLINE", 3, true));
-  double took = Seconds() - start;
-  EXPECT_GE(took, 9.5);
-  EXPECT_LE(took, 11.0);
-  EXPECT_EQ(driver.ErrorCode(), 253);
-  EXPECT_TRUE(driver.IsConnected());  // until the command disconnects
-  EXPECT_TRUE(reporter.errors.empty());
+  ExpectGivesUp("kind=3 text^=/ISONLINE -> silent\n", 9.5, 11.0);
 }
 
 TEST_F(FiscalDriverTest, StatusThenCloseGivesUpAfterTwoSeconds) {
-  Begin("kind=3 text^=/ISONLINE -> status-then-close\n");
-  TFiskalnaDrukarka driver(server.SocketPath(), &reporter);
-  ASSERT_TRUE(driver.Connect());
-  double start = Seconds();
-  EXPECT_FALSE(driver.Exchange("/ISONLINE", 3, true));
-  double took = Seconds() - start;
-  EXPECT_GE(took, 1.8);
-  EXPECT_LE(took, 3.0);
-  EXPECT_EQ(driver.ErrorCode(), 253);
-  EXPECT_TRUE(reporter.errors.empty());
+  ExpectGivesUp("kind=3 text^=/ISONLINE -> status-then-close\n", 1.8, 3.0);
 }
 
 TEST_F(FiscalDriverTest, SlowReplyInPiecesStillArrives) {
