@@ -6,4 +6,5 @@ krx_add_unit_test(tesselkit_toolkit_test
     ${CMAKE_CURRENT_LIST_DIR}/toolkit_slownie_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/toolkit_polish_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/toolkit_ini_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/toolkit_flatfile_test.cpp
   LIBS tesselkit)
