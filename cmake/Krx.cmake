@@ -37,13 +37,15 @@ function(krx_tree_paths target)
     KRX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KRX_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
 
-# krx_add_unit_test(<name> SOURCES ... [LIBS ...])
-# GoogleTest binary, label "unit"; built in both trees.
+# krx_add_unit_test(<name> SOURCES ... [LIBS ...] [PREFIX p.])
+# GoogleTest binary, label "unit"; built in both trees. PREFIX goes before
+# every test name, so that `ctest -R <subject>` finds a subject's tests.
 function(krx_add_unit_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
+  krx_tree_paths(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${A_PREFIX}" PROPERTIES LABELS unit)
 endfunction()
 
 # krx_add_e2e_gtest(<name> SOURCES ... [LIBS ...] [SERVER] [LOCK res] [TIMEOUT s])
