@@ -15,7 +15,10 @@ krx_srv_die() {
 
 # A password of letters and digits: safe in an option file and in SQL quotes.
 krx_srv_password() {
-  tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24
+  local chars
+  # 300 random bytes hold about 70 of these characters: plenty for 24.
+  chars=$(head -c 300 /dev/urandom | tr -dc 'A-Za-z0-9')
+  echo "${chars:0:24}"
 }
 
 # krx_srv_alive <pid>: the process exists and is not a zombie (kill -0
