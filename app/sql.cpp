@@ -144,6 +144,12 @@ std::string_view SqlResult::Text(unsigned column) const {
   return std::string_view(row_[column], lengths_[column]);
 }
 
+const char* SqlResult::CStr(unsigned column) const {
+  // The client library ends every column with a NUL.
+  if (row_ == nullptr || row_[column] == nullptr) return "";
+  return row_[column];
+}
+
 // --- SqlConnection --------------------------------------------------------
 
 SqlConnection::SqlConnection() : handle_(mysql_init(nullptr)) {}

@@ -122,6 +122,9 @@ class SqlResult {
   // Fetches the next row as the current row; false when none is left.
   bool Next();
   std::string_view Text(unsigned column) const;
+  // The same column as a C string ("" for NULL), for the text-to-number
+  // helpers of tesselkit/numtext.h.
+  const char* CStr(unsigned column) const;
   bool IsNull(unsigned column) const { return row_[column] == nullptr; }
 
  private:
