@@ -3,7 +3,9 @@ krx_add_unit_test(app_sql_unit
           ${CMAKE_CURRENT_LIST_DIR}/password_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/user_files_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/connect_test.cpp
-  LIBS krx_app)
+          ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
+  LIBS krx_app
+  PREFIX app.)
 
 # The SQL layer against the fixture server. One ctest entry for the whole
 # program: its tests share one test HOME and company database, which take
