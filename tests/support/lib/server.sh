@@ -101,7 +101,7 @@ EOF
 # answers: every 50 ms for up to 60 s, giving up at once with the error
 # log's tail when the process dies.
 krx_srv_launch() {
-  local state=$1 socket pid i
+  local state=$1 socket pid
   socket=$(sed -n 's/^socket=//p' "$state/my.cnf")
   mkdir -p "$(dirname "$socket")"
   : >"$state/error.log"
@@ -110,7 +110,8 @@ krx_srv_launch() {
   setsid mariadbd --defaults-file="$state/my.cnf" </dev/null >>"$state/error.log" 2>&1 &
   pid=$!
   echo "$pid" >"$state/mariadbd.pid"
-  for ((i = 0; i < 1200; i++)); do
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
     if ! krx_srv_alive "$pid"; then
       wait "$pid" 2>/dev/null
       rm -f "$state/mariadbd.pid"
@@ -137,8 +138,8 @@ krx_srv_stop() {
   pid=$(cat "$state/mariadbd.pid" 2>/dev/null) || return 0
   if krx_srv_ours "$state" "$pid"; then
     kill -TERM "$pid" 2>/dev/null
-    for ((i = 0; i < 3000; i++)); do
-      krx_srv_alive "$pid" || break
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)) && krx_srv_alive "$pid"; do
       sleep 0.01
     done
     if krx_srv_alive "$pid"; then
