@@ -41,8 +41,7 @@ TransactionGuard::TransactionGuard(SqlConnection& conn, std::initializer_list<Ta
   if (!lock) return;
   if (!conn_.Send(lock_stmt.text(), site, true)) {
     // Nothing was written: only autocommit needs restoring.
-    conn_.Send("SET autocommit=1", site, false);
-    open_ = false;
+    Release();
     failed_ = true;
     return;
   }
@@ -55,14 +54,18 @@ TransactionGuard::~TransactionGuard() {
 }
 
 void TransactionGuard::Abandon() {
-  const SqlSite none;
-  conn_.Send("ROLLBACK", none, false);
+  conn_.Send("ROLLBACK", SqlSite(), false);
+  Release();
+}
+
+void TransactionGuard::Release() {
+  // Quiet: a failure here has nothing left to undo, and the server may be gone.
   if (locked_) {
-    conn_.Send("UNLOCK TABLES", none, false);
+    conn_.Send("UNLOCK TABLES", SqlSite(), false);
     conn_.table_lock_ = false;
     locked_ = false;
   }
-  conn_.Send("SET autocommit=1", none, false);
+  conn_.Send("SET autocommit=1", SqlSite(), false);
   open_ = false;
 }
 
@@ -96,13 +99,7 @@ bool TransactionGuard::Commit(const SqlSite& site) {
   if (failed_) return false;
   if (!open_) return true;  // nested: the holder commits
   if (!Check(conn_.Send("COMMIT", site, true))) return false;
-  if (locked_) {
-    conn_.Send("UNLOCK TABLES", site, false);
-    conn_.table_lock_ = false;
-    locked_ = false;
-  }
-  conn_.Send("SET autocommit=1", site, false);
-  open_ = false;
+  Release();
   return true;
 }
 

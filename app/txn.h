@@ -71,6 +71,9 @@ class TransactionGuard {
   // After the first failure: ROLLBACK, UNLOCK TABLES, SET autocommit=1,
   // sent without a second report (the server may be gone).
   void Abandon();
+  // After COMMIT or ROLLBACK: UNLOCK TABLES (when this guard locked) and
+  // SET autocommit=1.
+  void Release();
   bool Check(bool sent);
 
   SqlConnection& conn_;

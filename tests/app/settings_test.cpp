@@ -1,33 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "app/settings.h"
+#include "tests/app/scratch.h"
 
 namespace krx {
 namespace {
 
-namespace fs = std::filesystem;
-
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "krx-settings-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-    path_ = (dir_ / "krx-mg.cfg").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { path_ = (dir_.path() / "krx-mg.cfg").string(); }
   void WriteFile(const std::string& text) {
     std::FILE* f = std::fopen(path_.c_str(), "w");
     std::fputs(text.c_str(), f);
     std::fclose(f);
   }
 
-  fs::path dir_;
+  TempDir dir_;
   std::string path_;
 };
 

@@ -1,15 +1,11 @@
 // The SQL layer against the real server: session settings, byte
 // transparency, the statement counter, the transaction guard and the login
-// check. Each test works in a database of its own.
+// check. The tests share one company database and clear the tables they use.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/connect.h"
 #include "app/password.h"
@@ -17,46 +13,21 @@
 #include "app/sql.h"
 #include "app/stmt_counter.h"
 #include "app/txn.h"
+#include "tests/app/recording_reporter.h"
+#include "tests/app/scratch.h"
 #include "tests/support/test_server.h"
 
 namespace krx {
 namespace {
 
-struct Report {
-  std::string message;
-  std::string unit;
-  long line;
-};
-
-class RecordingReporter : public SqlErrorReporter {
- public:
-  RecordingReporter() { previous_ = SetSqlErrorReporter(this); }
-  ~RecordingReporter() override { SetSqlErrorReporter(previous_); }
-  void ReportSqlError(std::string_view message, const char* unit, long line) override {
-    reports.push_back({std::string(message), unit != nullptr ? unit : "<none>", line});
-  }
-  std::vector<Report> reports;
-
- private:
-  SqlErrorReporter* previous_;
-};
-
-std::string ReadAll(std::FILE* f) {
-  std::rewind(f);
-  std::string out;
-  for (int ch; (ch = std::fgetc(f)) != EOF;) out += static_cast<char>(ch);
-  return out;
-}
-
 // Connects as a program would, from the test HOME's option file.
 bool ConnectQuietly(SqlConnection& conn, std::string* report = nullptr) {
-  std::FILE* out = std::tmpfile();
+  CapturedOutput out;
   ConnectSettings s = WarehouseConnectSettings();
-  s.out = out;
+  s.out = out.file();
   s.pause = [](unsigned) {};
   const bool ok = ConnectDatabase(conn, s);
-  if (report != nullptr) *report = ReadAll(out);
-  std::fclose(out);
+  if (report != nullptr) *report = out.text();
   return ok;
 }
 
@@ -133,60 +104,45 @@ TEST_F(SqlServerTest, ConnectionReportsAndSetsTheSession) {
 }
 
 TEST_F(SqlServerTest, LedgerAndAdministratorConnectWithTheirOwnReports) {
-  std::FILE* out = std::tmpfile();
+  CapturedOutput out;
   ConnectSettings ledger = LedgerConnectSettings();
-  ledger.out = out;
+  ledger.out = out.file();
   SqlConnection conn;
-  ASSERT_TRUE(ConnectDatabase(conn, ledger)) << ReadAll(out);
-  const std::string report = ReadAll(out);
+  ASSERT_TRUE(ConnectDatabase(conn, ledger)) << out.text();
+  const std::string report = out.text();
   EXPECT_EQ(report.rfind("Connecting to mySQL server.... OK\nHOST..........: ", 0), 0u) << report;
   EXPECT_NE(report.find("\nCLIENT VERSION: "), std::string::npos) << report;
   EXPECT_EQ(report.find("CHARSET"), std::string::npos) << report;
   EXPECT_EQ(Value(conn, "SELECT @@character_set_connection"), "latin1");
   EXPECT_EQ(Value(conn, "SELECT @@sql_mode"), "NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION");
-  std::fclose(out);
 
   // The administrator's connection says nothing of its own; a refused
   // account simply fails.
-  out = std::tmpfile();
+  CapturedOutput quiet;
   ConnectSettings admin = AdminConnectSettings("krx_nobody", "wrong", "krx");
-  admin.out = out;
+  admin.out = quiet.file();
   admin.pause = [](unsigned) { ADD_FAILURE() << "the administrator's program does not pause"; };
   SqlConnection refused;
   EXPECT_FALSE(ConnectDatabase(refused, admin));
   EXPECT_FALSE(refused.connected());
-  EXPECT_EQ(ReadAll(out), "");
-  std::fclose(out);
+  EXPECT_EQ(quiet.text(), "");
 }
 
 TEST(ConnectRefusedTest, RefusedAccountPrintsTheServerTextAndPauses) {
-  char dir[] = "/tmp/krx-home-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string cnf = std::string(dir) + "/.my.cnf";
-  std::FILE* f = std::fopen(cnf.c_str(), "w");
-  std::fputs("[client]\nuser=krx_nobody\npassword=wrong\nhost=localhost\n", f);
-  std::fclose(f);
-  const std::string saved_home = std::getenv("HOME");
-  setenv("HOME", dir, 1);
-
+  ScopedHome home("[client]\nuser=krx_nobody\npassword=wrong\nhost=localhost\n");
   static unsigned paused = 0;
-  std::FILE* out = std::tmpfile();
+  CapturedOutput out;
   ConnectSettings s = WarehouseConnectSettings();
-  s.out = out;
+  s.out = out.file();
   s.pause = [](unsigned seconds) { paused += seconds; };
   SqlConnection conn;
   EXPECT_FALSE(ConnectDatabase(conn, s));
-  const std::string report = ReadAll(out);
+  const std::string report = out.text();
   EXPECT_EQ(report.rfind("Connecting to mySQL server....\nERROR 1: Access denied for user 'krx_nobody'", 0), 0u)
       << report;
   EXPECT_EQ(report.back(), '\n');
   EXPECT_EQ(report.find("wrong"), std::string::npos) << "no password in the report";
   EXPECT_EQ(paused, 3u);
-  std::fclose(out);
-
-  setenv("HOME", saved_home.c_str(), 1);
-  std::remove(cnf.c_str());
-  rmdir(dir);
 }
 
 TEST_F(SqlServerTest, EveryByteRoundTripsThroughALatin1Table) {

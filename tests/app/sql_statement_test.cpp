@@ -8,28 +8,10 @@
 #include "app/sql.h"
 #include "app/stmt_counter.h"
 #include "app/txn.h"
+#include "tests/app/recording_reporter.h"
 
 namespace krx {
 namespace {
-
-struct Report {
-  std::string message;
-  std::string unit;
-  long line;
-};
-
-class RecordingReporter : public SqlErrorReporter {
- public:
-  RecordingReporter() { previous_ = SetSqlErrorReporter(this); }
-  ~RecordingReporter() override { SetSqlErrorReporter(previous_); }
-  void ReportSqlError(std::string_view message, const char* unit, long line) override {
-    reports.push_back({std::string(message), unit != nullptr ? unit : "<none>", line});
-  }
-  std::vector<Report> reports;
-
- private:
-  SqlErrorReporter* previous_;
-};
 
 TEST(SqlStatementTest, EscapesEveryValueByteForByte) {
   SqlConnection conn;
