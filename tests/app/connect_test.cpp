@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -44,6 +45,21 @@ TEST(ConnectDatabaseTest, MissingOptionFileStopsBeforeAnyAttempt) {
     EXPECT_EQ(StatementCount(), 0u);
     EXPECT_EQ(out.text(), "\nERROR 11: Blad odczytu pliku : " + home.path() + "/.my.cnf\n");
   }
+}
+
+// Root reads a mode-000 file, so this runs as another user (see sql.cmake).
+TEST(ConnectDatabaseTest, UnreadableOptionFileStopsBeforeAnyAttempt) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file; run under setpriv";
+  ScopedHome home("[client]\nuser=krxapp\npassword=x\n");
+  const std::string cnf = home.path() + "/.my.cnf";
+  ASSERT_EQ(chmod(cnf.c_str(), 0), 0);
+  CapturedOutput out;
+  ConnectSettings s = WarehouseConnectSettings();
+  s.out = out.file();
+  s.pause = [](unsigned) {};
+  SqlConnection conn;
+  EXPECT_FALSE(ConnectDatabase(conn, s));
+  EXPECT_EQ(out.text(), "\nERROR 11: Blad odczytu pliku : " + cnf + "\n");
 }
 
 }  // namespace

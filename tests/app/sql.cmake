@@ -7,6 +7,12 @@ krx_add_unit_test(app_sql_unit
   LIBS krx_app
   PREFIX app.)
 
+# The same binary as an unprivileged user, for what root would read anyway.
+add_test(NAME app.connect_unreadable_option_file
+  COMMAND setpriv --reuid=nobody --regid=nogroup --clear-groups
+          $<TARGET_FILE:app_sql_unit> --gtest_filter=ConnectDatabaseTest.UnreadableOptionFile*)
+set_tests_properties(app.connect_unreadable_option_file PROPERTIES LABELS unit)
+
 # The SQL layer against the fixture server. One ctest entry for the whole
 # program: its tests share one test HOME and company database, which take
 # seconds to make.
