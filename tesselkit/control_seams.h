@@ -1,0 +1,24 @@
+#pragma once
+// Where the input controls read today's date and put their messages and
+// questions. The application frame points them at its clock and its
+// message box when it starts; unit tests point them at a fixed day and at
+// scripted answers. No program option or environment variable reaches
+// them.
+
+#include <cstdint>
+
+// Today as "YYYY.MM.DD". Unset, the local date is used.
+extern const char* (*gControlToday)();
+// Shows a message-box text with its flags and returns the closing command.
+// Unset, nothing is shown and the answer is 53, as for a message box
+// without a desktop.
+extern std::uint16_t (*gControlMessage)(const char* text, std::uint16_t flags);
+
+const char* ControlToday();
+std::uint16_t ControlMessage(const char* text, std::uint16_t flags);
+
+// The flags the controls use: an information box with OK, and a yes/no
+// question; 51 is the yes answer.
+inline constexpr std::uint16_t kControlInfoBox = 0x402;
+inline constexpr std::uint16_t kControlQuestionBox = 0x303;
+inline constexpr std::uint16_t kControlAnswerYes = 51;
