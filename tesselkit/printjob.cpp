@@ -1,0 +1,204 @@
+// The printing dialog's bookkeeping and the print job: a printer's section
+// and profile are loaded, the report is written into one page file per
+// page, and each page goes to the profile's print command.
+//
+// The command runs as /bin/sh -c '<program> "$@"' sh -P<queue> [-#<n>] <file>:
+// only the profile's program, installation data, is shell text; the queue
+// name from the group-writable "./cfg", the copy count and the file name
+// are separate arguments that the shell never parses.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "tesselkit/encoding.h"
+#include "tesselkit/numtext.h"
+#include "tesselkit/printui.h"
+#include "tesselkit/prnmgr.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kNoPrinter = 5;
+constexpr int kDialogPrinter = 6;
+constexpr int kMaxCopies = 99;
+
+// The first line of the command's error output, in characters a message
+// box shows as they are ("^" would start a box format code).
+std::string FirstLine(const std::string& output) {
+  std::string line;
+  for (char c : output) {
+    if (c == '\n') break;
+    const unsigned char byte = static_cast<unsigned char>(c);
+    line += (byte < 32 || byte == 127 || c == '^') ? ' ' : c;
+    if (line.size() >= 40) break;
+  }
+  return line;
+}
+
+enum class RunResult { Accepted, NotStarted, Failed };
+
+// Runs the print command for one page file with stdin and stdout on
+// /dev/null and stderr captured into `errors`.
+RunResult RunPrintCommand(const TPrinterSettings& settings, int copies, const std::string& file,
+                          std::string& errors) {
+  const std::string script = settings.program + " \"$@\"";
+  const std::string queue = "-P" + settings.queue;
+  const std::string count = "-#" + std::to_string(copies);
+  std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                             const_cast<char*>(script.c_str()), const_cast<char*>("sh"),
+                             const_cast<char*>(queue.c_str())};
+  if (copies > 1) argv.push_back(const_cast<char*>(count.c_str()));
+  argv.push_back(const_cast<char*>(file.c_str()));
+  argv.push_back(nullptr);
+
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return RunResult::NotStarted;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    return RunResult::NotStarted;
+  }
+
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    if (got > 0) {
+      if (errors.size() < 65536) errors.append(buffer, got);
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    break;
+  }
+  close(pipeFds[0]);
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return RunResult::Failed;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? RunResult::Accepted : RunResult::Failed;
+}
+
+}  // namespace
+
+int TPrnMgr::ChoosePrinter(int preselected, int copies) {
+  if (!IsReadableFile(configPath_.c_str())) {
+    ShowInfo("^cDrukarki nie zostaly^n^cskonfigurowane !");
+    chosenPrinter_ = kNoPrinter;
+    return kNoPrinter;
+  }
+  TPrintChoice choice;
+  choice.printer = preselected >= 0 && preselected <= 4 ? preselected : 0;
+  choice.copies = std::to_string(std::clamp(copies, 0, kMaxCopies));
+  choice.options = (confirmPaper_ ? 1u : 0u) | (frameMode_ == 1 ? 2u : 0u);
+
+  TPrintUi* ui = PrintUi();
+  const int command =
+      ui ? ui->RunPrintDialog(PrinterUserNames(configPath_.c_str()), choice) : box::kCancel;
+  copies_ = TextToByte(choice.copies.c_str());
+  if (command == box::kCancel) {
+    chosenPrinter_ = kNoPrinter;
+    return kNoPrinter;
+  }
+  chosenPrinter_ = choice.printer >= 0 && choice.printer <= 4 ? choice.printer : 0;
+  confirmPaper_ = (choice.options & 1u) ? 1 : 0;
+  frameMode_ = (choice.options & 2u) ? 1 : (gEncoding == encoding::kIso88592 ? 2 : 0);
+  return chosenPrinter_;
+}
+
+int TPrnMgr::PrintJob(int printer, int copies) {
+  if (printer == kDialogPrinter) printer = chosenPrinter_;
+  if (printer == kNoPrinter) return kNoPrinter;
+
+  if (!IsReadableFile(configPath_.c_str())) {
+    ShowInfo("^cDrukarki nie zostaly^n^cskonfigurowane !");
+    return kNoPrinter;
+  }
+  settings_ = TPrinterSettings();
+  ReadPrinterSection(configPath_.c_str(), printer >= 0 && printer <= 4 ? printer + 1 : 1,
+                     settings_);
+  if (copies == 0) copies = copies_;
+  copies = std::clamp(copies, 1, kMaxCopies);
+
+  if (settings_.queue.empty()) {
+    ShowInfo("^cBrak nazwy drukarki.^n^cWydruk nie jest mozliwy !");
+    return kNoPrinter;
+  }
+  if (!IsSafePrinterName(settings_.queue)) {
+    ShowInfo("^cBledna nazwa drukarki.^n^cWydruk nie jest mozliwy !");
+    return kNoPrinter;
+  }
+  if (settings_.linesPerPage == 0) {
+    ShowInfo("^cNie okreslona ilosc linii^n^cna strone wydruku.^n^cWydruk nie jest mozliwy !");
+    return kNoPrinter;
+  }
+  if (LoadPrinterProfile(configPath_.c_str(), settings_) != ProfileStatus::Loaded) {
+    ShowInfo("^cNieokreslony profil drukarki !");
+    return kNoPrinter;
+  }
+
+  // The reserved name stays in place until the job ends, so no other job
+  // can take the same page names.
+  const std::string base = MakeTempName(workDirectory_.c_str());
+  if (base.empty()) {
+    ErrorBox(100);
+    return kNoPrinter;
+  }
+  linesPerPage_ = settings_.linesPerPage;
+  bool printed = WritePages(base.c_str(), true);
+  // Nothing is sent from a report that could not be written whole.
+  bool stop = !printed;
+
+  TPrintUi* ui = PrintUi();
+  const long total = static_cast<long>(pageFiles_.size());
+  for (long page = 1; !stop && page <= total; ++page) {
+    if (confirmPaper_) {
+      char question[160];
+      std::snprintf(question, sizeof question,
+                    " ^n^cWloz papier do drukarki^n^cstrona %ld z %ld^n^cDrukowac ta strone ?",
+                    page, total);
+      if (!ui || ui->MessageBox(question, box::kYesNo) != box::kYes) continue;
+    }
+    const std::string& file = pageFiles_[page - 1];
+    chmod(file.c_str(), 0604);
+    std::string errors;
+    const RunResult result = RunPrintCommand(settings_, copies, file, errors);
+    if (result == RunResult::NotStarted) {
+      ErrorBox(7);
+      printed = false;
+    } else if (result == RunResult::Failed) {
+      // The remaining pages would fail alike: the job stops here.
+      ErrorBox(8, FirstLine(errors));
+      printed = false;
+      stop = true;
+    }
+  }
+
+  gSleepSeconds(1);
+  RemovePageFiles();
+  unlink(base.c_str());
+  return printed ? printer : kNoPrinter;
+}
+
+void TPrnMgr::RemovePageFiles() {
+  for (const std::string& file : pageFiles_) {
+    if (unlink(file.c_str()) != 0 && errno != ENOENT) {
+      ShowInfo(" ^n^cNie mozna usnac^n^cpliku tymczasowego !?");
+    }
+  }
+  pageFiles_.clear();
+}

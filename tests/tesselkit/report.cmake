@@ -1,0 +1,13 @@
+# Reports and printing: the report layout, printer profiles, the print job
+# through the capture-print stand-in, and the viewer's file handling.
+krx_add_unit_test(tesselkit_report_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/report_test.cpp
+  LIBS tesselkit)
+target_compile_definitions(tesselkit_report_test PRIVATE
+  KRX_REPORT_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden/report")
+
+krx_add_unit_test(tesselkit_print_profile_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/print_profile_test.cpp
+  LIBS tesselkit)
