@@ -7,6 +7,13 @@ krx_add_unit_test(tesselkit_report_test
 target_compile_definitions(tesselkit_report_test PRIVATE
   KRX_REPORT_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden/report")
 
+krx_add_unit_test(tesselkit_print_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/print_job_test.cpp
+  LIBS tesselkit)
+target_compile_definitions(tesselkit_print_test PRIVATE
+  KRX_CAPTURE_PRINT="${CMAKE_CURRENT_LIST_DIR}/capture-print")
+
 krx_add_unit_test(tesselkit_print_profile_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/print_profile_test.cpp
