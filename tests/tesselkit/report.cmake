@@ -18,3 +18,8 @@ krx_add_unit_test(tesselkit_print_profile_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/print_profile_test.cpp
   LIBS tesselkit)
+
+krx_add_unit_test(tesselkit_report_viewer_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/report_viewer_test.cpp
+  LIBS tesselkit)
