@@ -406,3 +406,24 @@ TEST(ReportTable, RoomCheckStartsTheTableOnANewPage) {
     EXPECT_EQ(page[top - 1], "naglowek tabeli");
   }
 }
+
+TEST(ReportAmountInWords, HeadingThenWordsWrappedWithTheIndent) {
+  const unsigned char saved = gEncoding;
+  gEncoding = encoding::kLatin2;
+  TempDir dir;
+  Report report = NewReport(dir);
+  report->SetPrinterCodes(false);
+  report->AddAmountInWords(16, 30, 2287.50);
+  ASSERT_TRUE(report->WriteFile((dir / "f").c_str()));
+  const std::vector<std::string> lines = SplitLines(ReadAll(dir / "f"));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "   Słownie złotych : "_cp852);
+  std::string words;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].substr(0, 16), std::string(16, ' ')) << i;
+    words += lines[i].substr(16);
+  }
+  EXPECT_EQ(words.rfind("dwa tysi\xA5" "ce dwie\x98" "cie", 0), 0u);
+  EXPECT_NE(words.find("groszy"), std::string::npos);
+  gEncoding = saved;
+}
