@@ -251,32 +251,21 @@ int ScriptCreateTable(ScriptedTables* scripted, const std::string& db, const std
     return -1;
   }
   std::FILE* out = script.get();
-  const std::string fields_path = stem + ".Fields";
-  DefinitionFile fields;
-  if (!fields.Open(fields_path)) {
-    ReportDefinitionFile("tabeli", fields_path);
-    return -1;
-  }
   const std::string db_name = ScriptName(db);
-  WriteSeparator(out);
-  std::fprintf(out, "# W BAZIE....: %s\n", db_name.c_str());
-  std::fprintf(out, "# NOWA TABELA: %s\n", ScriptName(table).c_str());
-  std::fprintf(out, "CREATE TABLE %s.%s (\n", db_name.c_str(), ScriptName(table).c_str());
-  schema::HeldLineCopier copier(out);
-  if (!copier.TakeAll(fields)) {
-    ReportDefinitionFile("tabeli", fields_path);
-    return -1;
+  const std::string table_name = ScriptName(table);
+  const std::string opening = std::string(schema::kSeparatorLine) + "# W BAZIE....: " + db_name + "\n" +
+                              "# NOWA TABELA: " + table_name + "\n" + "CREATE TABLE " + db_name + "." +
+                              table_name + " (\n";
+  switch (schema::WriteTableStatement(out, stem, opening)) {
+    case schema::TableStatement::kFieldsFailed:
+      ReportDefinitionFile("tabeli", stem + ".Fields");
+      return -1;
+    case schema::TableStatement::kIdxFailed:
+      ReportDefinitionFile("tabeli", stem + ".Idx");
+      return -1;
+    case schema::TableStatement::kWritten:
+      break;
   }
-  const std::string keys_path = stem + ".Idx";
-  DefinitionFile keys;
-  if (!keys.Open(keys_path) || !copier.TakeAll(keys)) {
-    ReportDefinitionFile("tabeli", keys_path);
-    return -1;
-  }
-  copier.Finish();
-  std::fwrite(schema::kTableEndLine.data(), 1, schema::kTableEndLine.size(), out);
-  std::fputc('\n', out);
-
   const std::string extra_path = stem + ".Extra";
   if (access(extra_path.c_str(), R_OK) == 0) {
     DefinitionFile extra;
@@ -285,13 +274,9 @@ int ScriptCreateTable(ScriptedTables* scripted, const std::string& db, const std
       return -1;
     }
     std::fprintf(out, "use %s;\n", db_name.c_str());
-    std::string line;
-    for (LineRead read; (read = extra.Next(line)) != LineRead::kEnd;) {
-      if (read == LineRead::kRefused) {
-        ReportDefinitionFile("tabeli", extra_path);
-        return -1;
-      }
-      std::fprintf(out, "%s\n", line.c_str());
+    if (!schema::CopyLines(out, extra)) {
+      ReportDefinitionFile("tabeli", extra_path);
+      return -1;
     }
     std::fputs("use krx;\n", out);
   }

@@ -59,51 +59,28 @@ int CloseScript(ScriptFile script, int result) {
 }
 
 bool WriteBlock(std::FILE* out, const std::string& dir, const std::string& table) {
-  std::string stem = dir + "/" + table;
-  DefinitionFile fields;
-  if (!fields.Open(stem + ".Fields")) {
-    ReportDefinitionFailure(table, false);
-    return false;
+  const std::string stem = dir + "/" + table;
+  const std::string opening = std::string(kSeparatorLine) + "CREATE TABLE " + table + " (\n";
+  switch (WriteTableStatement(out, stem, opening)) {
+    case TableStatement::kFieldsFailed:
+      ReportDefinitionFailure(table, false);
+      return false;
+    case TableStatement::kIdxFailed:
+      ReportDefinitionFailure(table, true);
+      return false;
+    case TableStatement::kWritten:
+      break;
   }
-  std::fwrite(kSeparatorLine.data(), 1, kSeparatorLine.size(), out);
-  std::fprintf(out, "CREATE TABLE %s (\n", table.c_str());
-  HeldLineCopier copier(out);
-  if (!copier.TakeAll(fields)) {
-    ReportDefinitionFailure(table, false);
-    return false;
-  }
-  DefinitionFile keys;
-  if (!keys.Open(stem + ".Idx") || !copier.TakeAll(keys)) {
-    ReportDefinitionFailure(table, true);
-    return false;
-  }
-  copier.Finish();
-  std::fwrite(kTableEndLine.data(), 1, kTableEndLine.size(), out);
-  std::fputc('\n', out);
-
-  std::string extra_path = stem + ".Extra";
+  const std::string extra_path = stem + ".Extra";
   if (access(extra_path.c_str(), R_OK) != 0) {
     return true;
   }
   DefinitionFile extra;
-  if (!extra.Open(extra_path)) {
+  if (!extra.Open(extra_path) || !CopyLines(out, extra)) {
     ReportDefinitionFailure(table, true);
     return false;
   }
-  std::string line;
-  for (;;) {
-    switch (extra.Next(line)) {
-      case LineRead::kLine:
-        std::fwrite(line.data(), 1, line.size(), out);
-        std::fputc('\n', out);
-        break;
-      case LineRead::kEnd:
-        return true;
-      case LineRead::kRefused:
-        ReportDefinitionFailure(table, true);
-        return false;
-    }
-  }
+  return true;
 }
 
 }  // namespace

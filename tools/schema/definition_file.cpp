@@ -74,4 +74,40 @@ void HeldLineCopier::Finish() {
   held_.clear();
 }
 
+TableStatement WriteTableStatement(std::FILE* out, const std::string& stem, std::string_view opening) {
+  DefinitionFile fields;
+  if (!fields.Open(stem + ".Fields")) {
+    return TableStatement::kFieldsFailed;
+  }
+  std::fwrite(opening.data(), 1, opening.size(), out);
+  HeldLineCopier copier(out);
+  if (!copier.TakeAll(fields)) {
+    return TableStatement::kFieldsFailed;
+  }
+  DefinitionFile keys;
+  if (!keys.Open(stem + ".Idx") || !copier.TakeAll(keys)) {
+    return TableStatement::kIdxFailed;
+  }
+  copier.Finish();
+  std::fwrite(kTableEndLine.data(), 1, kTableEndLine.size(), out);
+  std::fputc('\n', out);
+  return TableStatement::kWritten;
+}
+
+bool CopyLines(std::FILE* out, DefinitionFile& file) {
+  std::string line;
+  for (;;) {
+    switch (file.Next(line)) {
+      case LineRead::kLine:
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+        break;
+      case LineRead::kEnd:
+        return true;
+      case LineRead::kRefused:
+        return false;
+    }
+  }
+}
+
 }  // namespace krx::schema

@@ -77,4 +77,19 @@ class HeldLineCopier {
   std::string held_;
 };
 
+// Which definition file stopped WriteTableStatement.
+enum class TableStatement { kWritten, kFieldsFailed, kIdxFailed };
+
+// Writes one CREATE TABLE statement of a table: once "<stem>.Fields" is open,
+// the opening text (the caller's comment and "CREATE TABLE ... (" lines), the
+// lines of "<stem>.Fields" and then of "<stem>.Idx" through one
+// HeldLineCopier, then kTableEndLine and an empty line. A file that cannot be
+// opened or holds a refused line stops it; what was written stays, and
+// nothing is written when "<stem>.Fields" cannot be opened.
+TableStatement WriteTableStatement(std::FILE* out, const std::string& stem, std::string_view opening);
+
+// Copies every line of an opened file to `out`, each followed by a line
+// feed; false when a line was refused.
+bool CopyLines(std::FILE* out, DefinitionFile& file);
+
 }  // namespace krx::schema
