@@ -5,4 +5,5 @@ krx_add_unit_test(tesselkit_controls_test
     ${CMAKE_CURRENT_LIST_DIR}/controls_validator_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls_inputline_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls_cluster_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls_history_test.cpp
   LIBS tesselkit)

@@ -1,0 +1,288 @@
+#include "tesselkit/history.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tesselkit/control_seams.h"
+#include "tesselkit/encoding.h"
+#include "tesselkit/flatfile.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/group.h"
+#include "tesselkit/keys.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/polish.h"
+
+namespace {
+
+constexpr unsigned char kAttrList = 1;
+constexpr unsigned char kAttrFocused = 2;
+
+const char* EmptyListMessage() {
+  switch (gEncoding) {
+    case encoding::kMazovia:
+      return "^cBrak wcześniej przygotowanych^n^cdanych."_mazovia;
+    case encoding::kLatin2:
+      return "^cBrak wcześniej przygotowanych^n^cdanych."_cp852;
+    case encoding::kIso88592:
+      return "^cBrak wcześniej przygotowanych^n^cdanych."_iso88592;
+    case encoding::kEnglish:
+    case encoding::kEnglish2:
+    case encoding::kGerman:
+      return "^cData missing for list";
+    default:
+      return "";
+  }
+}
+
+const char* ItemText(void* item) {
+  const char* text = static_cast<TLBItem*>(item)->text;
+  return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+THistory::THistory(TRectangle rect, TInputLine* line) : TView(rect), link(line) {
+  items = new TLBCollection;
+  items->duplicates = 1;
+  if (line != nullptr) {
+    listRect = TRectangle(line->bounds.a.x - 1, 0, line->bounds.b.x + 1, 0);
+  }
+}
+
+void THistory::ReleaseParts() {
+  if (items != nullptr) items->DisposeObject(items);
+  items = nullptr;
+  TView::ReleaseParts();
+}
+
+void THistory::DrawView() {
+  if (gEncoding == encoding::kIso88592) {
+    PutText(bounds.a.x, bounds.a.y, " v", kAttrList);
+  } else {
+    PutText(bounds.a.x, bounds.a.y, "\xDDv\xDE", kAttrList);
+  }
+}
+
+void THistory::HandleEvent(TEventRecord* event) {
+  TView::HandleEvent(event);
+  if (event->kind != evkind::kKey || event->KeyCode() != key::kDown) return;
+  if (link == nullptr || !(link->state & sf::kFocused)) return;
+  MarkEventHandled(event);
+  if (items->Count() > 0) {
+    RunList();
+    AnnouncePick();
+    return;
+  }
+  const TPoint cursor = gScreen != nullptr ? gScreen->GetCursor() : TPoint{};
+  ControlMessage(EmptyListMessage(), kControlInfoBox);
+  if (gScreen != nullptr) gScreen->SetCursor(cursor.x, cursor.y);
+}
+
+void THistory::AddText(const char* text, std::int32_t id) {
+  std::string cut = text != nullptr ? text : "";
+  if (link != nullptr && cut.size() > link->maxLen) cut.resize(link->maxLen);
+  auto* item = new TLBItem;
+  item->text = DupString(cut.c_str());
+  item->index = id != 0 ? id : items->Count() + 1;
+  items->Insert(item);
+}
+
+void THistory::LoadFile(const char* name) {
+  auto* table = new TBaza;
+  if (table->Exists(name)) {
+    table->Open(name, TBaza::kRead);
+    // A record is a 32-bit in-use word and a zero-terminated text; the
+    // buffer follows the table's record length, whatever it is.
+    std::vector<char> record(static_cast<std::size_t>(table->RecordLength()) + 1, '\0');
+    for (int number = 1; table->ReadNext(record.data()); ++number) {
+      std::int32_t inUse = 0;
+      if (record.size() > sizeof inUse) std::memcpy(&inUse, record.data(), sizeof inUse);
+      if (inUse != 0 && record.size() > sizeof inUse) AddText(std::string(record.data() + sizeof inUse).c_str(), number);
+      std::fill(record.begin(), record.end(), '\0');
+    }
+    table->CloseUnlock();
+  }
+  table->DisposeObject(table);
+}
+
+TRectangle THistory::ScreenListRect() const {
+  const TPoint origin = Origin();
+  return TRectangle(listRect.a.x + origin.x, listRect.a.y + origin.y, listRect.b.x + origin.x,
+                    listRect.b.y + origin.y);
+}
+
+void THistory::DrawList() {
+  const int height = owner != nullptr ? owner->bounds.b.y - owner->bounds.a.y : 0;
+  listRect.a.y = 0;
+  listRect.b.y = static_cast<short>(height);
+  const int x1 = listRect.a.x;
+  const int x2 = listRect.b.x;
+  const int inner = x2 - x1 - 1;
+  PutChars(x1, 0, FrameChars[3], kAttrList, 1);
+  PutChars(x1 + 1, 0, FrameChars[1], kAttrList, inner);
+  PutChars(x2, 0, FrameChars[4], kAttrList, 1);
+  const int count = items->Count();
+  const int focused = top + row;
+  for (int y = 1; y < height; ++y) {
+    PutChars(x1, y, FrameChars[2], kAttrList, 1);
+    PutChars(x2, y, FrameChars[2], kAttrList, 1);
+    const int index = top + y - 1;
+    const unsigned char attr = index == focused ? kAttrFocused : kAttrList;
+    std::string line(static_cast<std::size_t>(inner > 0 ? inner : 0), ' ');
+    if (index < count && inner > 1) {
+      const std::string text = ItemText(items->ItemAt(index));
+      line.replace(1, std::min(text.size(), static_cast<std::size_t>(inner - 1)), text, 0, inner - 1);
+    }
+    PutText(x1 + 1, y, line.c_str(), index < count ? attr : kAttrList);
+  }
+  PutChars(x1, height, FrameChars[5], kAttrList, 1);
+  PutChars(x1 + 1, height, FrameChars[1], kAttrList, inner);
+  PutChars(x2, height, FrameChars[6], kAttrList, 1);
+  char position[32];
+  std::snprintf(position, sizeof position, "%d/%d", focused + 1, count);
+  PutText(x1 + 2, height, position, kAttrList);
+  SetCursor(x1 + 1 + searchLength, row + 1);
+  if (gScreen != nullptr) gScreen->FlushRect(ScreenListRect());
+}
+
+bool THistory::MoveFocus(unsigned keyCode) {
+  const int count = items->Count();
+  const auto focusLast = [&] {
+    top = static_cast<std::uint16_t>(count >= 2 ? count - 2 : 0);
+    row = count >= 2 ? 1 : 0;
+  };
+  switch (keyCode) {
+    case key::kHome:
+      top = 0;
+      row = 0;
+      break;
+    case key::kUp:
+      if (top + row > 0) {
+        if (row > 0) {
+          --row;
+        } else {
+          --top;
+        }
+      }
+      break;
+    case key::kPgUp:
+      if (top - row - page <= 0) {
+        top = 0;
+        row = 0;
+      } else {
+        row = 1;
+        top = static_cast<std::uint16_t>(top - page - 1);
+      }
+      break;
+    case key::kEnd:
+      focusLast();
+      break;
+    case key::kDown:
+      if (top + row < count - 1) {
+        if (row < page) {
+          ++row;
+        } else {
+          ++top;
+        }
+      }
+      break;
+    case key::kPgDn:
+      if (top + row + page < count - 1) {
+        row = 1;
+        top = static_cast<std::uint16_t>(top + page - 1);
+      } else {
+        focusLast();
+      }
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+void THistory::RunList() {
+  const int height = owner != nullptr ? owner->bounds.b.y - owner->bounds.a.y : 0;
+  page = static_cast<unsigned char>(height > 4 ? height - 4 : 0);
+  const TPoint cursor = gScreen != nullptr ? gScreen->GetCursor() : TPoint{};
+  DrawList();
+  TEventRecord event;
+  for (;;) {
+    event = {};
+    NextEvent(&event);
+    if (event.kind != evkind::kKey) {
+      MarkEventHandled(&event);
+      continue;
+    }
+    const unsigned code = event.KeyCode();
+    const unsigned char ch = event.charCode;
+    MarkEventHandled(&event);
+    if (code == key::kEsc || code == key::kEnter) {
+      if (code == key::kEnter) {
+        const char* text = ItemText(items->ItemAt(top + row));
+        std::strncpy(link->text, text, link->maxLen);
+        link->text[link->maxLen] = '\0';
+        link->curPos = 0;
+        link->firstPos = 0;
+        link->marked = static_cast<unsigned char>(std::strlen(link->text));
+      }
+      searchLength = 1;
+      // Redrawing the dialog removes the list, which lies inside it.
+      if (owner != nullptr) owner->Redraw();
+      if (code == key::kEnter) {
+        link->DrawView();
+      } else if (gScreen != nullptr) {
+        gScreen->SetCursor(cursor.x, cursor.y);
+      }
+      if (gScreen != nullptr) gScreen->FlushRect(ScreenListRect());
+      return;
+    }
+    if (ch >= 32 && code < 256 && gCtrlFlag == 0) {
+      if (SearchChar(ch)) DrawList();
+      continue;
+    }
+    if (MoveFocus(code)) {
+      searchLength = 1;
+      DrawList();
+    }
+  }
+}
+
+// The walk stops at the first item whose character sorts after the typed
+// one. The items are in collation order, so the stop compares collation
+// weights: by raw bytes a Polish letter would stop the walk too early or
+// never be found.
+int THistory::SearchChar(unsigned char ch) {
+  const unsigned char wanted = PolishUpper(ch);
+  const int position = searchLength - 1;
+  const int count = items->Count();
+  for (int i = searchLength == 1 ? 0 : top + row; i < count; ++i) {
+    const char* text = ItemText(items->ItemAt(i));
+    const unsigned char have =
+        std::strlen(text) > static_cast<std::size_t>(position) ? PolishUpper(static_cast<unsigned char>(text[position])) : 0;
+    if (have == wanted) {
+      top = static_cast<std::uint16_t>(i);
+      row = 0;
+      ++searchLength;
+      return 1;
+    }
+    if (have != 0 && CollationWeight(have) > CollationWeight(wanted)) return 0;
+  }
+  return 0;
+}
+
+std::int32_t THistory::IndexOfText(const char* text) {
+  if (text == nullptr) return 0;
+  for (int i = 0; i < items->Count(); ++i) {
+    auto* item = static_cast<TLBItem*>(items->ItemAt(i));
+    if (std::strcmp(ItemText(item), text) == 0) return item->index;
+  }
+  return 0;
+}
+
+void THistory::AnnouncePick() {
+  if (owner != nullptr) SendEvent(owner, evkind::kBroadcast, kCmHistoryClosed, link);
+  MarkEventHandled(&gEvent);
+}
