@@ -3,7 +3,7 @@
 # private-server with a server of its own.
 add_executable(db_chk_bench ${CMAKE_CURRENT_LIST_DIR}/tools_db_chk.cpp)
 target_link_libraries(db_chk_bench PRIVATE krx_bench_support krx_testsupport)
-target_compile_definitions(db_chk_bench PRIVATE KRX_BUILD_DIR="${CMAKE_BINARY_DIR}")
+krx_tree_paths(db_chk_bench)
 add_dependencies(db_chk_bench krx_db_chk schema)
 if(NOT KRX_SANITIZE)
   add_test(NAME bench.db_chk COMMAND ${CMAKE_SOURCE_DIR}/tests/support/private-server $<TARGET_FILE:db_chk_bench>)
