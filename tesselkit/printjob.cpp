@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "tesselkit/control_seams.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/printui.h"
@@ -163,7 +164,6 @@ int TPrnMgr::PrintJob(int printer, int copies) {
   // Nothing is sent from a report that could not be written whole.
   bool stop = !printed;
 
-  TPrintUi* ui = PrintUi();
   const long total = static_cast<long>(pageFiles_.size());
   for (long page = 1; !stop && page <= total; ++page) {
     if (confirmPaper_) {
@@ -171,7 +171,7 @@ int TPrnMgr::PrintJob(int printer, int copies) {
       std::snprintf(question, sizeof question,
                     " ^n^cWloz papier do drukarki^n^cstrona %ld z %ld^n^cDrukowac ta strone ?",
                     page, total);
-      if (!ui || ui->MessageBox(question, box::kYesNo) != box::kYes) continue;
+      if (ControlMessage(question, box::kYesNo) != box::kYes) continue;
     }
     const std::string& file = pageFiles_[page - 1];
     chmod(file.c_str(), 0604);

@@ -29,8 +29,6 @@ struct TPrintChoice {
 class TPrintUi {
  public:
   virtual ~TPrintUi() = default;
-  // A modal message box; returns the command that closed it.
-  virtual int MessageBox(const char* text, unsigned flags) = 0;
   // " Drukowanie " with the five printers' user names; edits `choice` and
   // returns the closing command (53 for Porzuc or Esc).
   virtual int RunPrintDialog(const std::array<std::string, 5>& names, TPrintChoice& choice) = 0;

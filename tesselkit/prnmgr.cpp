@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tesselkit/control_seams.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/printui.h"
@@ -325,7 +326,7 @@ bool TPrnMgr::WritePages(const char* base, bool countingPass) {
 // Messages and the report menu -----------------------------------------------
 
 void TPrnMgr::ShowInfo(const char* text) const {
-  if (TPrintUi* ui = PrintUi()) ui->MessageBox(text, box::kInformation);
+  ControlMessage(text, box::kInformation);
 }
 
 void TPrnMgr::ErrorBox(int number, const std::string& detail) {
@@ -333,7 +334,7 @@ void TPrnMgr::ErrorBox(int number, const std::string& detail) {
   std::snprintf(text, sizeof text, "^cBLAD modulu TPrnMgr^n^cnumer %d !", number);
   std::string message = text;
   if (!detail.empty()) message += "^n" + detail;
-  if (TPrintUi* ui = PrintUi()) ui->MessageBox(message.c_str(), box::kError);
+  ControlMessage(message.c_str(), box::kError);
 }
 
 void TPrnMgr::ReportMenu(const char* title) {
@@ -379,9 +380,7 @@ void TPrnMgr::Print() {
 void TPrnMgr::PrintOn(int printer) {
   printerCodes_ = true;
   if (printer < 1 || printer > 5) {
-    if (TPrintUi* ui = PrintUi()) {
-      ui->MessageBox("^cBledny numer drukarki!^n^cDozwolone 1-5", box::kError);
-    }
+    ControlMessage("^cBledny numer drukarki!^n^cDozwolone 1-5", box::kError);
     return;
   }
   ChoosePrinter(printer - 1, 1);

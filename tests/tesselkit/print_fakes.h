@@ -1,6 +1,7 @@
 #pragma once
 // Test stand-ins for printing: a TPrintUi that answers from a script and
-// records every box, a throwaway directory, and file helpers.
+// records every message box (through the controls' message seam), a
+// throwaway directory, and file helpers.
 
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tesselkit/control_seams.h"
 #include "tesselkit/printui.h"
 
 class ScriptedPrintUi : public TPrintUi {
@@ -31,7 +33,7 @@ class ScriptedPrintUi : public TPrintUi {
   std::vector<std::string> shownFiles;  // contents of every previewed file
   std::vector<std::string> shownTitles;
 
-  int MessageBox(const char* text, unsigned flags) override {
+  int MessageBox(const char* text, unsigned flags) {
     boxes.push_back({text, flags});
     if ((flags & 3) != 3) return box::kCancel - 1;
     if (answers.empty()) return box::kYes;
@@ -68,11 +70,27 @@ class ScriptedPrintUi : public TPrintUi {
   }
 };
 
-// Installs a scripted UI for the scope of a test.
+// Installs a scripted UI, and its message boxes, for the scope of a test.
 class UiScope {
  public:
-  explicit UiScope(TPrintUi* ui) { SetPrintUi(ui); }
-  ~UiScope() { SetPrintUi(nullptr); }
+  explicit UiScope(ScriptedPrintUi* ui) {
+    Active() = ui;
+    SetPrintUi(ui);
+    gControlMessage = [](const char* text, std::uint16_t flags) -> std::uint16_t {
+      return static_cast<std::uint16_t>(Active()->MessageBox(text, flags));
+    };
+  }
+  ~UiScope() {
+    SetPrintUi(nullptr);
+    gControlMessage = nullptr;
+    Active() = nullptr;
+  }
+
+ private:
+  static ScriptedPrintUi*& Active() {
+    static ScriptedPrintUi* ui = nullptr;
+    return ui;
+  }
 };
 
 class TempDir {

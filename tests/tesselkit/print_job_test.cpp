@@ -76,13 +76,13 @@ class PrintJobTest : public ::testing::Test {
     WriteProfile("Capture", "program=" + kCapturePrint);
     gPauses = 0;
     gSleepSeconds = CountPause;
-    SetPrintUi(&ui_);
+    uiScope_ = std::make_unique<UiScope>(&ui_);
   }
 
   void SetUp() override { Prepare("/tmp/krx-print-XXXXXX"); }
 
   void TearDown() override {
-    SetPrintUi(nullptr);
+    uiScope_.reset();
     gSleepSeconds = savedSleep_;
     if (savedCwd_[0]) {
       EXPECT_EQ(chdir(savedCwd_), 0);
@@ -140,6 +140,7 @@ class PrintJobTest : public ::testing::Test {
   }
 
   ScriptedPrintUi ui_;
+  std::unique_ptr<UiScope> uiScope_;
   std::unique_ptr<TempDir> root_;
   std::string home_, work_, capture_;
   char savedCwd_[4096] = {};
