@@ -1,6 +1,7 @@
 #include "tesselkit/history.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -37,6 +38,16 @@ const char* EmptyListMessage() {
   }
 }
 
+// The history's items: while they are put in a new order they move and
+// are not freed.
+class THistoryItems : public TLBCollection {
+ public:
+  bool moving = false;
+  void FreeOneItem(void* item) override {
+    if (!moving) TLBCollection::FreeOneItem(item);
+  }
+};
+
 const char* ItemText(void* item) {
   const char* text = static_cast<TLBItem*>(item)->text;
   return text != nullptr ? text : "";
@@ -45,7 +56,7 @@ const char* ItemText(void* item) {
 }  // namespace
 
 THistory::THistory(TRectangle rect, TInputLine* line) : TView(rect), link(line) {
-  items = new TLBCollection;
+  items = new THistoryItems;
   items->duplicates = 1;
   if (line != nullptr) {
     listRect = TRectangle(line->bounds.a.x - 1, 0, line->bounds.b.x + 1, 0);
@@ -53,6 +64,8 @@ THistory::THistory(TRectangle rect, TInputLine* line) : TView(rect), link(line) 
 }
 
 void THistory::ReleaseParts() {
+  for (TLBItem* item : pending_) item->DisposeObject(item);
+  pending_.clear();
   if (items != nullptr) items->DisposeObject(items);
   items = nullptr;
   TView::ReleaseParts();
@@ -71,7 +84,7 @@ void THistory::HandleEvent(TEventRecord* event) {
   if (event->kind != evkind::kKey || event->KeyCode() != key::kDown) return;
   if (link == nullptr || !(link->state & sf::kFocused)) return;
   MarkEventHandled(event);
-  if (items->Count() > 0) {
+  if (ItemCount() > 0) {
     RunList();
     AnnouncePick();
     return;
@@ -86,8 +99,63 @@ void THistory::AddText(const char* text, std::int32_t id) {
   if (link != nullptr && cut.size() > link->maxLen) cut.resize(link->maxLen);
   auto* item = new TLBItem;
   item->text = DupString(cut.c_str());
-  item->index = id != 0 ? id : items->Count() + 1;
-  items->Insert(item);
+  item->index = id != 0 ? id : ItemCount() + 1;
+  pending_.push_back(item);
+}
+
+// The order one insert at a time would give: by Polish collation, and a
+// text equal to earlier ones in front of them. Collation compares weights
+// position by position, so the weights of the first eight characters are
+// packed into two words once per text and most comparisons end there.
+TLBCollection* THistory::Items() {
+  if (pending_.empty()) return items;
+  std::array<std::uint64_t, 256> weight{};
+  for (int b = 0; b < 256; ++b) {
+    // Above 0, so a shorter text's empty places sort first.
+    weight[static_cast<std::size_t>(b)] = static_cast<std::uint64_t>(CollationWeight(static_cast<unsigned char>(b)) + 512);
+  }
+  struct Keyed {
+    std::uint64_t head[2];
+    TLBItem* item;
+  };
+  const auto keyed = [&weight](TLBItem* item) {
+    Keyed k{{0, 0}, item};
+    const char* text = ItemText(item);
+    for (int i = 0; i < 8 && text[i] != '\0'; ++i) {
+      k.head[i / 4] |= weight[static_cast<unsigned char>(text[i])] << (48 - 16 * (i % 4));
+    }
+    return k;
+  };
+  const auto before = [](const Keyed& a, const Keyed& b) {
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    const char* ta = ItemText(a.item);
+    const char* tb = ItemText(b.item);
+    if (std::strlen(ta) <= 8 || std::strlen(tb) <= 8) return std::strlen(ta) < std::strlen(tb);
+    return PolishCompare(ta + 8, tb + 8) < 0;
+  };
+  std::vector<Keyed> added;
+  added.reserve(pending_.size());
+  for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) added.push_back(keyed(*it));
+  pending_.clear();
+  std::stable_sort(added.begin(), added.end(), before);
+  std::vector<TLBItem*> merged;
+  merged.reserve(added.size() + static_cast<std::size_t>(items->Count()));
+  std::size_t next = 0;
+  for (int i = 0; i < items->Count(); ++i) {
+    const Keyed old = keyed(static_cast<TLBItem*>(items->ItemAt(i)));
+    while (next < added.size() && !before(old, added[next])) merged.push_back(added[next++].item);
+    merged.push_back(old.item);
+  }
+  for (; next < added.size(); ++next) merged.push_back(added[next].item);
+  auto* list = static_cast<THistoryItems*>(items);
+  list->moving = true;
+  list->FreeAllItems();
+  list->moving = false;
+  // Appended in order past the sorted insert, the list stays searchable
+  // by halving.
+  for (TLBItem* item : merged) list->TCollection::InsertAt(list->Count(), item);
+  return items;
 }
 
 void THistory::LoadFile(const char* name) {
@@ -124,7 +192,8 @@ void THistory::DrawList() {
   PutChars(x1, 0, FrameChars[3], kAttrList, 1);
   PutChars(x1 + 1, 0, FrameChars[1], kAttrList, inner);
   PutChars(x2, 0, FrameChars[4], kAttrList, 1);
-  const int count = items->Count();
+  TLBCollection* list = Items();
+  const int count = list->Count();
   const int focused = top + row;
   for (int y = 1; y < height; ++y) {
     PutChars(x1, y, FrameChars[2], kAttrList, 1);
@@ -133,7 +202,7 @@ void THistory::DrawList() {
     const unsigned char attr = index == focused ? kAttrFocused : kAttrList;
     std::string line(static_cast<std::size_t>(inner > 0 ? inner : 0), ' ');
     if (index < count && inner > 1) {
-      const std::string text = ItemText(items->ItemAt(index));
+      const std::string text = ItemText(list->ItemAt(index));
       line.replace(1, std::min(text.size(), static_cast<std::size_t>(inner - 1)), text, 0, inner - 1);
     }
     PutText(x1 + 1, y, line.c_str(), index < count ? attr : kAttrList);
@@ -149,7 +218,7 @@ void THistory::DrawList() {
 }
 
 bool THistory::MoveFocus(unsigned keyCode) {
-  const int count = items->Count();
+  const int count = ItemCount();
   const auto focusLast = [&] {
     top = static_cast<std::uint16_t>(count >= 2 ? count - 2 : 0);
     row = count >= 2 ? 1 : 0;
@@ -221,7 +290,7 @@ void THistory::RunList() {
     MarkEventHandled(&event);
     if (code == key::kEsc || code == key::kEnter) {
       if (code == key::kEnter) {
-        const char* text = ItemText(items->ItemAt(top + row));
+        const char* text = ItemText(Items()->ItemAt(top + row));
         std::strncpy(link->text, text, link->maxLen);
         link->text[link->maxLen] = '\0';
         link->curPos = 0;
@@ -257,9 +326,10 @@ void THistory::RunList() {
 int THistory::SearchChar(unsigned char ch) {
   const unsigned char wanted = PolishUpper(ch);
   const int position = searchLength - 1;
-  const int count = items->Count();
+  TLBCollection* list = Items();
+  const int count = list->Count();
   for (int i = searchLength == 1 ? 0 : top + row; i < count; ++i) {
-    const char* text = ItemText(items->ItemAt(i));
+    const char* text = ItemText(list->ItemAt(i));
     const unsigned char have =
         std::strlen(text) > static_cast<std::size_t>(position) ? PolishUpper(static_cast<unsigned char>(text[position])) : 0;
     if (have == wanted) {
@@ -275,8 +345,9 @@ int THistory::SearchChar(unsigned char ch) {
 
 std::int32_t THistory::IndexOfText(const char* text) {
   if (text == nullptr) return 0;
-  for (int i = 0; i < items->Count(); ++i) {
-    auto* item = static_cast<TLBItem*>(items->ItemAt(i));
+  TLBCollection* list = Items();
+  for (int i = 0; i < list->Count(); ++i) {
+    auto* item = static_cast<TLBItem*>(list->ItemAt(i));
     if (std::strcmp(ItemText(item), text) == 0) return item->index;
   }
   return 0;

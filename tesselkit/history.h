@@ -6,6 +6,7 @@
 // The application's pick lists derive from it and replace the list steps.
 
 #include <cstdint>
+#include <vector>
 
 #include "tesselkit/collection.h"
 #include "tesselkit/inputline.h"
@@ -20,7 +21,8 @@ class THistory : public TView {
   // Where the open list is drawn, in the owner's coordinates.
   TRectangle listRect;
   TInputLine* link = nullptr;  // not owned
-  // Duplicates allowed; among equal texts the newest comes first.
+  // Duplicates allowed; among equal texts the newest comes first. Read it
+  // through Items(), which first puts the texts added since in place.
   TLBCollection* items = nullptr;  // owned
   std::uint16_t top = 0;
   // The focused item is top + row.
@@ -64,8 +66,17 @@ class THistory : public TView {
 
   // Moves the focus for a list key; false for any other key.
   bool MoveFocus(unsigned keyCode);
+  // The items in order, with every text added so far.
+  TLBCollection* Items();
+  int ItemCount() const { return (items != nullptr ? items->Count() : 0) + static_cast<int>(pending_.size()); }
 
  protected:
   // The list rectangle on the screen.
   TRectangle ScreenListRect() const;
+
+ private:
+  // Texts added since the items were last read, in the order added. Pick
+  // lists are filled with thousands of rows one by one: sorting them in
+  // at the next read keeps the fill from moving the whole list per row.
+  std::vector<TLBItem*> pending_;
 };

@@ -166,8 +166,19 @@ TEST(History, IdsOrderAndDuplicates) {
   EXPECT_EQ(list.IndexOfText("c"), 6) << "equal texts: the newest comes first";
   EXPECT_EQ(list.IndexOfText("zz"), 0);
   EXPECT_EQ(list.IndexOfText("C"), 0) << "exact text only";
-  EXPECT_EQ(list.items->Count(), 6);
-  EXPECT_STREQ(static_cast<TLBItem*>(list.items->ItemAt(0))->text, "a");
+  EXPECT_EQ(list.Items()->Count(), 6);
+  EXPECT_STREQ(static_cast<TLBItem*>(list.Items()->ItemAt(0))->text, "a");
+
+  // Texts added after a read join the sorted items in the same order.
+  list.AddText("c", 0);
+  list.AddText("aa", 0);
+  list.AddText("a", 0);
+  EXPECT_EQ(list.IndexOfText("c"), 7);
+  std::string order;
+  for (int i = 0; i < list.Items()->Count(); ++i) {
+    order += std::to_string(static_cast<TLBItem*>(list.Items()->ItemAt(i))->index) + " ";
+  }
+  EXPECT_EQ(order, "9 5 8 4 7 6 3 2 1 ");
 }
 
 TEST(History, LoadFileTakesRecordsInUse) {
@@ -192,7 +203,7 @@ TEST(History, LoadFileTakesRecordsInUse) {
 
   h.history->LoadFile(name.c_str());
   h.history->LoadFile((std::string(dir) + "/brak").c_str());
-  EXPECT_EQ(h.history->items->Count(), 2);
+  EXPECT_EQ(h.history->Items()->Count(), 2);
   EXPECT_EQ(h.history->IndexOfText("Alfa"), 3);
   EXPECT_EQ(h.history->IndexOfText("Beta"), 1);
   std::system(("rm -rf " + std::string(dir)).c_str());
