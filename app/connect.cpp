@@ -6,19 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/stmt_counter.h"
-
 namespace krx {
 
 namespace {
-
-// Long enough for a station left on over a holiday weekend.
-constexpr const char* kWaitTimeout = "SET SESSION wait_timeout=604800";
-// Lenient like the old server ("" into a number column), but never
-// ANSI_QUOTES or NO_BACKSLASH_ESCAPES, which would break double-quoted,
-// escaped literals; NO_AUTO_CREATE_USER keeps GRANT from making an account
-// without a password.
-constexpr const char* kSqlMode = "SET SESSION sql_mode='NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION'";
 
 void Pause(const ConnectSettings& s, unsigned seconds) {
   if (s.pause != nullptr) {
@@ -33,16 +23,6 @@ bool Verbose(const ConnectSettings& s) { return s.report != ConnectReport::kQuie
 std::string OptionFilePath() {
   const char* home = std::getenv("HOME");
   return std::string(home != nullptr ? home : "") + "/.my.cnf";
-}
-
-bool SetUpSession(SqlConnection& conn) {
-  const SqlSite none;
-  // Set after connecting: an option file's default-character-set would
-  // override a character set chosen before. It sends "SET NAMES", so it
-  // counts as a statement.
-  CountStatement();
-  if (mysql_set_character_set(conn.handle(), "latin1") != 0) return false;
-  return conn.Send(kSqlMode, none, false) && conn.Send(kWaitTimeout, none, false);
 }
 
 void PrintReport(const SqlConnection& conn, const ConnectSettings& s) {
@@ -124,7 +104,7 @@ bool ConnectDatabase(SqlConnection& conn, const ConnectSettings& s) {
     std::fputs("Connecting to mySQL server....", s.out);
     std::fflush(s.out);
   }
-  if (!conn.Open(s.host, s.user, s.password, s.database, socket) || !SetUpSession(conn)) {
+  if (!conn.Open(s.host, s.user, s.password, s.database, socket)) {
     if (verbose) {
       std::fprintf(s.out, "\nERROR 1: %s\n", mysql_error(conn.handle()));
       std::fflush(s.out);

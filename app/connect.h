@@ -1,11 +1,8 @@
 // Opening and closing the connection of an interactive program.
 //
 // One routine for krx-mg, krx-pkpir and krx-admin; what differs between them
-// is in ConnectSettings. Every connection it opens gets the same session:
-// the latin1 client character set (byte-transparent, so code page 852 and
-// ISO-8859-2 texts are stored and read back unchanged), the lenient
-// sql_mode the forms rely on, and a wait_timeout of days, since the programs
-// never reconnect. A failure of any of these fails the connection.
+// is in ConnectSettings. The session every connection gets is set up by
+// SqlConnection::Open (app/sql.h).
 #pragma once
 
 #include <cstdio>

@@ -16,6 +16,14 @@ constexpr std::string_view kBadName =
     "Niedozwolona nazwa tabeli, kolumny lub bazy w poleceniu SQL - nie zostalo wyslane.";
 constexpr std::string_view kNotConnected = "Brak polaczenia z serwerem mySQL.";
 
+// Lenient like the old server ("" into a number column), but never
+// ANSI_QUOTES or NO_BACKSLASH_ESCAPES, which would break double-quoted,
+// escaped literals; NO_AUTO_CREATE_USER keeps GRANT from making an account
+// without a password.
+constexpr std::string_view kSqlMode = "SET SESSION sql_mode='NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION'";
+// Long enough for a station left on over a holiday weekend.
+constexpr std::string_view kWaitTimeout = "SET SESSION wait_timeout=604800";
+
 static_assert(SqlStatement::kMaxLength == 65536, "kTooLong names the limit");
 
 }  // namespace
@@ -166,7 +174,14 @@ bool SqlConnection::Open(const char* host, const char* user, const char* passwor
   // No client flags: in particular no multi-statement flag, so one call
   // can never carry a second statement.
   connected_ = mysql_real_connect(handle_, host, user, password, database, 0, socket, 0) != nullptr;
-  return connected_;
+  if (!connected_) return false;
+  // Set after connecting: an option file's default-character-set would
+  // override a character set chosen before. It sends "SET NAMES", so it
+  // counts as a statement.
+  CountStatement();
+  if (mysql_set_character_set(handle_, "latin1") != 0) return false;
+  const SqlSite none;
+  return Send(kSqlMode, none, false) && Send(kWaitTimeout, none, false);
 }
 
 void SqlConnection::Close() {

@@ -179,19 +179,24 @@ class SqlConnection {
   bool HoldsTableLock() const { return table_lock_; }
 
   // Connects the handle with the given values (null: taken from the option
-  // file or group named to the handle). No report, no session settings.
+  // file or group named to the handle) and sets up the session every
+  // program relies on: the latin1 client character set (byte-transparent,
+  // so code page 852 and ISO-8859-2 texts are stored and read back
+  // unchanged), the lenient sql_mode the forms rely on, and a wait_timeout
+  // of days, since the programs never reconnect. False when any of this
+  // fails; LastError() says why until Close(), which the caller then calls.
+  // Nothing is reported.
   bool Open(const char* host, const char* user, const char* password, const char* database,
             const char* socket);
   // Closes the connection; a second call, or one after a failed Open, does nothing.
   void Close();
 
-  // The one send routine. Counts the statement, sends it and, when `report`
-  // is set, reports a failure at `line` of `site`. Used directly only by the
-  // transaction guard and the session set-up.
-  bool Send(std::string_view text, const SqlSite& site, bool report);
-
  private:
   friend class TransactionGuard;
+
+  // The one send routine. Counts the statement, sends it and, when `report`
+  // is set, reports a failure at `line` of `site`.
+  bool Send(std::string_view text, const SqlSite& site, bool report);
 
   bool ExecuteText(std::string_view fixed, const SqlSite& site);
   std::optional<SqlResult> QueryText(std::string_view fixed, const SqlSite& site);
