@@ -6,8 +6,3 @@ target_link_libraries(krx_bench_support PUBLIC PkgConfig::MARIADB)
 krx_add_bench(fixture_cost
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fixture_cost.cpp
   LIBS krx_bench_support krx_testsupport)
-# krx_add_bench gives the tree paths only where it registers the run; the
-# sanitizer tree compiles the program too.
-if(KRX_SANITIZE)
-  krx_tree_paths(fixture_cost)
-endif()

@@ -27,6 +27,10 @@ struct ColumnCase {
   std::string rendered;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.name; }
+
+
 class ColumnRendering : public testing::TestWithParam<ColumnCase> {};
 
 TEST_P(ColumnRendering, RendersLikeADefinitionLine) {

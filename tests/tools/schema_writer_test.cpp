@@ -88,6 +88,10 @@ struct CopyCase {
   std::string body;  // between "CREATE TABLE T (" and the end line
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
+
 class HeldBackCopy : public WriterTest, public testing::WithParamInterface<CopyCase> {};
 
 TEST_P(HeldBackCopy, WritesTheBodyOfTheStatement) {
