@@ -106,7 +106,12 @@ void TCheckBoxes::HandleEvent(TEventRecord* event) {
     // The value has sixteen bits: items beyond them cannot be marked.
     if (current < 16) value = static_cast<std::uint16_t>(value ^ (1u << current));
     DrawAndFlush();
-    if (owner != nullptr) SendEvent(owner, evkind::kBroadcast, kCmClusterPress, this);
+    if (owner != nullptr) {
+      // The broadcast travels in the one event record: the key stays
+      // handled for the dialog.
+      SendEvent(owner, evkind::kBroadcast, kCmClusterPress, this);
+      MarkEventHandled(event);
+    }
     return;
   }
   const int step = StepFor(code);

@@ -94,7 +94,7 @@ TEST(CheckBoxes, ItemsBeyondSixteenCannotBeMarked) {
   auto* boxes = h.Add(new TCheckBoxes(TRectangle(1, 1, 10, 18), list));
   h.Focus(boxes);
   boxes->current = 16;
-  h.Key(key::kSpace);
+  EXPECT_TRUE(h.Key(key::kSpace));
   EXPECT_EQ(boxes->value, 0);
   boxes->current = 15;
   h.Key(key::kSpace);

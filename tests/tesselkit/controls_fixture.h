@@ -18,6 +18,8 @@ struct ControlsHarness {
   static inline const char* today = "2024.05.17";
 
   HeadlessTerminal term;
+  const char* (*savedToday)() = gControlToday;
+  std::uint16_t (*savedMessage)(const char*, std::uint16_t) = gControlMessage;
   TGroup* group = new TGroup(TRectangle(0, 0, 79, 24));
 
   ControlsHarness() {
@@ -36,8 +38,8 @@ struct ControlsHarness {
   }
   ~ControlsHarness() {
     group->DisposeObject(group);
-    gControlToday = nullptr;
-    gControlMessage = nullptr;
+    gControlToday = savedToday;
+    gControlMessage = savedMessage;
     gCtrlFlag = 0;
   }
 
