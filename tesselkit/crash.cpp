@@ -1,0 +1,236 @@
+#include "tesselkit/crash.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "tesselkit/application.h"
+#include "tesselkit/terminal.h"
+
+const char* gCrashReportPath = "/usr/tmp/TSLK_ERROR";
+unsigned gCrashPauseSeconds = 4;
+
+namespace {
+
+// Long enough for the pause, short enough that a handler stuck on a lock
+// of a broken heap still ends the program.
+constexpr unsigned kWatchdogSeconds = 15;
+
+termios gOriginalSettings{};
+bool gHaveSettings = false;
+char gResetStrings[256] = "";
+char gClearString[64] = "";
+char gUser[32] = "";
+char gTty[64] = "";
+long gUtcOffset = 0;
+volatile sig_atomic_t gInHandler = 0;
+
+// A small append-only text buffer for the handler: no allocation, no
+// locale, no stdio.
+struct Text {
+  char* data;
+  std::size_t size;
+  std::size_t length = 0;
+
+  void Add(const char* s) {
+    for (; s && *s; ++s) AddChar(*s);
+  }
+  void AddChar(char c) {
+    if (length + 1 < size) data[length++] = c;
+    data[length < size ? length : size - 1] = '\0';
+  }
+  void AddNumber(long n, int width) {
+    char digits[24];
+    int count = 0;
+    const bool negative = n < 0;
+    unsigned long u = negative ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+    do {
+      digits[count++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0 && count < 23);
+    if (negative) AddChar('-');
+    for (int i = count; i < width; ++i) AddChar('0');
+    while (count > 0) AddChar(digits[--count]);
+  }
+};
+
+void WriteAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(fd, data, length);
+    if (written <= 0) return;
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void WriteText(int fd, const char* text) { WriteAll(fd, text, std::strlen(text)); }
+
+void KeepString(char* target, std::size_t size, const char* capability) {
+  char* value = tigetstr(const_cast<char*>(capability));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  if (std::strlen(target) + std::strlen(value) + 1 > size) return;
+  std::strcat(target, value);
+}
+
+const char* SignalName(int signalNumber) {
+  switch (signalNumber) {
+    case SIGSEGV: return "SEGV";
+    case SIGFPE: return "FPE";
+    case SIGTERM: return "TERM";
+    case SIGQUIT: return "QUIT";
+    default: return "UNKNOW";
+  }
+}
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void CivilFromDays(long days, long* year, int* month, int* day) {
+  days += 719468;
+  const long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long doe = days - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  *day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  *month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  *year = yoe + era * 400 + (*month <= 2 ? 1 : 0);
+}
+
+[[noreturn]] void QuitNow(int) { _exit(1); }
+
+void SleepSeconds(unsigned seconds) {
+  timespec rest{static_cast<time_t>(seconds), 0};
+  while (nanosleep(&rest, &rest) != 0) {
+  }
+}
+
+void AppendReport(int signalNumber) {
+  const int fd = open(gCrashReportPath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    char report[512];
+    const std::size_t length = FormatCrashReport(report, sizeof report, signalNumber, time(nullptr));
+    WriteAll(fd, report, length);
+  }
+  close(fd);
+}
+
+}  // namespace
+
+void KeepTerminalSettings() {
+  gHaveSettings = tcgetattr(STDIN_FILENO, &gOriginalSettings) == 0;
+}
+
+void KeepTerminalResetStrings() {
+  gResetStrings[0] = '\0';
+  gClearString[0] = '\0';
+  if (!TerminalIsOpen()) return;
+  KeepString(gResetStrings, sizeof gResetStrings, "sgr0");
+  KeepString(gResetStrings, sizeof gResetStrings, "cnorm");
+  KeepString(gResetStrings, sizeof gResetStrings, "rmkx");
+  KeepString(gResetStrings, sizeof gResetStrings, "rmcup");
+  KeepString(gClearString, sizeof gClearString, "clear");
+}
+
+void InstallCrashHandler() {
+  const char* user = std::getenv("LOGNAME");
+  std::strncpy(gUser, user ? user : "", sizeof gUser - 1);
+  gUser[sizeof gUser - 1] = '\0';
+  gTty[0] = '\0';
+  if (ttyname_r(STDIN_FILENO, gTty, sizeof gTty) != 0) gTty[0] = '\0';
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) != nullptr) gUtcOffset = local.tm_gmtoff;
+
+  struct sigaction action {};
+  action.sa_handler = ReportSignal;
+  sigemptyset(&action.sa_mask);
+  // A fault inside the handler must reach it again (and end the process
+  // with status 1) rather than being held back or killing it by signal.
+  action.sa_flags = SA_NODEFER;
+  for (int signalNumber : {SIGSEGV, SIGFPE, SIGTERM, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
+}
+
+const char* CrashMessage(int signalNumber) {
+  switch (signalNumber) {
+    case SIGSEGV: return "|     BLAD (Signal SIGSEGV)        |";
+    case SIGFPE: return "|     BLAD (Signal SIGFPE)         |";
+    case SIGTERM: return "|ZABICIE PROCESU (Terminate Proc.) |";
+    case SIGQUIT: return "|       BLAD OCHRONY PAMIECI       |";
+    default: return "|NIEZIDENTYFIKOWANY SYGNAL PRZERW. |";
+  }
+}
+
+std::size_t FormatCrashReport(char* buffer, std::size_t size, int signalNumber, std::time_t when) {
+  if (buffer == nullptr || size == 0) return 0;
+  Text text{buffer, size};
+  buffer[0] = '\0';
+  const long local = static_cast<long>(when) + gUtcOffset;
+  long days = local / 86400;
+  long seconds = local % 86400;
+  if (seconds < 0) {
+    seconds += 86400;
+    --days;
+  }
+  long year = 0;
+  int month = 0;
+  int day = 0;
+  CivilFromDays(days, &year, &month, &day);
+  text.Add("TSLK SIGNAL HANDLER REPORT FILE:--------------------------------\nSignal....: SIG");
+  text.Add(SignalName(signalNumber));
+  text.Add("\nUser......: ");
+  text.Add(gUser);
+  text.Add("\nDate......: ");
+  text.AddNumber(year, 4);
+  text.AddChar('.');
+  text.AddNumber(month, 2);
+  text.AddChar('.');
+  text.AddNumber(day, 2);
+  text.Add("\nTime......: ");
+  text.AddNumber(seconds / 3600, 2);
+  text.AddChar(':');
+  text.AddNumber(seconds / 60 % 60, 2);
+  text.AddChar(':');
+  text.AddNumber(seconds % 60, 2);
+  text.Add("\nOn TTY....: ");
+  text.Add(gTty);
+  text.Add("\nError no..: ");
+  text.AddNumber(gErrorNumber, 1);
+  text.Add("\n--------------------------------\n");
+  return text.length;
+}
+
+void ReportSignal(int signalNumber) {
+  if (gInHandler) _exit(1);
+  gInHandler = 1;
+  struct sigaction watchdog {};
+  watchdog.sa_handler = QuitNow;
+  sigemptyset(&watchdog.sa_mask);
+  sigaction(SIGALRM, &watchdog, nullptr);
+  alarm(kWatchdogSeconds);
+
+  if (gHaveSettings) tcsetattr(STDIN_FILENO, TCSANOW, &gOriginalSettings);
+  WriteText(STDOUT_FILENO, gResetStrings);
+
+  char message[160];
+  Text text{message, sizeof message};
+  text.Add("\a\n +----------------------------------+ \n ");
+  text.Add(CrashMessage(signalNumber));
+  text.Add(" \n +----------------------------------+ \n\a");
+  WriteAll(STDOUT_FILENO, message, text.length);
+
+  SleepSeconds(gCrashPauseSeconds);
+  if (gClearString[0] != '\0') {
+    WriteText(STDOUT_FILENO, gClearString);
+    WriteText(STDOUT_FILENO, "\n");
+  }
+  AppendReport(signalNumber);
+  _exit(1);
+}
