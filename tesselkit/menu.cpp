@@ -351,7 +351,12 @@ void TMenuBar::HandleEvent(TEventRecord* event) {
       DrawBar();
       FlushScreen();
     }
-    return;
+    if (!letterFlag) return;
+    // Opened by Ctrl and a hot letter: the item opens at once, so a key
+    // typed right after the letter reaches the box instead of being
+    // replaced by the Enter that opens it.
+    letterFlag = 0;
+    MakeEnterKey(event);
   }
   do {
     if (IsSideways(event)) {

@@ -1,4 +1,9 @@
 krx_add_unit_test(tesselkit_frame_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/frame_app_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frame_menu_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frame_dialog_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frame_list_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frame_busy_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frame_crash_test.cpp
   LIBS tesselkit)

@@ -61,6 +61,17 @@ class StepKeys : public KeySource {
   }
 };
 
+// Every byte sent to one cell, in order.
+inline std::string WrittenAt(const RecordingSink& sink, int x, int y) {
+  std::string text;
+  bool on = false;
+  for (const SinkOp& op : sink.ops) {
+    if (op.kind == SinkOp::kMove) on = op.x == x && op.y == y;
+    if (on && op.kind == SinkOp::kByte) text += static_cast<char>(op.byte);
+  }
+  return text;
+}
+
 // ncurses reads for the keys the tests press.
 namespace rd {
 inline constexpr int kEnter = 13;

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tesselkit/application.h"
+#include "tesselkit/crash.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string TempPath(const char* name) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir ? dir : "/tmp") + "/" + name + std::to_string(getpid());
+}
+
+TEST(CrashReport, Text) {
+  setenv("LOGNAME", "uzytkownik_o_bardzo_dlugiej_nazwie_konta", 1);
+  InstallCrashHandler();
+  for (int sig : {SIGSEGV, SIGFPE, SIGTERM, SIGQUIT}) signal(sig, SIG_DFL);
+  const std::time_t when = 1700000000;
+  std::tm local{};
+  localtime_r(&when, &local);
+  char date[16];
+  char time[16];
+  std::strftime(date, sizeof date, "%Y.%m.%d", &local);
+  std::strftime(time, sizeof time, "%H:%M:%S", &local);
+  char report[512];
+  const std::size_t length = FormatCrashReport(report, sizeof report, SIGTERM, when);
+  const std::string expected = std::string("TSLK SIGNAL HANDLER REPORT FILE:--------------------------------\n") +
+                               "Signal....: SIGTERM\n" + "User......: uzytkownik_o_bardzo_dlugiej_naz\n" +
+                               "Date......: " + date + "\nTime......: " + time + "\nOn TTY....: " +
+                               (isatty(0) ? ttyname(0) : "") + "\nError no..: 0\n" +
+                               "--------------------------------\n";
+  EXPECT_EQ(std::string(report, length), expected);
+
+  struct Case {
+    int sig;
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {SIGSEGV, "SIGSEGV", "|     BLAD (Signal SIGSEGV)        |"},
+      {SIGFPE, "SIGFPE", "|     BLAD (Signal SIGFPE)         |"},
+      {SIGQUIT, "SIGQUIT", "|       BLAD OCHRONY PAMIECI       |"},
+      {SIGUSR1, "SIGUNKNOW", "|NIEZIDENTYFIKOWANY SYGNAL PRZERW. |"},
+  };
+  for (const Case& c : cases) {
+    FormatCrashReport(report, sizeof report, c.sig, when);
+    EXPECT_NE(std::string(report).find(std::string("Signal....: ") + c.name + "\n"), std::string::npos);
+    EXPECT_EQ(std::string(CrashMessage(c.sig)), c.message);
+  }
+  EXPECT_LT(FormatCrashReport(report, 40, SIGTERM, when), 40u) << "a small buffer is never overrun";
+}
+
+TEST(CrashReportDeathTest, ReportSignalAppendsAndEndsWithStatusOne) {
+  const std::string path = TempPath("tslk_report_");
+  unlink(path.c_str());
+  gCrashReportPath = path.c_str();
+  gCrashPauseSeconds = 0;
+  EXPECT_EXIT(
+      {
+        InstallCrashHandler();
+        raise(SIGTERM);
+      },
+      testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(
+      {
+        InstallCrashHandler();
+        raise(SIGSEGV);
+      },
+      testing::ExitedWithCode(1), "");
+  const std::string report = ReadFile(path);
+  EXPECT_EQ(report.find("Signal....: SIGTERM"), report.find("TSLK SIGNAL") + 65);
+  EXPECT_NE(report.find("Signal....: SIGSEGV"), std::string::npos) << "appended, not replaced";
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  unlink(path.c_str());
+
+  // A planted symlink is not followed; the message and the status stay.
+  const std::string target = TempPath("tslk_target_");
+  { std::ofstream(target) << "keep\n"; }
+  ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+  EXPECT_EXIT(ReportSignal(SIGTERM), testing::ExitedWithCode(1), "");
+  EXPECT_EQ(ReadFile(target), "keep\n");
+  unlink(path.c_str());
+  unlink(target.c_str());
+
+  // A report that cannot be opened is skipped.
+  gCrashReportPath = "/nonexistent-dir/TSLK_ERROR";
+  EXPECT_EXIT(ReportSignal(SIGFPE), testing::ExitedWithCode(1), "");
+  gCrashReportPath = "/usr/tmp/TSLK_ERROR";
+  gCrashPauseSeconds = 4;
+}
+
+}  // namespace
