@@ -120,9 +120,7 @@ void TListViewer::HandleEvent(TEventRecord* event) {
 // ---------------------------------------------------------------- list box
 
 TListBox::TListBox(TRectangle rect, std::uint16_t columns, TScrollBar* vBar)
-    : TListViewer(rect, columns, nullptr, vBar) {
-  SetItemCount(0);
-}
+    : TListViewer(rect, columns, nullptr, vBar) {}
 
 void TListBox::ReleaseParts() {
   items = nullptr;
