@@ -29,18 +29,24 @@ FIELD_ROWS = (12, 14, 16)
 
 
 def open_first_screen(args=(), term="linux", locale="C.UTF-8", **kwargs):
-    """Starts tkdemo and waits until its first screen stands, Pole 1 focused."""
+    """Starts tkdemo, opens its first screen from the menu (Okna, Klawisze i
+    znaki...) and waits until it stands, Pole 1 focused."""
     if "encoding" not in kwargs and locale == "C":
         kwargs["encoding"] = "iso8859_2" if ("--iso8859-2" in args or "--xterm" in args) else "cp852"
     s = screen.start([TKDEMO] + list(args), term=term, locale=locale, **kwargs)
+    s.wait_for("F10 Menu")
+    s.keys("ctrl-O", "k")
     s.wait_for("Ctrl-X: koniec")
     wait_focus(s, 0)
     return s
 
 
 def end_demo(s):
-    """Closes the first screen, which ends the demo; returns the exit."""
+    """Closes the first screen, then ends the demo from the menu (Plik,
+    Koniec); returns the exit."""
     s.key("ctrl-X")
+    s.wait_for(re.compile(r"^(?!.*Ctrl-X: koniec)", re.S))
+    s.keys("ctrl-P", "n")
     return s.wait_exit()
 
 

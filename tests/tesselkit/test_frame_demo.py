@@ -1,0 +1,225 @@
+"""tkdemo's application frame on a real pty: the menu, message boxes, the
+colour question, the lists and their search, the busy box, the crash
+handler, the size check, and the terminal given back after every exit."""
+
+import os
+import re
+import signal
+import tempfile
+import time
+import unittest
+
+import screen
+
+TKDEMO = screen.build_path("tesselkit/demo/tkdemo")
+STATUS = " F10 Menu  F5 Refresh "
+REPORT = "/usr/tmp/TSLK_ERROR"
+
+# Where the demo's dialogs land on the screen (centred on the desktop).
+BIG_LIST_TOP = 6        # rows 6-15, text from column 25
+LIST_TOP = 7            # rows 7-14
+BUSY_BAR_ROW = 13       # percent text from column 26, bar cells 32-51
+
+
+def start_demo(args=(), term="linux", **kwargs):
+    s = screen.start([TKDEMO] + list(args), term=term, **kwargs)
+    s.wait_for(STATUS)
+    s.wait_for("Plik")
+    return s
+
+
+def open_from_menu(s, bar_letter, letter):
+    """Ctrl and the bar item's letter opens its box; the item's letter
+    chooses in it. The bar keeps its last selection, so no arrows."""
+    s.key("ctrl-" + bar_letter)
+    s.key(letter)
+
+
+def end_demo(s):
+    s.keys("ctrl-P", "n")
+    return s.wait_exit()
+
+
+def wait_until(s, condition, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise screen.ScreenError("condition not met\n" + s.dump())
+        s.settle(first=0.05)
+
+
+def assert_terminal_given_back(test, s):
+    flags = s.stty().split()
+    for flag in ("isig", "ixon", "echo", "icanon"):
+        test.assertIn(flag, flags)
+
+
+def focused_row(s, top, rows, column):
+    """The list row drawn as focused (white background or reverse video)."""
+    found = [r for r in range(top, top + rows)
+             if s.cell(r, column).bg == "white" or s.cell(r, column).reverse]
+    return found[0] if len(found) == 1 else None
+
+
+class MenuAndMessages(unittest.TestCase):
+    def test_menu_message_boxes_and_end(self):
+        for term in ("linux", "xterm"):
+            with self.subTest(term=term), start_demo(term=term) as s:
+                self.assertTrue(s.row(0).startswith(" Plik  Okna  Awaria "))
+                self.assertTrue(s.row(24).startswith(STATUS))
+                s.keys("f10", "enter")
+                s.wait_for("Komunikat...")
+                self.assertIn("F3", s.row(2))
+                s.key("enter")
+                s.wait_for("Komunikat testowy.")
+                s.wait_for("Druga linia.")
+                self.assertIn(" Informacja ", s.row(7))
+                s.key("enter")
+                s.wait_for(re.compile(r"^(?!.*Komunikat testowy)", re.S))
+                # The direct key of an item inside a submenu.
+                s.key("f3")
+                s.wait_for("Komunikat testowy.")
+                s.key("esc")
+                # Down skips the separator; the disabled item does nothing.
+                s.keys("f10", "enter", "down", "down", "enter")
+                self.assertNotIn("Informacja", s.screen_text())
+                s.keys("esc", "esc")
+                open_from_menu(s, "P", "p")
+                s.wait_for("Czy kontynuować ?")
+                s.key("ctrl-T")
+                s.wait_for("Odpowiedź: 51")
+                s.key("enter")
+                self.assertEqual(end_demo(s).code, 0)
+                assert_terminal_given_back(self, s)
+
+    def test_colour_question(self):
+        with start_demo(term="linux") as s:
+            s.key("f12")
+            s.wait_for(" Potwierdzenie ")
+            self.assertIn("Zmienić tryb wyświetlania ?", s.row(9))
+            self.assertIn("Tak", s.row(14))
+            self.assertIn("Nie", s.row(14))
+            nie = s.row(14).index("Nie")
+            self.assertEqual(s.cell(14, nie).bg, "red", "Nie is focused")
+            s.key("esc")
+            s.wait_for(re.compile(r"^(?!.*Potwierdzenie)", re.S))
+            open_from_menu(s, "O", "d")
+            s.wait_for("Pozycja 000")
+            row = focused_row(s, BIG_LIST_TOP, 10, 30)
+            self.assertEqual(row, BIG_LIST_TOP)
+            self.assertEqual(s.cell(row, 30).bg, "white")
+            self.assertFalse(s.cell(row, 30).reverse)
+            s.key("esc")
+            s.key("f12")
+            s.wait_for(" Potwierdzenie ")
+            s.key("ctrl-T")
+            s.wait_for(re.compile(r"^(?!.*Potwierdzenie)", re.S))
+            open_from_menu(s, "O", "d")
+            s.wait_for("Pozycja 000")
+            self.assertTrue(s.cell(BIG_LIST_TOP, 30).reverse, "monochrome: the focused row in reverse")
+            s.key("esc")
+            self.assertEqual(end_demo(s).code, 0)
+
+    def test_f12_is_an_ordinary_key_on_the_wyse(self):
+        with start_demo(term="wy120-keys") as s:
+            s.key("f12")
+            s.settle()
+            self.assertNotIn("Potwierdzenie", s.screen_text())
+            self.assertEqual(end_demo(s).code, 0)
+
+
+class Lists(unittest.TestCase):
+    def test_search_in_polish_and_record(self):
+        for term in ("linux", "xterm"):
+            with self.subTest(term=term), tempfile.TemporaryDirectory() as tmp:
+                record = os.path.join(tmp, "record")
+                with start_demo(["--record", record], term=term) as s:
+                    open_from_menu(s, "O", "l")
+                    s.wait_for(" Lista ")
+                    self.assertIn("Kowalczyk", s.row(LIST_TOP))
+                    s.text("ło")
+                    wait_until(s, lambda: focused_row(s, LIST_TOP, 8, 30) == LIST_TOP + 3)
+                    self.assertIn("Łomża", s.row(LIST_TOP + 3))
+                    s.text("x")
+                    s.wait_for("nie ma takej pozycji.")
+                    s.key("enter")
+                    s.key("home")
+                    s.text("ź")
+                    wait_until(s, lambda: focused_row(s, LIST_TOP, 8, 30) == LIST_TOP + 7)
+                    s.key("enter")
+                    s.wait_for("Wybrano: Źródło")
+                    s.key("enter")
+                    self.assertEqual(end_demo(s).code, 0)
+                with open(record, "rb") as f:
+                    self.assertEqual(f.read(), b"Lista 52|7\n")
+
+    def test_big_list_moves_and_busy_box(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            record = os.path.join(tmp, "record")
+            with start_demo(["--record", record], term="xterm") as s:
+                open_from_menu(s, "O", "d")
+                s.wait_for(" Duża lista ")
+                s.key("pgdn")
+                wait_until(s, lambda: "Pozycja 010" in s.row(BIG_LIST_TOP + 9))
+                self.assertIn("Pozycja 001", s.row(BIG_LIST_TOP))
+                self.assertEqual(focused_row(s, BIG_LIST_TOP, 10, 30), BIG_LIST_TOP + 9)
+                for key, top, focused in (("end", "Pozycja 090", 9), ("up", "Pozycja 090", 8),
+                                          ("home", "Pozycja 000", 0), ("up", "Pozycja 000", 0),
+                                          ("pgup", "Pozycja 000", 0)):
+                    s.key(key)
+                    wait_until(s, lambda: focused_row(s, BIG_LIST_TOP, 10, 30) == BIG_LIST_TOP + focused)
+                    self.assertIn(top, s.row(BIG_LIST_TOP), key)
+                s.key("esc")
+                open_from_menu(s, "O", "z")
+                s.wait_for("25%")
+                wait_until(s, lambda: s.row(BUSY_BAR_ROW)[32:52] == " " * 5 + "▒" * 15)
+                self.assertIn(" Informacja ", s.row(9))
+                self.assertIn("Trwa wewnętrzna operacja.", s.row(11))
+                self.assertIn("Proszę czekać...", s.row(14))
+                s.wait_for("33%")
+                wait_until(s, lambda: s.row(BUSY_BAR_ROW)[32:52] == " " * 6 + "▒" * 14)
+                wait_until(s, lambda: "33%" not in s.screen_text(), timeout=5)
+                self.assertEqual(end_demo(s).code, 0)
+            with open(record, "rb") as f:
+                self.assertEqual(f.read(), "Duża lista 53|0\n".encode("cp852"))
+
+
+class Faults(unittest.TestCase):
+    def test_kill_term_reports_and_ends_with_status_one(self):
+        if not os.path.isdir(os.path.dirname(REPORT)):
+            self.skipTest("no /usr/tmp on this machine")
+        before = os.path.getsize(REPORT) if os.path.exists(REPORT) else 0
+        s = start_demo(term="xterm")
+        os.kill(s.pid, signal.SIGTERM)
+        s.wait_for("ZABICIE PROCESU (Terminate Proc.)")
+        self.assertIn("+----------------------------------+", s.screen_text())
+        self.assertEqual(s.wait_exit(timeout=15).code, 1)
+        assert_terminal_given_back(self, s)
+        with open(REPORT, "rb") as f:
+            f.seek(before)
+            added = f.read().decode("latin-1")
+        self.assertTrue(added.startswith("TSLK SIGNAL HANDLER REPORT FILE:---"), added)
+        self.assertIn("Signal....: SIGTERM\n", added)
+        self.assertIn("Error no..: 0\n", added)
+        self.assertRegex(added, r"Date\.\.\.\.\.\.: \d{4}\.\d\d\.\d\d\nTime\.\.\.\.\.\.: \d\d:\d\d:\d\d\n")
+        self.assertIn("On TTY....: /dev/pts/", added)
+        s.close()
+
+    def test_crash_from_the_menu(self):
+        with start_demo(term="linux") as s:
+            open_from_menu(s, "A", "s")
+            s.wait_for("BLAD (Signal SIGSEGV)")
+            self.assertEqual(s.wait_exit(timeout=15).code, 1)
+            assert_terminal_given_back(self, s)
+
+    def test_wrong_size_refused(self):
+        s = screen.start([TKDEMO], term="xterm", size=(81, 25))
+        self.assertEqual(s.wait_exit().code, 1)
+        self.assertIn("Wymagane ustawienie terminala 80 kolumn i 25 linii.", s.screen_text())
+        self.assertIn("Teraz jest 81 kolum i 25 linii", s.screen_text())
+        assert_terminal_given_back(self, s)
+        s.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
