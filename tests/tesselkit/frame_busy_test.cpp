@@ -116,3 +116,30 @@ TEST(ClockTexts, DateAndTimeShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, ClockShowsTodayInBigDigitsAndAnyKeyCloses) {
+  const std::string today = TodayText();
+  keys.Then([&] {
+    // The 45x17 window centred on the desktop: columns 17-61, rows 4-20;
+    // the date's digits from (20, 6), four columns apart.
+    for (int p : {0, 3, 4, 9}) {
+      const unsigned char value = today[p] == '.' ? TDigit::kPoint : static_cast<unsigned char>(today[p] - '0');
+      const unsigned char* masks = DigitMasks(value);
+      for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 3; ++column) {
+          const unsigned char expected = (masks[row] & (4 >> column)) ? ' ' : 219;
+          EXPECT_EQ(gScreen->GetChar(20 + 4 * p + column, 6 + row), expected) << p << " " << row << " " << column;
+        }
+      }
+    }
+    EXPECT_EQ(gScreen->GetChar(18, 12), 205) << "the double line between date and time";
+    keys.Add({'x'});
+  });
+  ShowClock();
+  EXPECT_EQ(gScreen->GetChar(20, 6), FrameChars[frame::kFill]) << "closed by an ordinary key";
+  EXPECT_TRUE(keys.steps.empty());
+}
+
+}  // namespace
