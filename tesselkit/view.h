@@ -120,4 +120,4 @@ int MakeCells(TCell* cells, const char* text, unsigned char attr);
 extern TView* gStatusLineView;
 extern TView* gApplicationView;
 // How long an idle loop waits for a key before it idles again.
-inline constexpr int kIdleWaitMs = 20;
+inline constexpr int kIdleWaitMs = 10;
