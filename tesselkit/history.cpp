@@ -64,7 +64,7 @@ THistory::THistory(TRectangle rect, TInputLine* line) : TView(rect), link(line) 
 }
 
 void THistory::ReleaseParts() {
-  for (TLBItem* item : pending_) item->DisposeObject(item);
+  for (const Pending& added : pending_) added.item->DisposeObject(added.item);
   pending_.clear();
   if (items != nullptr) items->DisposeObject(items);
   items = nullptr;
@@ -100,54 +100,52 @@ void THistory::AddText(const char* text, std::int32_t id) {
   auto* item = new TLBItem;
   item->text = DupString(cut.c_str());
   item->index = id != 0 ? id : ItemCount() + 1;
-  pending_.push_back(item);
+  pending_.push_back(MakePending(item, static_cast<std::uint32_t>(pending_.size())));
+}
+
+// Collation compares weights position by position, so the weights of the
+// first eight characters, packed, decide most comparisons at once.
+THistory::Pending THistory::MakePending(TLBItem* item, std::uint32_t sequence) {
+  Pending p{{0, 0}, sequence, item};
+  const char* text = ItemText(item);
+  for (int i = 0; i < 8 && text[i] != '\0'; ++i) {
+    // Above 0, so a shorter text's empty places sort first.
+    const auto weight = static_cast<std::uint64_t>(CollationWeight(static_cast<unsigned char>(text[i])) + 512);
+    p.head[i / 4] |= weight << (48 - 16 * (i % 4));
+  }
+  return p;
+}
+
+bool THistory::SortsBefore(const Pending& a, const Pending& b) {
+  if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+  if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+  const char* ta = ItemText(a.item);
+  const char* tb = ItemText(b.item);
+  const std::size_t la = std::strlen(ta);
+  const std::size_t lb = std::strlen(tb);
+  if (la <= 8 || lb <= 8) return la < lb;
+  return PolishCompare(ta + 8, tb + 8) < 0;
 }
 
 // The order one insert at a time would give: by Polish collation, and a
-// text equal to earlier ones in front of them. Collation compares weights
-// position by position, so the weights of the first eight characters are
-// packed into two words once per text and most comparisons end there.
+// text equal to earlier ones in front of them.
 TLBCollection* THistory::Items() {
   if (pending_.empty()) return items;
-  std::array<std::uint64_t, 256> weight{};
-  for (int b = 0; b < 256; ++b) {
-    // Above 0, so a shorter text's empty places sort first.
-    weight[static_cast<std::size_t>(b)] = static_cast<std::uint64_t>(CollationWeight(static_cast<unsigned char>(b)) + 512);
-  }
-  struct Keyed {
-    std::uint64_t head[2];
-    TLBItem* item;
-  };
-  const auto keyed = [&weight](TLBItem* item) {
-    Keyed k{{0, 0}, item};
-    const char* text = ItemText(item);
-    for (int i = 0; i < 8 && text[i] != '\0'; ++i) {
-      k.head[i / 4] |= weight[static_cast<unsigned char>(text[i])] << (48 - 16 * (i % 4));
-    }
-    return k;
-  };
-  const auto before = [](const Keyed& a, const Keyed& b) {
-    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-    const char* ta = ItemText(a.item);
-    const char* tb = ItemText(b.item);
-    if (std::strlen(ta) <= 8 || std::strlen(tb) <= 8) return std::strlen(ta) < std::strlen(tb);
-    return PolishCompare(ta + 8, tb + 8) < 0;
-  };
-  std::vector<Keyed> added;
-  added.reserve(pending_.size());
-  for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) added.push_back(keyed(*it));
-  pending_.clear();
-  std::stable_sort(added.begin(), added.end(), before);
+  std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+    if (SortsBefore(a, b)) return true;
+    if (SortsBefore(b, a)) return false;
+    return a.sequence > b.sequence;
+  });
   std::vector<TLBItem*> merged;
-  merged.reserve(added.size() + static_cast<std::size_t>(items->Count()));
+  merged.reserve(pending_.size() + static_cast<std::size_t>(items->Count()));
   std::size_t next = 0;
   for (int i = 0; i < items->Count(); ++i) {
-    const Keyed old = keyed(static_cast<TLBItem*>(items->ItemAt(i)));
-    while (next < added.size() && !before(old, added[next])) merged.push_back(added[next++].item);
+    const Pending old = MakePending(static_cast<TLBItem*>(items->ItemAt(i)), 0);
+    while (next < pending_.size() && !SortsBefore(old, pending_[next])) merged.push_back(pending_[next++].item);
     merged.push_back(old.item);
   }
-  for (; next < added.size(); ++next) merged.push_back(added[next].item);
+  for (; next < pending_.size(); ++next) merged.push_back(pending_[next].item);
+  pending_.clear();
   auto* list = static_cast<THistoryItems*>(items);
   list->moving = true;
   list->FreeAllItems();

@@ -75,8 +75,17 @@ class THistory : public TView {
   TRectangle ScreenListRect() const;
 
  private:
-  // Texts added since the items were last read, in the order added. Pick
-  // lists are filled with thousands of rows one by one: sorting them in
-  // at the next read keeps the fill from moving the whole list per row.
-  std::vector<TLBItem*> pending_;
+  // A text added since the items were last read, with the collation
+  // weights of its first eight characters packed into two words.
+  struct Pending {
+    std::uint64_t head[2];
+    std::uint32_t sequence;
+    TLBItem* item;
+  };
+  static Pending MakePending(TLBItem* item, std::uint32_t sequence);
+  static bool SortsBefore(const Pending& a, const Pending& b);
+  // Pick lists are filled with thousands of rows one by one: sorting the
+  // new texts in at the next read keeps the fill from moving the whole
+  // list once per row.
+  std::vector<Pending> pending_;
 };
