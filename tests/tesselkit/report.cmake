@@ -23,3 +23,8 @@ krx_add_unit_test(tesselkit_report_viewer_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/report_viewer_test.cpp
   LIBS tesselkit)
+
+krx_add_unit_test(tesselkit_report_window_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/report_window_test.cpp
+  LIBS tesselkit)
