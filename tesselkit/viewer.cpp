@@ -1,13 +1,19 @@
 #include "tesselkit/viewer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "tesselkit/application.h"
+#include "tesselkit/button.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/keys.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/inputline.h"
 #include "tesselkit/msgbox.h"
+#include "tesselkit/statictext.h"
+#include "tesselkit/validator.h"
 
 namespace {
 
@@ -37,6 +43,24 @@ const char* TruncatedText() {
              ? "^cPlik ma ponad 65535 linii.^n^cPokazano pierwsze 65535."_iso88592
              : "^cPlik ma ponad 65535 linii.^n^cPokazano pierwsze 65535."_cp852;
 }
+
+// The texts of the save-copy steps in the display encoding.
+struct SaveTexts {
+  const char* question;
+  const char* label;
+  const char* cannotCreate;
+};
+
+SaveTexts SaveTextsForEncoding() {
+  if (gEncoding == encoding::kIso88592) {
+    return {"^cNagrać raport na dysk ?"_iso88592, "Nazwa pliku wraz z pełną loklizacją:"_iso88592,
+            "^cNie można utworzyć^n^ctakiego pliku !"_iso88592};
+  }
+  return {"^cNagrać raport na dysk ?"_cp852, "Nazwa pliku wraz z pełną loklizacją:"_cp852,
+          "^cNie można utworzyć^n^ctakiego pliku !"_cp852};
+}
+
+constexpr int kNameLength = 255;
 
 // A printable key's character, from the key code or the event's character.
 unsigned char KeyCharacter(const TEventRecord& event) {
@@ -138,12 +162,48 @@ void TFileView2::HandleEvent(TEventRecord* event) {
       }
       return;
     }
+    if (code == key::kIns) {
+      MarkEventHandled(event);
+      SaveAs();
+      return;
+    }
     if (code == key::kDel) {
       MarkEventHandled(event);
       return;
     }
   }
   TDialog::HandleEvent(event);
+}
+
+void TFileView2::SaveAs() {
+  const SaveTexts texts = SaveTextsForEncoding();
+  if (MessageBox(texts.question, mf::kConfirmation | mf::kYesButton | mf::kNoButton) != cm::kYes) {
+    return;
+  }
+  auto* dialog = new TDialog(TRectangle(0, 0, 42, 8), " Podaj ustawienia ");
+  dialog->options |= of::kCentreX | of::kCentreY;
+  dialog->Insert(new TStaticText(TRectangle(2, 2, 40, 3), texts.label));
+  auto* name = new TInputLine(TRectangle(2, 3, 40, 4), kNameLength);
+  name->SetValidator(new TValidator(1));
+  dialog->Insert(name);
+  dialog->Insert(new TStaticChar(TRectangle(1, 4, 41, 4), FrameChars[frame::kHLine]));
+  dialog->Insert(new TButton(TRectangle(6, 5, 18, 7), "~O~K", cm::kOK, bf::kDefault));
+  dialog->Insert(new TButton(TRectangle(22, 5, 34, 7), "Porzuc", cm::kCancel, 0));
+  dialog->FocusSubview(name);
+
+  std::vector<char> path(kNameLength + 1, '\0');
+  const std::string initial = DefaultCopyName(std::getenv("HOME"), title);
+  initial.copy(path.data(), std::min<std::size_t>(initial.size(), kNameLength));
+  name->SetData(path.data(), __FILE__, __LINE__);
+  const std::uint16_t command = gDeskTop ? gDeskTop->RunModal(dialog) : cm::kCancel;
+  name->GetData(path.data());
+  dialog->DisposeObject(dialog);
+  if (command != cm::kOK) return;
+  if (!SaveCopy(path.data(), file_.lines, gEncoding)) {
+    MessageBox(texts.cannotCreate, mf::kError | mf::kOKButton);
+  }
+  Redraw();
+  if (gScreen != nullptr) gScreen->FlushAll();
 }
 
 void ShowFile(const char* fileName, const char* title) {

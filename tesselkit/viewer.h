@@ -22,6 +22,9 @@ class TFileView2 : public TDialog {
   void HandleEvent(TEventRecord* event) override;
   // Slot 22: "Błąd modułu FileView2 / Nie można odczytać pliku."
   virtual void ReadError();
+  // Ins: after a question, asks for a file name (the window title under
+  // HOME by default) and writes the spreadsheet copy of the lines there.
+  void SaveAs();
 
   bool HasLines() const { return loaded_; }
   const TViewerPosition& Position() const { return position_; }

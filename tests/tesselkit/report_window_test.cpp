@@ -1,6 +1,7 @@
 // The preview viewer and the " Raport " menu on a headless application:
 // what the screen shows and which keys end them.
 
+#include <cstdlib>
 #include <string>
 
 #include "frame_fixture.h"
@@ -61,4 +62,43 @@ TEST_F(ReportWindowTest, ReportMenuShowsTheCutTitleAndEndsWithTheChosenButton) {
   EXPECT_EQ(RunReportMenuDialog("x"), 51);
   keys.Add({rd::kEsc});
   EXPECT_EQ(RunReportMenuDialog("x"), 53);
+}
+
+TEST_F(ReportWindowTest, InsSavesTheSpreadsheetCopyUnderHome) {
+  TempDir dir;
+  WriteAll(dir / "f", "\xB3" "1.5\xB3" "a,b\xB3\n");
+  const char* savedHome = std::getenv("HOME");
+  const std::string keepHome = savedHome ? savedHome : "";
+  for (const bool homeExists : {true, false}) {
+    SCOPED_TRACE(homeExists);
+    const std::string home = homeExists ? dir.path() : dir / "missing";
+    setenv("HOME", home.c_str(), 1);
+    keys.Add({ncode::kInsertChar});
+    keys.Then([&] {
+      bool asked = false;
+      for (int y = 0; y < 25; ++y) asked |= Row(y).find("na dysk ?") != std::string::npos;
+      EXPECT_TRUE(asked);
+      keys.Add({rd::kTab, rd::kEnter});  // from No to Yes
+    });
+    keys.Then([&] {
+      bool named = false;
+      for (int y = 0; y < 25; ++y) named |= Row(y).find(" Podaj ustawienia ") != std::string::npos;
+      EXPECT_TRUE(named);
+      keys.Add({rd::kEnter});
+    });
+    if (!homeExists) {
+      keys.Then([&] {
+        bool refused = false;
+        for (int y = 0; y < 25; ++y) refused |= Row(y).find("takiego pliku !") != std::string::npos;
+        EXPECT_TRUE(refused);
+        keys.Add({rd::kEnter});
+      });
+    }
+    keys.Then([&] { keys.Add({rd::kEsc}); });
+    ShowFile((dir / "f").c_str(), "Stan 1/2");
+    EXPECT_TRUE(keys.steps.empty());
+  }
+  EXPECT_EQ(ReadAll(dir / "Stan 1_2.txt"), " 1,5\ta;b\t\r\n");
+  EXPECT_TRUE(FilesStartingWith(dir.path(), "missing").empty());
+  setenv("HOME", keepHome.c_str(), 1);
 }
