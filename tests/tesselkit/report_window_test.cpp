@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame_fixture.h"
+#include "tesselkit/printdialog.h"
 #include "tesselkit/reportmenu.h"
 #include "tesselkit/viewer.h"
 #include "tests/tesselkit/print_fakes.h"
@@ -101,4 +102,25 @@ TEST_F(ReportWindowTest, InsSavesTheSpreadsheetCopyUnderHome) {
   EXPECT_EQ(ReadAll(dir / "Stan 1_2.txt"), " 1,5\ta;b\t\r\n");
   EXPECT_TRUE(FilesStartingWith(dir.path(), "missing").empty());
   setenv("HOME", keepHome.c_str(), 1);
+}
+
+TEST_F(ReportWindowTest, PrintDialogShowsThePrintersAndGivesItsValuesBack) {
+  const std::array<std::string, 5> names = {"Biuro", "Magazyn", "", "", ""};
+  TPrintChoice choice{1, "1", 2};
+  keys.Then([&] {
+    bool shown = false;
+    for (int y = 0; y < 25; ++y) shown |= Row(y).find("Magazyn") != std::string::npos;
+    EXPECT_TRUE(shown);
+    keys.Add({rd::kEnter});  // OK has the focus
+  });
+  EXPECT_EQ(RunPrintDialog(names, choice), 52);
+  EXPECT_EQ(choice.printer, 1);
+  EXPECT_EQ(choice.copies, "1");
+  EXPECT_EQ(choice.options, 2u);
+
+  // Esc cancels; the values are still taken back.
+  keys.Add({rd::kEsc});
+  choice.copies = "5";
+  EXPECT_EQ(RunPrintDialog(names, choice), 53);
+  EXPECT_EQ(choice.copies, "5");
 }
