@@ -8,6 +8,7 @@
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/inputline.h"
+#include "tesselkit/prncfgdial.h"
 #include "tesselkit/reportmenu.h"
 #include "tesselkit/statictext.h"
 #include "tesselkit/validator.h"
@@ -94,7 +95,7 @@ int TDialogPrintUi::RunReportMenu(const char* title) { return RunReportMenuDialo
 
 void TDialogPrintUi::ShowFile(const char* file, const char* title) { ::ShowFile(file, title); }
 
-void TDialogPrintUi::ConfigurePrinters(const char*) {}
+void TDialogPrintUi::ConfigurePrinters(const char* configPath) { RunPrinterConfigDialog(configPath); }
 
 void InstallPrintDialogs() {
   static TDialogPrintUi ui;

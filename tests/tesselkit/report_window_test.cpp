@@ -1,11 +1,14 @@
 // The preview viewer and the " Raport " menu on a headless application:
 // what the screen shows and which keys end them.
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
 #include "frame_fixture.h"
 #include "tesselkit/printdialog.h"
+#include "tesselkit/prncfgdial.h"
 #include "tesselkit/reportmenu.h"
 #include "tesselkit/viewer.h"
 #include "tests/tesselkit/print_fakes.h"
@@ -123,4 +126,29 @@ TEST_F(ReportWindowTest, PrintDialogShowsThePrintersAndGivesItsValuesBack) {
   choice.copies = "5";
   EXPECT_EQ(RunPrintDialog(names, choice), 53);
   EXPECT_EQ(choice.copies, "5");
+}
+
+TEST_F(ReportWindowTest, PrinterConfigurationStartsWithDefaultsAndSavesOnSwitchAndClose) {
+  TempDir dir;
+  const std::string cfg = dir / "cfg";
+  auto* dialog = new TPrnCfgDial(TRectangle(0, 0, 59, 16), " Konfiguracja ", cfg.c_str());
+  struct stat info;
+  ASSERT_EQ(stat((cfg + "_def").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  keys.Then([&] {
+    bool shown = false;
+    for (int y = 0; y < 25; ++y) shown |= Row(y).find("DeskJet") != std::string::npos;
+    EXPECT_TRUE(shown);
+    SendEvent(dialog, evkind::kCommand, 10002, static_cast<std::uintptr_t>(0));
+    EXPECT_EQ(dialog->CurrentPrinter(), 2);
+    keys.AddText("druga");
+    keys.Add({rd::kEsc});
+  });
+  gDeskTop->RunModal(dialog);
+  dialog->DisposeObject(dialog);
+  const std::string text = ReadAll(cfg);
+  EXPECT_NE(text.find("[1]\nsystemname=default\nusername=default\nlpp=65\nprofilename=DeskJet\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("[2]\nsystemname=druga\n"), std::string::npos) << text;
 }
