@@ -12,9 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tesselkit/application.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/screen.h"
+#include "tesselkit/statictext.h"
 #include "tesselkit/terminal.h"
+#include "tesselkit/window.h"
 
 namespace {
 
@@ -65,6 +70,41 @@ std::string PlainLines(std::string_view text) {
   return out + '\n';
 }
 
+const char* WaitTitle() {
+  switch (gEncoding) {
+    case encoding::kMazovia:
+    case encoding::kLatin2: return " Informacja ";
+    case encoding::kEnglish:
+    case encoding::kEnglish2:
+    case encoding::kGerman: return " Information ";
+    default: return nullptr;
+  }
+}
+
+const char* DeniedText() {
+  switch (gEncoding) {
+    case encoding::kMazovia: return "^cDostęp do danych zabroniony"_mazovia;
+    case encoding::kLatin2: return "^cDostęp do danych zabroniony"_cp852;
+    case encoding::kEnglish:
+    case encoding::kEnglish2: return "^cPermission denied.";
+    case encoding::kGerman: return "^cZuttrit verwehren.";
+    default: return "";
+  }
+}
+
+const char* PleaseWaitText() {
+  switch (gEncoding) {
+    case encoding::kMazovia: return "^cProszę czekać..."_mazovia;
+    case encoding::kLatin2: return "^cProszę czekać..."_cp852;
+    case encoding::kEnglish:
+    case encoding::kEnglish2: return "^cPlease wait...";
+    case encoding::kGerman: return "^cBitte warten...";
+    default: return "";
+  }
+}
+
+TDialog* gAccessWait = nullptr;
+
 bool SameFile(int fd, const std::string& path) {
   struct stat open {}, named {};
   return fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
@@ -98,10 +138,20 @@ void TBaza::Close() {
   if (fd_ >= 0) CloseUnlock();
 }
 
+// Without a desktop (a tool, or before the application stands) the box
+// cannot be shown, and the message goes to the error stream instead, after
+// the terminal is given back.
 void TBaza::FatalError(int number) {
   const std::string text = ErrorText(path_, number);
+  const bool shown = gDeskTop != nullptr;
+  if (shown) MessageBox(text.c_str(), mf::kInformation | mf::kOKButton);
+  if (gScreen != nullptr) {
+    TScreenAdm* screen = gScreen;
+    gScreen = nullptr;
+    screen->DisposeObject(screen);
+  }
   RestoreTerminal();
-  std::fputs(PlainLines(text).c_str(), stderr);
+  if (!shown) std::fputs(PlainLines(text).c_str(), stderr);
   std::exit(1);
 }
 
@@ -153,16 +203,20 @@ void TBaza::Lock(const std::string& name, int mode) {
   path_ = name + ".db";
   const int flags = mode == kRead ? O_RDONLY : (mode == kWrite ? O_WRONLY : O_RDWR);
   const int lock = mode == kRead ? LOCK_SH : LOCK_EX;
+  bool waited = false;
   for (;;) {
     fd_ = open(path_.c_str(), flags | O_CLOEXEC);
     if (fd_ < 0) FatalError(kOpenDb);
     while (flock(fd_, lock | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) FatalError(kOpenDb);
+      if (!waited) ShowAccessWait();
+      waited = true;
       gSleepSeconds(1);
     }
     if (SameFile(fd_, path_)) break;
     close(fd_);
   }
+  if (waited) HideAccessWait();
   writer_ = mode != kRead;
   if (writer_) fchmod(fd_, 0770);
 }
@@ -301,3 +355,28 @@ int CanCreate(const char* name) {
   dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
   return access(dir.c_str(), W_OK | X_OK) == 0 || errno != EACCES ? 1 : 0;
 }
+
+void ShowAccessWait() {
+  if (gAccessWait != nullptr || gDeskTop == nullptr) return;
+  TDialog* box = new TDialog(TRectangle(0, 0, 30, 6), WaitTitle());
+  box->options |= of::kCentreX | of::kCentreY;
+  box->Insert(new TStaticText(TRectangle(1, 2, 29, 3), DeniedText()));
+  box->Insert(new TStaticText(TRectangle(1, 5, 29, 6), PleaseWaitText()));
+  gDeskTop->MoveByOrigin(&box->bounds, 1);
+  gDeskTop->Insert(box);
+  gAccessWait = box;
+  gDeskTop->DrawAll();
+  if (gScreen != nullptr) gScreen->FlushAll();
+}
+
+void HideAccessWait() {
+  if (gAccessWait == nullptr) return;
+  TDialog* box = gAccessWait;
+  gAccessWait = nullptr;
+  if (gDeskTop != nullptr) gDeskTop->Remove(box);
+  box->DisposeObject(box);
+  if (gDeskTop != nullptr) gDeskTop->DrawAll();
+  if (gScreen != nullptr) gScreen->FlushAll();
+}
+
+bool AccessWaitIsShown() { return gAccessWait != nullptr; }

@@ -9,8 +9,8 @@
 // A process that opens a table for writing holds it until it closes it: an
 // exclusive flock on name.db, shown to everyone by the execute bits (0770
 // while held, 0660 when free). Readers hold a shared flock while open, so
-// they wait for a writer and a writer waits for them; a waiting Open tries
-// again every second.
+// they wait for a writer and a writer waits for them; a waiting Open shows
+// the " Informacja " box and tries again every second.
 //
 // Every failed file operation is fatal: the user is told the table and the
 // error number, the terminal is given back and the program ends with
@@ -91,3 +91,9 @@ int FileExists(const char* name);
 int RemoveFile(const char* name);
 // 0 when name cannot be created for lack of permission, else 1.
 int CanCreate(const char* name);
+// The waiting box: 30x6, centred on the desktop, not modal, one at a time,
+// telling the user that the data is held by someone else. Nothing is shown
+// without a desktop.
+void ShowAccessWait();
+void HideAccessWait();
+bool AccessWaitIsShown();

@@ -8,3 +8,8 @@ krx_add_unit_test(tesselkit_toolkit_test
     ${CMAKE_CURRENT_LIST_DIR}/toolkit_ini_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/toolkit_flatfile_test.cpp
   LIBS tesselkit)
+
+# Flat-file tables on the application frame's desktop.
+krx_add_unit_test(tesselkit_toolkit_frame_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/toolkit_flatfile_wait_test.cpp
+  LIBS tesselkit)
