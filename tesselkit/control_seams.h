@@ -1,19 +1,18 @@
 #pragma once
 // Where the input controls read today's date and put their messages and
-// questions. The application frame points them at its clock and its
-// message box when it starts; unit tests point them at a fixed day and at
-// scripted answers. No program option or environment variable reaches
-// them.
+// questions: the library's clock and message box, unless a unit test
+// points them at a fixed day and at scripted answers. No program option
+// or environment variable reaches them.
 
 #include <cstdint>
 
-// Today as "YYYY.MM.DD". Unset, the local date is used.
+// Today as "YYYY.MM.DD".
 extern const char* (*gControlToday)();
 // Shows a message-box text with its flags and returns the closing command.
-// Unset, nothing is shown and the answer is 53, as for a message box
-// without a desktop.
 extern std::uint16_t (*gControlMessage)(const char* text, std::uint16_t flags);
 
+// The hooks, or, when one was set to null, the clock and the answer
+// 53 of a message box that could not be shown.
 const char* ControlToday();
 std::uint16_t ControlMessage(const char* text, std::uint16_t flags);
 
