@@ -18,3 +18,8 @@ if(_krx_tkdemo_source MATCHES "MakeFormsMenu")
   endif()
   krx_add_screen_test(tesselkit.controls_demo SCRIPT test_controls_demo.py TIMEOUT 300)
 endif()
+
+# The tkdemo forms, compiled in every tree so they keep building until
+# tkdemo links them.
+add_library(krx_tkdemo_forms STATIC ${CMAKE_SOURCE_DIR}/tesselkit/demo/forms.cpp)
+target_link_libraries(krx_tkdemo_forms PUBLIC tesselkit)
