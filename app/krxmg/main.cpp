@@ -1,0 +1,43 @@
+// krx-mg: the warehouse and sales program.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/connect.h"
+#include "app/krxmg_startup.h"
+#include "app/sql.h"
+#include "tesselkit/encoding.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/terminal.h"
+
+int main(int argc, char** argv) {
+  using namespace krx;
+  gEncoding = encoding::kLatin2;
+  const KrxMgOptions opts = ParseKrxMgCommandLine(argc, argv, std::getenv("TERM"));
+  if (opts.xterm_notice) std::fputs("[xterm mode]", stdout);
+  if (opts.print_version) {
+    std::printf("%s\n", kKrxMgVersion);
+    return 0;
+  }
+  if (opts.iso8859_2) gEncoding = encoding::kIso88592;
+  FillFrameChars(gEncoding, opts.line_drawing);
+
+  std::fputs(KrxMgBanner().c_str(), stdout);
+  std::fflush(stdout);
+
+  SqlConnection& db = ProgramConnection();
+  if (!ConnectDatabase(db, WarehouseConnectSettings())) return 0;
+
+  StartTerminal();
+  const int columns = TerminalIsOpen() ? TerminalColumns() : -1;
+  const int lines = TerminalIsOpen() ? TerminalLines() : -1;
+  RestoreTerminal();
+  DisconnectDatabase(db, stdout);
+  if (columns != 80 || lines != 25) {
+    std::fputs(WrongTerminalSizeMessage(columns, lines).c_str(), stdout);
+    std::fflush(stdout);
+    sleep(3);
+  }
+  return 0;
+}

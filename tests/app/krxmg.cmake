@@ -1,0 +1,4 @@
+krx_add_unit_test(app_krxmg_unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/krxmg_startup_test.cpp
+  LIBS krx_app
+  PREFIX app.)
