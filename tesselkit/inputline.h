@@ -37,8 +37,6 @@ class TInputLine : public TView {
   // 50 and 53 always pass; otherwise the validator decides and shows its
   // message when it refuses.
   int CanClose(std::uint16_t command) override;
-  // The name later callers know for CanClose.
-  int Valid(std::uint16_t command) { return CanClose(command); }
   // Slot 20: the line takes the validator over; one set before is left
   // to its creator.
   virtual void SetValidator(TValidator* newValidator);

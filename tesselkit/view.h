@@ -85,6 +85,8 @@ class TView : public TObject {
   virtual void EndDialog(std::uint16_t command);
   // Slot 19: 1 when the view lets its dialog close with command.
   virtual int CanClose(std::uint16_t command);
+  // Later units know this slot as Valid.
+  int Valid(std::uint16_t command) { return CanClose(command); }
 
   void PutText(int x, int y, const char* text, unsigned char attr);
   void PutChars(int x, int y, unsigned char ch, unsigned char attr, int count);
