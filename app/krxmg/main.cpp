@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "app/connect.h"
+#include "app/firma_app.h"
 #include "app/krxmg_startup.h"
 #include "app/sql.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
-#include "tesselkit/terminal.h"
 
 int main(int argc, char** argv) {
   using namespace krx;
@@ -29,10 +29,14 @@ int main(int argc, char** argv) {
   SqlConnection& db = ProgramConnection();
   if (!ConnectDatabase(db, WarehouseConnectSettings())) return 0;
 
-  StartTerminal();
-  const int columns = TerminalIsOpen() ? TerminalColumns() : -1;
-  const int lines = TerminalIsOpen() ? TerminalLines() : -1;
-  RestoreTerminal();
+  SqlErrorWindowReporter error_window;
+  SetSqlErrorReporter(&error_window);
+  FirmaApp* app = new FirmaApp;
+  const int columns = app->columns;
+  const int lines = app->lines;
+  if (columns == 80 && lines == 25) app->Run();
+  app->DisposeObject(app);
+  SetSqlErrorReporter(nullptr);
   DisconnectDatabase(db, stdout);
   if (columns != 80 || lines != 25) {
     std::fputs(WrongTerminalSizeMessage(columns, lines).c_str(), stdout);

@@ -1,0 +1,98 @@
+"""krx-mg from the connection to the menu on a real server and a real pty:
+the login and its refusals, the two choices, the menu with the user's
+rights, the end and the terminal size."""
+
+import subprocess
+import unittest
+
+import krxtest
+import screen
+
+KRX_MG = screen.build_path("app/krx-mg")
+REFUSAL = "Błędna nazwa użytkownika,"
+
+
+def password_hash(password):
+    res = subprocess.run([screen.build_path("tests/support/pwhash")], input=password.encode(),
+                         stdout=subprocess.PIPE, check=True)
+    return res.stdout.decode().strip()
+
+
+class KrxMgStart(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.first = krxtest.Database()
+        cls.second = krxtest.Database()
+        cls.home = krxtest.Home()
+        for db, name in ((cls.first, "Centrala"), (cls.second, "Filia B")):
+            krxtest.sql("INSERT INTO Filia (Nazwa,Symbol) VALUES ('%s','M1');"
+                        "UPDATE Opcje SET Wart='IDX2026ABCDEF' WHERE Nazwa='Indeks';" % name, database=db.name)
+        h = password_hash("tajne")
+        krxtest.sql(
+            "DELETE FROM UzytAcc; DELETE FROM Uzyt; DELETE FROM KRX_DB;"
+            "INSERT INTO KRX_DB (ID,Typ,Akt,DB_Name,Opis) VALUES (1,0,1,'%s','Firma Pierwsza'),"
+            "(2,1,1,'%s','Ukryta typu 1'),(3,0,0,'%s','Firma Druga');"
+            "INSERT INTO Uzyt (ID,Login,Imie,Nazwisko,Access,Pass) VALUES (1,'jan','Jan','Kowalski',1,'%s'),"
+            "(2,'ola','Ola','Nowak',2,'%s'),(3,'bez','Bez','Praw',1,'%s');"
+            "INSERT INTO UzytAcc (Uzyt_ID,Access_ID) VALUES (1,1),(1,18),(1,25);"
+            % (cls.first.name, cls.second.name, cls.second.name, h, h, h), database="krx")
+
+    @classmethod
+    def tearDownClass(cls):
+        krxtest.sql("DELETE FROM UzytAcc; DELETE FROM Uzyt; DELETE FROM KRX_DB;", database="krx")
+        cls.first.drop()
+        cls.second.drop()
+        cls.home.remove()
+
+    def start(self, size=(80, 25)):
+        return screen.start([KRX_MG], term="linux", home=self.home.path, size=size)
+
+    def login(self, s, name, password):
+        s.wait_for("Nazwa:", timeout=20)
+        s.text(name)
+        s.key("tab")
+        s.text(password)
+        s.key("enter")
+
+    def test_jan_reaches_the_menu_with_his_rights(self):
+        with self.start() as s:
+            self.login(s, "jan", "tajne")
+            s.wait_for("Wybór bazy danych")
+            self.assertIn("Firma Pierwsza", s.screen_text())
+            self.assertIn("Firma Druga", s.screen_text())
+            self.assertNotIn("Ukryta typu 1", s.screen_text())
+            s.key("enter")
+            s.wait_for("Wybierz magazyn")
+            s.key("enter")
+            s.wait_for("MAGAZYN: Centrala /IDX2026ABC")
+            self.assertIn(" BAZA DANYCH: Firma Pierwsza", s.row(22))
+            self.assertIn("użytkownik: jan", s.row(1))
+            self.assertRegex(s.row(0)[69:79], r"\d{4}\.\d\d\.\d\d")
+            s.key("enter")  # the bar is active by itself: Sprzedaż opens
+            s.wait_for("Faktura VAT")  # right 1 held
+            self.assertIn("* brak uprawnień *", s.screen_text())  # Gwarancje, right 72
+            s.key("esc")
+            s.key("f10")
+            s.text("n")  # Koniec
+            s.wait_for("Zakończ program")
+            s.key("enter")
+            self.assertEqual(s.wait_exit(timeout=20).code, 0)
+
+    def test_refusals_show_the_same_message(self):
+        with self.start() as s:
+            for name, password in (("jan", "zle"), ("ola", "tajne"), ("nikt", "tajne")):
+                self.login(s, name, password)
+                s.wait_for(REFUSAL)
+                s.key("enter")
+            s.wait_for("Nazwa:")
+            s.key("esc")
+            self.assertEqual(s.wait_exit(timeout=20).code, 0)
+
+    def test_wrong_terminal_size(self):
+        with self.start(size=(81, 25)) as s:
+            s.wait_for("Teraz jest 81 kolum i 25 linii", timeout=20)
+            self.assertEqual(s.wait_exit(timeout=20).code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
