@@ -24,6 +24,8 @@
 #include "tesselkit/listbox.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/msgbox.h"
+#include "tesselkit/printdialog.h"
+#include "tesselkit/prnmgr.h"
 #include "tesselkit/screen.h"
 #include "tesselkit/scrollbar.h"
 #include "tesselkit/statictext.h"
@@ -402,6 +404,7 @@ void FirmaApp::Run() {
   gConf->DrawView();
   if (gScreen != nullptr) gScreen->FlushAll();
   if (!StartSession()) return;
+  InstallPrintDialogs();
   BuildMenu();
   gConf->UpdateStatus();
   gMenuBar->DrawView();
@@ -418,6 +421,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
   if (event->kind != evkind::kCommand) return;
   switch (event->command) {
     case 30000: ShowAbout(); break;
+    case 30009: ConfigurePrinters(); break;
     case 30017: ChooseWarehouse(); break;
     case 30057: QuitOrChangeDatabase(event); return;
     case 30063: EditNotes(); break;
@@ -467,6 +471,12 @@ void FirmaApp::QuitOrChangeDatabase(TEventRecord* event) {
   gConf->warehouse_symbol = saved.warehouse_symbol;
   gConf->document_index = saved.document_index;
   gConf->UpdateStatus();
+}
+
+void FirmaApp::ConfigurePrinters() {
+  TPrnMgr* printers = new TPrnMgr("./cfg", gConf->temp_dir.c_str());
+  printers->ConfigurePrinters();
+  printers->DisposeObject(printers);
 }
 
 void FirmaApp::ShowAbout() {

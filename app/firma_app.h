@@ -57,6 +57,7 @@ class FirmaApp : public TApplication {
   bool StartSession();
   void QuitOrChangeDatabase(TEventRecord* event);
   void ShowAbout();
+  void ConfigurePrinters();
 };
 
 }  // namespace krx

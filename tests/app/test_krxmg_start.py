@@ -23,25 +23,29 @@ class KrxMgStart(unittest.TestCase):
     def setUpClass(cls):
         cls.first = krxtest.Database()
         cls.second = krxtest.Database()
+        cls.third = krxtest.Database()
         cls.home = krxtest.Home()
+        krxtest.sql("DROP TABLE Filia;", database=cls.third.name)
         for db, name in ((cls.first, "Centrala"), (cls.second, "Filia B")):
             krxtest.sql("INSERT INTO Filia (Nazwa,Symbol) VALUES ('%s','M1');"
                         "UPDATE Opcje SET Wart='IDX2026ABCDEF' WHERE Nazwa='Indeks';" % name, database=db.name)
+        krxtest.sql("DELETE FROM Opcje WHERE Nazwa='Indeks';", database=cls.second.name)
         h = password_hash("tajne")
         krxtest.sql(
             "DELETE FROM UzytAcc; DELETE FROM Uzyt; DELETE FROM KRX_DB;"
             "INSERT INTO KRX_DB (ID,Typ,Akt,DB_Name,Opis) VALUES (1,0,1,'%s','Firma Pierwsza'),"
-            "(2,1,1,'%s','Ukryta typu 1'),(3,0,0,'%s','Firma Druga');"
+            "(2,1,1,'%s','Ukryta typu 1'),(3,0,0,'%s','Firma Druga'),(4,0,1,'%s','Bez Filii');"
             "INSERT INTO Uzyt (ID,Login,Imie,Nazwisko,Access,Pass) VALUES (1,'jan','Jan','Kowalski',1,'%s'),"
             "(2,'ola','Ola','Nowak',2,'%s'),(3,'bez','Bez','Praw',1,'%s');"
             "INSERT INTO UzytAcc (Uzyt_ID,Access_ID) VALUES (1,1),(1,18),(1,25);"
-            % (cls.first.name, cls.second.name, cls.second.name, h, h, h), database="krx")
+            % (cls.first.name, cls.second.name, cls.second.name, cls.third.name, h, h, h), database="krx")
 
     @classmethod
     def tearDownClass(cls):
         krxtest.sql("DELETE FROM UzytAcc; DELETE FROM Uzyt; DELETE FROM KRX_DB;", database="krx")
         cls.first.drop()
         cls.second.drop()
+        cls.third.drop()
         cls.home.remove()
 
     def start(self, size=(80, 25)):
@@ -57,7 +61,7 @@ class KrxMgStart(unittest.TestCase):
     def test_jan_reaches_the_menu_with_his_rights(self):
         with self.start() as s:
             self.login(s, "jan", "tajne")
-            s.wait_for("Wybór bazy danych")
+            s.wait_for("Bez Filii")
             self.assertIn("Firma Pierwsza", s.screen_text())
             self.assertIn("Firma Druga", s.screen_text())
             self.assertNotIn("Ukryta typu 1", s.screen_text())
@@ -77,6 +81,71 @@ class KrxMgStart(unittest.TestCase):
             s.wait_for("Zakończ program")
             s.key("enter")
             self.assertEqual(s.wait_exit(timeout=20).code, 0)
+
+    def reach_menu(self, s):
+        self.login(s, "jan", "tajne")
+        s.wait_for("Wybór bazy danych")
+        s.key("enter")
+        s.wait_for("Wybierz magazyn")
+        s.key("enter")
+        s.wait_for("MAGAZYN: Centrala /IDX2026ABC")
+
+    def change_database(self, s):
+        s.text("n")
+        s.wait_for("Zmień bazę danych")
+        s.keys("down", "enter")
+        s.wait_for("Wybór bazy danych")
+
+    def test_a_cancelled_or_failed_change_keeps_database_and_warehouse(self):
+        with self.start() as s:
+            self.reach_menu(s)
+            self.change_database(s)
+            s.key("esc")
+            s.wait_for("MAGAZYN: Centrala /IDX2026ABC")
+            self.assertIn(" BAZA DANYCH: Firma Pierwsza", s.row(22))
+            # Firma Druga has a warehouse but no "Indeks": the choice stores
+            # that warehouse before failing, and the old one must come back.
+            self.change_database(s)
+            s.keys("down", "enter")
+            s.wait_for("Wybierz magazyn")
+            s.key("enter")
+            s.wait_for("MAGAZYN: Centrala /IDX2026ABC")
+            self.assertIn(" BAZA DANYCH: Firma Pierwsza", s.row(22))
+            # The notes editor saves on Esc; the desktop shows the notes at once.
+            s.key("esc")
+            s.key("f10")
+            s.text("e")
+            s.text("n")
+            s.wait_for("Notes użytkownika  [ESC]-aby zamknąć")
+            s.text("kupic papier")
+            s.key("esc")
+            s.wait_for("kupic papier")
+            with open(self.home.path + "/res/jan.notes") as f:
+                self.assertEqual(f.read(), "kupic papier\n" + "\n" * 19)
+
+    def test_start_ends_without_indeks_and_on_a_failed_statement(self):
+        with self.start() as s:
+            self.login(s, "jan", "tajne")
+            s.wait_for("Wybór bazy danych")
+            s.keys("down", "enter")
+            s.wait_for("Wybierz magazyn")
+            s.key("enter")
+            self.assertEqual(s.wait_exit(timeout=20).code, 0)
+        with self.start() as s:
+            self.login(s, "jan", "tajne")
+            s.wait_for("Wybór bazy danych")
+            s.keys("down", "down", "enter")
+            s.wait_for("(moduł: u_magazyny linia: 40)")
+            self.assertIn("Błąd bazy danych", s.screen_text())
+            s.settle(first=2.5)  # the second bell comes a second after the first
+            self.assertGreaterEqual(s.bells, 2)
+            s.key("enter")
+            self.assertEqual(s.wait_exit(timeout=20).code, 0)
+
+    def test_version_needs_no_connection(self):
+        res = subprocess.run([KRX_MG, "-v"], env={"TERM": "linux", "HOME": "/nonexistent"},
+                             stdout=subprocess.PIPE, check=False)
+        self.assertEqual((res.returncode, res.stdout), (0, b"2.0.4\n"))
 
     def test_refusals_show_the_same_message(self):
         with self.start() as s:
