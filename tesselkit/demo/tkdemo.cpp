@@ -4,7 +4,8 @@
 // banner, the terminal, the menu bar, the desktop and the status line) and
 // offers every part of the frame from its menu: message boxes, a list with
 // type-ahead search, a long list, the busy box, the big clock, the first
-// screen with its glyph sample and key monitor, and two crashes. With
+// screen with its glyph sample and key monitor, two crashes, the input
+// controls' forms, and a printed report with the printer configuration. With
 // --record every demo dialog appends its end command and data to FILE.
 
 #include <signal.h>
@@ -20,12 +21,15 @@
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
 #include "tesselkit/demo/first_screen.h"
+#include "tesselkit/demo/forms.h"
+#include "tesselkit/demo/reports.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/keys.h"
 #include "tesselkit/listbox.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/msgbox.h"
+#include "tesselkit/printdialog.h"
 #include "tesselkit/profile.h"
 #include "tesselkit/screen.h"
 
@@ -112,7 +116,7 @@ TMenuList* MakeDemoMenu() {
       MakeSubMenu("~A~waria", 0,
                   NewMenu(NewMenuItem("SIG~S~EGV", nullptr, kNoKey, cmd::kSegv, 0,
                           NewMenuItem("SIG~F~PE", nullptr, kNoKey, cmd::kFpe, 0, nullptr))),
-                  nullptr))));
+                  MakeFormsMenu(MakeReportsMenu(nullptr))))));
 }
 
 void ShowMessage() {
@@ -239,6 +243,13 @@ class TDemoApp : public TApplication {
       case cmd::kBusy: case cmd::kClock: case cmd::kFirstScreen: case cmd::kSegv: case cmd::kFpe:
         break;
       default:
+        if (command >= forms_cmd::kFirst && command <= forms_cmd::kLast) {
+          MarkEventHandled(event);
+          RunFormsCommand(command, gRecordPath);
+        } else if (command >= reports_cmd::kFirst && command <= reports_cmd::kLast) {
+          MarkEventHandled(event);
+          RunReportsCommand(command);
+        }
         return;
     }
     // The openers run their own loops on the same event record.
@@ -271,6 +282,8 @@ int main(int argc, char** argv) {
   gEncoding = options.iso ? encoding::kIso88592 : encoding::kLatin2;
   FillFrameChars(gEncoding, options.lineDrawing);
   gRecordPath = options.record;
+  // Reports show their menu, viewer and printing dialog on this desktop.
+  InstallPrintDialogs();
 
   TDemoApp* app = new TDemoApp;
   const int columns = app->columns;
