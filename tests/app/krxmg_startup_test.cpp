@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/firma_app.h"
 #include "app/krxmg_startup.h"
 #include "app/notes.h"
 #include "app/tconf.h"
@@ -81,6 +82,14 @@ TEST_F(DisplayEncoding, StatusLines) {
   EXPECT_EQ(StatusWarehouseLine("Centrala", "ABC"), "     MAGAZYN: Centrala /ABC" + std::string(53, ' '));
   // A long description is cut at the screen's edge, never wrapped.
   EXPECT_EQ(StatusDatabaseLine(std::string(100, 'x')).size(), 80u);
+}
+
+TEST_F(DisplayEncoding, ErrorWindowSiteLine) {
+  gEncoding = encoding::kLatin2;
+  EXPECT_EQ(SqlErrorSiteText("u_magazyny", 40), "(moduł: u_magazyny linia: 40)"_cp852);
+  EXPECT_EQ(SqlErrorSiteText(nullptr, 40), "(moduł: <nieznany> linia: ---)"_cp852);
+  gEncoding = encoding::kIso88592;
+  EXPECT_EQ(SqlErrorSiteText("krx-mg", 319), "(moduł: krx-mg linia: 319)"_iso88592);
 }
 
 class NotesFile : public ::testing::Test {

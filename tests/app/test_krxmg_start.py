@@ -158,9 +158,12 @@ class KrxMgStart(unittest.TestCase):
             self.assertEqual(s.wait_exit(timeout=20).code, 0)
 
     def test_wrong_terminal_size(self):
-        with self.start(size=(81, 25)) as s:
-            s.wait_for("Teraz jest 81 kolum i 25 linii", timeout=20)
-            self.assertEqual(s.wait_exit(timeout=20).code, 0)
+        for size in ((81, 25), (80, 24)):
+            with self.start(size=size) as s:
+                s.wait_for("Teraz jest %d kolum i %d linii" % size, timeout=20)
+                self.assertIn("Disconnecting from mySQL server.... OK", s.screen_text())
+                self.assertIn("Wymagane ustawienie terminala 80 kolumn i 25 linii.", s.screen_text())
+                self.assertEqual(s.wait_exit(timeout=20).code, 0)
 
 
 if __name__ == "__main__":
