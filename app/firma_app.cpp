@@ -184,6 +184,21 @@ TLBItem* MakeItem(std::string_view text, long id) {
 // would sort them.
 void Append(TLBCollection* items, TLBItem* item) { items->InsertAt(items->Count(), item); }
 
+// Runs a choice dialog over items and disposes of it. Gives the id of the
+// focused row on OK, nothing on a cancel.
+std::optional<long> RunChoice(TDialog* dialog, TIdxListBox* list, TLBCollection* items) {
+  list->ReplaceList(items);
+  dialog->FocusSubview(list);
+  const std::uint16_t command = gDeskTop->RunModal(dialog);
+  TListBoxRec data{};
+  dialog->GetData(&data);
+  const auto* chosen = static_cast<TLBItem*>(data.items != nullptr ? data.items->ItemAt(data.selection) : nullptr);
+  const long id = chosen != nullptr ? chosen->index : 0;
+  dialog->DisposeObject(dialog);
+  if (command != cm::kOK) return std::nullopt;
+  return id;
+}
+
 }  // namespace
 
 // ---- SQL error window ----
@@ -284,17 +299,10 @@ bool ChooseDatabase() {
   dialog->Insert(new TLabel(TRectangle(3, 1, 15, 2), "Baza danych", list));
   dialog->Insert(new TButton(TRectangle(36, 10, 47, 12), "O~K~", cm::kOK, bf::kDefault));
   dialog->Insert(new TButton(TRectangle(48, 10, 59, 12), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
-  list->ReplaceList(items);
-  dialog->FocusSubview(list);
-  const std::uint16_t command = gDeskTop->RunModal(dialog);
-  TListBoxRec data{};
-  dialog->GetData(&data);
-  const auto* chosen = static_cast<TLBItem*>(data.items != nullptr ? data.items->ItemAt(data.selection) : nullptr);
-  const long id = chosen != nullptr ? chosen->index : 0;
-  dialog->DisposeObject(dialog);
-  if (command != cm::kOK) return false;
+  const std::optional<long> id = RunChoice(dialog, list, items);
+  if (!id) return false;
   SqlStatement sql(db);
-  sql.Raw("SELECT DB_Name,Opis FROM KRX_DB WHERE ID=").Int(id);
+  sql.Raw("SELECT DB_Name,Opis FROM KRX_DB WHERE ID=").Int(*id);
   auto row = db.Query(sql, {"u_uzyt", 174, 176});
   if (!row) return false;
   if (!row->Next()) {
@@ -324,22 +332,15 @@ bool ChooseWarehouse() {
   dialog->Insert(list);
   dialog->Insert(new TButton(TRectangle(2, 11, 13, 13), "~O~K", cm::kOK, bf::kDefault));
   dialog->Insert(new TButton(TRectangle(14, 11, 25, 13), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
-  list->ReplaceList(items);
-  dialog->FocusSubview(list);
-  const std::uint16_t command = gDeskTop->RunModal(dialog);
-  TListBoxRec data{};
-  dialog->GetData(&data);
-  const auto* chosen = static_cast<TLBItem*>(data.items != nullptr ? data.items->ItemAt(data.selection) : nullptr);
-  const long id = chosen != nullptr ? chosen->index : 0;
-  dialog->DisposeObject(dialog);
-  if (command != cm::kOK) return false;
+  const std::optional<long> id = RunChoice(dialog, list, items);
+  if (!id) return false;
   SqlStatement sql(db);
-  sql.Raw("SELECT Nazwa,Symbol FROM Filia WHERE ID=").Int(id);
+  sql.Raw("SELECT Nazwa,Symbol FROM Filia WHERE ID=").Int(*id);
   auto row = db.Query(sql, {"u_magazyny", 93, 95});
   if (!row || !row->Next()) return false;
   gConf->warehouse_name = std::string(row->Text(0).substr(0, kWarehouseNameWidth));
   gConf->warehouse_symbol = std::string(row->Text(1).substr(0, kWarehouseSymbolWidth));
-  gConf->warehouse_id = id;
+  gConf->warehouse_id = *id;
   auto index = db.Query("SELECT Wart FROM Opcje WHERE Nazwa=\"Indeks\"", {"u_magazyny", 107, 109});
   if (!index || !index->Next()) return false;
   gConf->document_index = std::string(index->Text(0).substr(0, kDocumentIndexWidth));

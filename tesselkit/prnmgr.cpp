@@ -199,6 +199,18 @@ void TPrnMgr::BreakPage() {
   WritePageHeader();
 }
 
+// The counting pass and the printing pass go through this one sequence, so
+// the page total the first counts is the number of pages the second writes.
+void TPrnMgr::LayOutPages() {
+  ResetCounters();
+  WriteHeader(reportHeader_);
+  WritePageHeader();
+  WriteBody(true);
+  FillLastPage();
+  FinishPage();
+  WriteHeader(reportFooter_);
+}
+
 void TPrnMgr::FillLastPage() {
   const int footers =
       static_cast<int>(pageFooter_.lines.size() + reportFooter_.lines.size());
@@ -292,13 +304,7 @@ bool TPrnMgr::WritePages(const char* base, bool countingPass) {
       ErrorBox(100);
       return false;
     }
-    ResetCounters();
-    WriteHeader(reportHeader_);
-    WritePageHeader();
-    WriteBody(true);
-    FillLastPage();
-    FinishPage();
-    WriteHeader(reportFooter_);
+    LayOutPages();
     CloseOutput();
     unlink((base_ + ".0").c_str());
     pageTotal_ = pageIndex_;
@@ -307,13 +313,7 @@ bool TPrnMgr::WritePages(const char* base, bool countingPass) {
   if (!writeFailed_ && OpenPageFile(1)) {
     std::string init(settings_.initCode.begin(), settings_.initCode.end());
     Emit(init);
-    ResetCounters();
-    WriteHeader(reportHeader_);
-    WritePageHeader();
-    WriteBody(true);
-    FillLastPage();
-    FinishPage();
-    WriteHeader(reportFooter_);
+    LayOutPages();
     std::string end(settings_.endCode.begin(), settings_.endCode.end());
     Emit(end);
     CloseOutput();

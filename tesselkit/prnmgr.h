@@ -130,6 +130,7 @@ class TPrnMgr : public TObject, private TTableSink {
   std::string Mapped(std::string_view line) const;
   void FinishPage();
   void FillLastPage();
+  void LayOutPages();
   void WriteHeader(const HeaderText& header);
   void WriteBody(bool paging);
   void ResetCounters();
