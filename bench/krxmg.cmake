@@ -1,0 +1,10 @@
+# krx-mg from its start to the first menu: statements and idle CPU. It
+# rewrites the krx users and databases, like the krx-mg screen test.
+krx_add_bench(krxmg_startup
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/krxmg_startup.cpp
+  LIBS krx_bench_support krx_testsupport
+  SERVER)
+add_dependencies(krxmg_startup krx-mg pwhash)
+if(NOT KRX_SANITIZE)
+  set_tests_properties(bench.krxmg_startup PROPERTIES RESOURCE_LOCK krx)
+endif()

@@ -1,0 +1,70 @@
+"""The screen side of bench/krxmg_startup: lays out a company database and
+the user jan (rights 1, 18, 25), then follows the benchmark's cues on
+stdin, one line each:
+  prints "ready"  -> waits; then runs krx-mg on a pty up to the menu
+  prints "menu"   -> waits; then prints the CPU percent of one core that
+                     krx-mg used over 10 idle seconds at the menu."""
+
+import os
+import subprocess
+import sys
+import time
+
+import krxtest
+import screen
+
+IDLE_S = 10.0
+
+
+def cue(text):
+    print(text, flush=True)
+    sys.stdin.readline()
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def main():
+    db = krxtest.Database()
+    home = krxtest.Home()
+    try:
+        h = subprocess.run([screen.build_path("tests/support/pwhash")], input=b"tajne",
+                           stdout=subprocess.PIPE, check=True).stdout.decode().strip()
+        krxtest.sql("INSERT INTO Filia (Nazwa,Symbol) VALUES ('Centrala','M1');"
+                    "UPDATE Opcje SET Wart='IDX2026ABCDEF' WHERE Nazwa='Indeks';", database=db.name)
+        krxtest.sql(
+            "DELETE FROM UzytAcc; DELETE FROM Uzyt; DELETE FROM KRX_DB;"
+            "INSERT INTO KRX_DB (ID,Typ,Akt,DB_Name,Opis) VALUES (1,0,1,'%s','Firma Pierwsza');"
+            "INSERT INTO Uzyt (ID,Login,Imie,Nazwisko,Access,Pass) VALUES (1,'jan','Jan','Kowalski',1,'%s');"
+            "INSERT INTO UzytAcc (Uzyt_ID,Access_ID) VALUES (1,1),(1,18),(1,25);" % (db.name, h),
+            database="krx")
+        cue("ready")
+        with screen.start([screen.build_path("app/krx-mg")], term="linux", home=home.path) as s:
+            s.wait_for("Nazwa:", timeout=20)
+            s.text("jan")
+            s.key("tab")
+            s.text("tajne")
+            s.key("enter")
+            s.wait_for("Wybór bazy danych")
+            s.key("enter")
+            s.wait_for("Wybierz magazyn")
+            s.key("enter")
+            s.wait_for("MAGAZYN: Centrala /IDX2026ABC")
+            s.settle()
+            cue("menu")
+            before = cpu_seconds(s.pid)
+            t0 = time.monotonic()
+            time.sleep(IDLE_S)
+            used = cpu_seconds(s.pid) - before
+            print("%.3f" % (used / (time.monotonic() - t0) * 100.0), flush=True)
+    finally:
+        krxtest.sql("DELETE FROM UzytAcc; DELETE FROM Uzyt; DELETE FROM KRX_DB;", database="krx")
+        db.drop()
+        home.remove()
+
+
+if __name__ == "__main__":
+    main()
