@@ -142,6 +142,64 @@ class KrxMgStart(unittest.TestCase):
             s.key("enter")
             self.assertEqual(s.wait_exit(timeout=20).code, 0)
 
+    def test_without_a_company_database_to_choose_the_program_ends(self):
+        krxtest.sql("UPDATE KRX_DB SET Typ=10 WHERE Typ=0;", database="krx")
+        try:
+            with self.start() as s:
+                self.login(s, "jan", "tajne")
+                s.wait_for("Brak dostępnych baz danych")
+                self.assertIn("do wyboru.", s.screen_text())
+                s.key("enter")
+                s.wait_exit(timeout=20)
+        finally:
+            krxtest.sql("UPDATE KRX_DB SET Typ=0 WHERE Typ=10;", database="krx")
+
+    def test_bez_has_no_items_and_f5_opens_nothing(self):
+        with self.start() as s:
+            self.login(s, "bez", "tajne")
+            s.wait_for("Wybór bazy danych")
+            s.key("enter")
+            s.wait_for("Wybierz magazyn")
+            s.key("enter")
+            s.wait_for("MAGAZYN: Centrala /IDX2026ABC")
+            s.key("esc")
+            s.settle()
+            before = s.rows()[:-1]  # the status line only marks the key
+            s.key("f5")
+            s.settle()
+            self.assertEqual(s.rows()[:-1], before)
+            s.key("f10")
+            s.key("enter")
+            s.wait_for("* brak uprawnień *")
+            self.assertNotIn("Faktura VAT", s.screen_text())
+
+    def test_about_box_and_a_login_leaves_no_password_in_the_query_log(self):
+        old = krxtest.sql("SELECT @@global.general_log, @@global.log_output, NOW(6);",
+                          account="root").decode().splitlines()[1].split("\t")
+        krxtest.sql("SET GLOBAL log_output='TABLE'; SET GLOBAL general_log=1;", account="root")
+        try:
+            with self.start() as s:
+                self.reach_menu(s)
+        finally:
+            krxtest.sql("SET GLOBAL general_log=%s; SET GLOBAL log_output='%s';" % (old[0], old[1]),
+                        account="root")
+        logged = krxtest.sql("SELECT COUNT(*), SUM(argument LIKE '%%tajne%%') FROM mysql.general_log"
+                             " WHERE event_time>='%s';" % old[2], account="root").decode()
+        count, with_password = logged.splitlines()[1].split("\t")
+        self.assertGreater(int(count), 0)
+        self.assertEqual(with_password, "0")
+        with self.start() as s:
+            self.reach_menu(s)
+            s.key("esc")
+            s.key("f10")
+            s.text("y")
+            s.text("o")
+            s.wait_for(" O programie ")
+            self.assertIn("wersja 2.0.4", s.screen_text())
+            s.key("enter")
+            s.settle()
+            self.assertNotIn(" O programie ", s.screen_text())
+
     def test_version_needs_no_connection(self):
         res = subprocess.run([KRX_MG, "-v"], env={"TERM": "linux", "HOME": "/nonexistent"},
                              stdout=subprocess.PIPE, check=False)
