@@ -2,6 +2,8 @@
 the login and its refusals, the two choices, the menu with the user's
 rights, the end and the terminal size."""
 
+import os
+import re
 import subprocess
 import unittest
 
@@ -199,6 +201,28 @@ class KrxMgStart(unittest.TestCase):
             s.key("enter")
             s.settle()
             self.assertNotIn(" O programie ", s.screen_text())
+
+    def test_connection_errors_end_the_program(self):
+        no_file = krxtest.Home()
+        wrong = krxtest.Home()
+        try:
+            os.remove(no_file.path + "/.my.cnf")
+            with open(wrong.path + "/.my.cnf") as f:
+                cnf = re.sub(r"(?m)^password\s*=.*$", "password=zle-haslo", f.read())
+            with open(wrong.path + "/.my.cnf", "w") as f:
+                f.write(cnf)
+            private = [screen.source_path("tests/support/private-server"), "--no-server", KRX_MG]
+            for argv, home, text in (
+                    ([KRX_MG], no_file.path, "ERROR 11: Blad odczytu pliku : %s/.my.cnf" % no_file.path),
+                    ([KRX_MG], wrong.path, "ERROR 1: Access denied for user"),
+                    (private, self.home.path, "ERROR 2: nie mozna odnalezc pliku mysql.sock")):
+                with self.subTest(text=text):
+                    with screen.start(argv, term="linux", home=home) as s:
+                        s.wait_for(text, timeout=20)
+                        s.wait_exit(timeout=20)
+        finally:
+            no_file.remove()
+            wrong.remove()
 
     def test_version_needs_no_connection(self):
         res = subprocess.run([KRX_MG, "-v"], env={"TERM": "linux", "HOME": "/nonexistent"},
