@@ -18,17 +18,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// 2005-01-31 12:00:00 local time.
-std::time_t January2005() {
-  std::tm when{};
-  when.tm_year = 105;
-  when.tm_mon = 0;
-  when.tm_mday = 31;
-  when.tm_hour = 12;
-  when.tm_isdst = -1;
-  return std::mktime(&when);
-}
-
 std::time_t fixedNow = 0;
 std::time_t FixedNow() { return fixedNow; }
 

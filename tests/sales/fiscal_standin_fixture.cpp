@@ -85,6 +85,16 @@ double Seconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+std::time_t January2005() {
+  std::tm when{};
+  when.tm_year = 105;
+  when.tm_mon = 0;
+  when.tm_mday = 31;
+  when.tm_hour = 12;
+  when.tm_isdst = -1;
+  return std::mktime(&when);
+}
+
 int ConnectRaw(const std::string& path) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};

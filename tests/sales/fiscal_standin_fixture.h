@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,3 +81,6 @@ RawReply ReadRawReply(int fd);
 
 // Seconds on the monotonic clock.
 double Seconds();
+
+// 2005-01-31 12:00:00 local time: the date the report cases print for.
+std::time_t January2005();

@@ -17,17 +17,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// 2005-01-31 12:00:00 local time, for the daily report's date.
-std::time_t January2005() {
-  std::tm when{};
-  when.tm_year = 105;
-  when.tm_mon = 0;
-  when.tm_mday = 31;
-  when.tm_hour = 12;
-  when.tm_isdst = -1;
-  return std::mktime(&when);
-}
-
 std::string Shown(const char* cp852) { return krx::ToDisplayCharset(cp852); }
 
 class FiscalUiTest : public FrameTest {
