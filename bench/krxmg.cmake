@@ -3,8 +3,5 @@
 krx_add_bench(krxmg_startup
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/krxmg_startup.cpp
   LIBS krx_bench_support krx_testsupport
-  SERVER)
+  SERVER LOCK krx)
 add_dependencies(krxmg_startup krx-mg pwhash)
-if(NOT KRX_SANITIZE)
-  set_tests_properties(bench.krxmg_startup PROPERTIES RESOURCE_LOCK krx)
-endif()
