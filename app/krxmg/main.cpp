@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/connect.h"
-#include "app/firma_app.h"
+#include "app/krxmg/firma_app.h"
 #include "app/krxmg_startup.h"
 #include "app/sql.h"
 #include "tesselkit/encoding.h"

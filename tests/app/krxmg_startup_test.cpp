@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/firma_app.h"
+#include "app/krxmg/firma_app.h"
 #include "app/krxmg_startup.h"
 #include "app/notes.h"
 #include "app/tconf.h"

@@ -1,7 +1,7 @@
 // The full menu of krx-mg, each item behind its right of krx.UzytAcc.
 #include <vector>
 
-#include "app/firma_app.h"
+#include "app/krxmg/firma_app.h"
 #include "app/toolkit_display.h"
 #include "tesselkit/keys.h"
 #include "tesselkit/literal.h"

@@ -1,4 +1,4 @@
-#include "app/firma_app.h"
+#include "app/krxmg/firma_app.h"
 
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include "app/krxmg_startup.h"
 #include "app/notes.h"
 #include "app/password_login.h"
+#include "app/sinput_line.h"
 #include "app/tconf.h"
 #include "app/toolkit_display.h"
 #include "app/user_files.h"
@@ -86,23 +87,6 @@ class TSQLError : public TWindow {
 };
 
 // ---- login lines ----
-
-// Quotes can never reach a statement or a file name from a typed text.
-class TSInputLine : public TInputLine {
- public:
-  using TInputLine::TInputLine;
-  void HandleEvent(TEventRecord* event) override {
-    if (event->kind == evkind::kKey) {
-      switch (event->charCode) {
-        case '"': case '\'': event->charCode = '`'; break;
-        case '%': event->charCode = ' '; break;
-        case '\\': event->charCode = '/'; break;
-        default: break;
-      }
-    }
-    TInputLine::HandleEvent(event);
-  }
-};
 
 class THasloInputLine : public TInputLine {
  public:
