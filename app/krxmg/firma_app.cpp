@@ -14,6 +14,9 @@
 #include "app/tconf.h"
 #include "app/toolkit_display.h"
 #include "app/user_files.h"
+#include "sales/fiscal_commands.h"
+#include "sales/fiscal_menu.h"
+#include "sales/fiscal_window.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/collection.h"
@@ -37,6 +40,10 @@
 namespace krx {
 
 namespace {
+
+// The driver's windows; a static object, so it outlives the driver, which
+// ReleaseParts destroys.
+TFiscalWindows gFiscalWindows;
 
 constexpr std::uint16_t kNoRightCommand = 1;
 
@@ -367,6 +374,11 @@ void FirmaApp::CreateStatusLine() {
 }
 
 void FirmaApp::ReleaseParts() {
+  if (gFiscalPrinter != nullptr) {
+    CloseFiscalServer(*gFiscalPrinter);
+    delete gFiscalPrinter;
+    gFiscalPrinter = nullptr;
+  }
   if (gConf != nullptr) {
     if (gDeskTop != nullptr) gDeskTop->Remove(gConf);
     gConf->DisposeObject(gConf);
@@ -389,6 +401,10 @@ void FirmaApp::Run() {
   gConf->DrawView();
   if (gScreen != nullptr) gScreen->FlushAll();
   if (!StartSession()) return;
+  if (gConf->print.fiscal) {
+    gFiscalPrinter = new TFiskalnaDrukarka(kFiscalSocketPath, &gFiscalWindows);
+    if (!ProbeFiscalPrinter(*gFiscalPrinter)) return;
+  }
   InstallPrintDialogs();
   BuildMenu();
   gConf->UpdateStatus();
@@ -410,6 +426,11 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30017: ChooseWarehouse(); break;
     case 30057: QuitOrChangeDatabase(event); return;
     case 30063: EditNotes(); break;
+    case 31000: case 31001: case 31002: case 31003: case 31004: case 31005: case 31006:
+      RunFiscalCommand(gFiscalPrinter, event->command, gConf->cashier.c_str());
+      break;
+    case 31007: PrintFiscalPeriodReport(gFiscalPrinter); break;
+    case 31008: ShowFiscalVatRates(gFiscalPrinter); break;
     default: return;  // its window has not come yet: passes on
   }
   MarkEventHandled(event);
