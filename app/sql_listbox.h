@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tesselkit/listbox.h"
 
@@ -30,6 +31,13 @@ inline constexpr std::int32_t kSaleGoods = 9;
 inline constexpr std::int32_t kStockCardGoods = 10;
 }  // namespace listid
 
+// The kinds of a kind-names text, in kind order: its blank-separated words,
+// at most ten (kinds 0 to 9).
+std::vector<std::string> SplitListKinds(std::string_view names);
+// The width of "Wybierz rodzaj listy" for these kinds: the longest name
+// plus 7, at least 24.
+int ListKindDialogWidth(const std::vector<std::string>& kinds);
+
 class TSQLListBox : public TListBox {
  public:
   // Text of item `index`, kept by the owner; null shows " ".
@@ -46,11 +54,18 @@ class TSQLListBox : public TListBox {
   unsigned char GetListKind() const { return kind_; }
   std::int32_t ListId() const { return list_id_; }
 
+  // The kind kept in the user's file for this list, 0 when there is none
+  // (no per-user file, no key, or a value outside 0-9).
   void LoadListKind();
+  // Writes the kind to the user's file; a failed write goes unnoticed and
+  // the kind stays in use for this list.
   void SaveListKind();
   // The dialog "Wybierz rodzaj listy"; on a new kind, broadcast 800.
   void ChooseListKind();
   void ClearSearch();
+  // Appends ch, upper-cased the Polish way, to the typed prefix and focuses
+  // the first row whose search text starts with it. A miss drops up to 20
+  // waiting keys, rings, starts the prefix afresh and tells the user.
   bool SearchPrefix(unsigned char ch);
   const std::string& SearchText() const { return search_text_; }
 
