@@ -9,6 +9,7 @@
 
 #include "app/krxmg_startup.h"
 #include "app/notes.h"
+#include "app/options_dialogs.h"
 #include "app/password_login.h"
 #include "app/sinput_line.h"
 #include "app/tconf.h"
@@ -424,6 +425,8 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30000: ShowAbout(); break;
     case 30009: ConfigurePrinters(); break;
     case 30017: ChooseWarehouse(); break;
+    case 30040: EditPrintOptions(); break;
+    case 30056: EditProgramOptions(); break;
     case 30057: QuitOrChangeDatabase(event); return;
     case 30063: EditNotes(); break;
     case 31000: case 31001: case 31002: case 31003: case 31004: case 31005: case 31006:
