@@ -36,6 +36,17 @@ using namespace krx;
 
 void NoSleep(unsigned) {}
 
+// The library's desktop, menu bar and status line, nothing else.
+class TDriverApp : public TApplication {
+ public:
+  TDriverApp() {
+    CreateDeskTop();
+    CreateMenuBar();
+    CreateStatusLine();
+    if (gScreen != nullptr) gScreen->FlushAll();
+  }
+};
+
 // A one-line dialog with the pick list beside its line.
 template <typename List, typename Fill>
 std::string RunPick(Fill fill) {
@@ -107,8 +118,8 @@ int main(int argc, char** argv) {
 
   SqlErrorWindowReporter error_window;
   SetSqlErrorReporter(&error_window);
-  auto* app = new TApplication;
-  const std::string result = RunForm(argc, argv);
+  auto* app = new TDriverApp;
+  const std::string result = app->columns == 80 && app->lines == 25 ? RunForm(argc, argv) : "NOT 80x25";
   app->DisposeObject(app);
   SetSqlErrorReporter(nullptr);
   DisconnectDatabase(db, nullptr);
