@@ -11,23 +11,30 @@ set(KRX_TEST_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support CACHE INTERNAL "")
 set(KRX_TESTDB ${KRX_TEST_SUPPORT_DIR}/testdb CACHE INTERNAL "")
 set(KRX_PRIVATE_SERVER ${KRX_TEST_SUPPORT_DIR}/private-server CACHE INTERNAL "")
 
-# krx_add_screen_test(<name> SCRIPT <file.py> [ARGS ...] [SERVER] [LOCK res]
-#                     [TIMEOUT s] [LABELS ...])
+# krx_add_screen_test(<name> SCRIPT <file.py> [ARGS ...] [SERVER] [PRIVATE]
+#                     [LOCK res] [TIMEOUT s] [LABELS ...])
 # A Python screen test run with /usr/bin/python3 (Debian's python3-pyte is
 # only on its path), label "e2e" plus LABELS. The script imports screen
 # (tests/support/screen.py); SERVER asks for the "mariadb" fixture, LOCK
-# takes a ctest resource lock (e.g. krx). Not registered in the sanitizer
-# tree.
+# takes a ctest resource lock (e.g. krx). PRIVATE runs the script inside
+# tests/support/private-server with a server of its own, for a test that
+# rewrites what every other test shares (the users and databases of `krx`);
+# with SERVER the fixture still makes the template that server starts from.
+# Not registered in the sanitizer tree.
 function(krx_add_screen_test name)
   if(KRX_SANITIZE)
     return()
   endif()
-  cmake_parse_arguments(A "SERVER" "SCRIPT;LOCK;TIMEOUT" "ARGS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "SERVER;PRIVATE" "SCRIPT;LOCK;TIMEOUT" "ARGS;LABELS" ${ARGN})
   if(NOT A_SCRIPT)
     message(FATAL_ERROR "krx_add_screen_test(${name}): SCRIPT is required")
   endif()
   cmake_path(ABSOLUTE_PATH A_SCRIPT BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  add_test(NAME ${name} COMMAND /usr/bin/python3 ${A_SCRIPT} ${A_ARGS}
+  set(runner)
+  if(A_PRIVATE)
+    set(runner ${CMAKE_SOURCE_DIR}/tests/support/private-server)
+  endif()
+  add_test(NAME ${name} COMMAND ${runner} /usr/bin/python3 ${A_SCRIPT} ${A_ARGS}
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_property(TEST ${name} PROPERTY ENVIRONMENT
     "PYTHONPATH=${KRX_TEST_SUPPORT_DIR}"

@@ -6,7 +6,7 @@ KRX_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libmariadb-dev libncurses-dev libcrypt-dev
   mariadb-server mariadb-client
-  ncurses-term locales
+  ncurses-term locales tzdata
   python3 python3-pyte tmux
 )
 

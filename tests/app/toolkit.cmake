@@ -15,4 +15,4 @@ krx_add_e2e_gtest(app_toolkit_server
 
 # The option dialogs of krx-mg against the settings file. The krx lock keeps
 # it from running beside app.krxmg_start, which empties the users of krx.
-krx_add_screen_test(app.options_dialogs SCRIPT test_options.py SERVER LOCK krx TIMEOUT 240)
+krx_add_screen_test(app.options_dialogs SCRIPT test_options.py SERVER TIMEOUT 240)
