@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/customers.h"
+#include "app/goods_list.h"
 #include "app/krxmg_startup.h"
 #include "app/notes.h"
 #include "app/options_dialogs.h"
@@ -423,6 +425,9 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
   if (event->kind != evkind::kCommand) return;
   switch (event->command) {
     case 30000: ShowAbout(); break;
+    case 30001: ShowCustomers(); break;
+    case 30002: ShowSuppliers(); break;
+    case 30007: ShowGoods(); break;
     case 30009: ConfigurePrinters(); break;
     case 30017: ChooseWarehouse(); break;
     case 30040: EditPrintOptions(); break;

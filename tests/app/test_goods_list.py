@@ -1,0 +1,97 @@
+"""The goods register " Lista towarów " in krx-mg: the cards of the active
+warehouse joined with their category, no delete, a new card added through
+the pick lists into the active warehouse, a filter on the category."""
+
+import unittest
+
+import krxmg
+
+
+class GoodsList(unittest.TestCase):
+    def setUp(self):
+        self.co = krxmg.Company(warehouses=(("M1", "Centrala"), ("M2", "Filia B")))
+        self.addCleanup(self.co.close)
+        ids = dict((name, wid) for wid, name in self.co.query("SELECT ID,Nazwa FROM Filia;"))
+        self.centrala, self.filia = ids["Centrala"], ids["Filia B"]
+        self.co.sql(
+            "INSERT INTO Kategoria (ID,Nazwa) VALUES (1,'Napoje'),(2,'Pieczywo');"
+            "INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'22%%','A',22),(2,'7%%','B',7);"
+            "INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Filia_ID) VALUES "
+            "('W1','Woda zrodlana',1,1,%s),('C1','Chleb razowy',2,2,%s),"
+            "('S1','Sok z filii',1,1,%s),('B0','Bez grupy',0,1,%s);"
+            % (self.centrala, self.centrala, self.filia, self.centrala))
+
+    def open(self, s):
+        s.key("esc")
+        s.key("f10")
+        s.text("t")  # Katalogi
+        s.text("w")  # Towary...
+        s.wait_for(" Lista towarów ")
+
+    def test_cards_of_the_active_warehouse_added_and_filtered(self):
+        co = self.co
+        with co.start() as s:
+            self.open(s)
+            screen = s.screen_text()
+            self.assertIn("Woda zrodlana", screen)
+            self.assertIn("Chleb razowy", screen)
+            self.assertNotIn("Sok z filii", screen)  # another warehouse
+            self.assertNotIn("Bez grupy", screen)    # no category: not joined
+            for text in ("KOD", "Grupa", "Nazwa", "Dodaj", "Zmień", "Filtr", "Zamknij"):
+                self.assertIn(text, screen)
+            self.assertNotIn("Usuń", screen)
+            # Kind 0 is ordered by KOD: C1 before W1.
+            rows = s.rows()
+            chleb = [i for i, r in enumerate(rows) if "Chleb razowy" in r][0]
+            woda = [i for i, r in enumerate(rows) if "Woda zrodlana" in r][0]
+            self.assertLess(chleb, woda)
+            self.assertRegex(rows[chleb], r"C1 +│ Pieczywo +│ Chleb razowy")
+
+            # A new card: the group and the rate picked from their lists.
+            s.key("ctrl-d")
+            s.wait_for(" Dodaj dane ")
+            self.assertIn("GRUPA", s.screen_text())
+            self.assertIn("Stawka VAT", s.screen_text())
+            s.text("M9")
+            s.key("tab")
+            s.text("Maslo extra")
+            s.key("tab")
+            s.key("down")
+            s.settle()
+            s.keys("down", "enter")
+            s.key("tab")
+            s.text("szt")
+            s.key("tab")
+            s.key("down")
+            s.settle()
+            s.keys("down", "enter")
+            s.key("enter")
+            s.wait_for("Maslo extra")
+            self.assertEqual(
+                co.query("SELECT Kod,Kategoria_ID,Il_Jedn,StVAT_ID,Filia_ID FROM Magazyn"
+                         " WHERE Nazwa='Maslo extra';"),
+                [["M9", "2", "szt", "2", self.centrala]])
+
+            # A filter on the group is an exact test of the category.
+            s.key("ctrl-f")
+            s.wait_for(" Ustaw filtr wyszukiwania ")
+            s.keys("tab", "tab", "down")
+            s.settle()
+            s.key("enter")
+            s.key("enter")
+            s.settle()
+            screen = s.screen_text()
+            self.assertIn("Woda zrodlana", screen)
+            self.assertNotIn("Chleb razowy", screen)
+            self.assertNotIn("Maslo extra", screen)
+            self.assertNotIn("Sok z filii", screen)
+
+        # Another warehouse at the next start: its cards only.
+        with co.start(warehouse="Filia B") as s:
+            self.open(s)
+            self.assertIn("Sok z filii", s.screen_text())
+            self.assertNotIn("Woda zrodlana", s.screen_text())
+
+
+if __name__ == "__main__":
+    unittest.main()
