@@ -224,6 +224,29 @@ class FormsTest(unittest.TestCase):
             self.assertEqual(self.finish(s), "DONE")
         self.assertEqual(self.value("SELECT GROUP_CONCAT(ID) FROM Magazyn"), "8")
 
+    def test_change_shows_picked_names_and_writes_ids_back(self):
+        self.sql("DELETE FROM Magazyn; DELETE FROM Kategoria;"
+                 "INSERT INTO Kategoria (ID,Nazwa) VALUES (4,'Śruby'),(6,'Farby');"
+                 "INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,Cena) VALUES"
+                 " (8,'K8','Gwóźdź',4,0,2.5),(9,'K9','Młotek',4,0,9);")
+        before = self.sql("SELECT * FROM Magazyn WHERE ID=9")
+        with self.start("change", "Magazyn", "Nazwa,Kategoria_ID,Cena", "8") as s:
+            s.wait_for(" Zmień dane ", timeout=20)
+            self.assertIn("Nazwa: Gwóźdź", s.screen_text())
+            self.assertIn("GRUPA: Śruby", s.screen_text())
+            s.key("tab")
+            s.key("down")
+            s.wait_for("1/2")
+            s.key("enter")
+            s.wait_for("GRUPA: Farby")
+            s.key("tab")
+            s.text("7")
+            s.key("enter")
+            self.assertEqual(self.finish(s), "DONE")
+        self.assertEqual(rows(self.sql("SELECT Nazwa,Kategoria_ID,Cena FROM Magazyn WHERE ID=8"))[0],
+                         ["Gwóźdź".encode("cp852"), b"6", b"7.00"])
+        self.assertEqual(self.sql("SELECT * FROM Magazyn WHERE ID=9"), before)
+
     def test_filters_build_their_condition_whatever_closes_them(self):
         self.sql("DELETE FROM Kategoria; INSERT INTO Kategoria (ID,Nazwa) VALUES (4,'Śruby'),(6,'Farby');")
         with self.start("tablefilter", "Magazyn") as s:
