@@ -17,6 +17,7 @@
 #include "app/tconf.h"
 #include "app/toolkit_display.h"
 #include "app/user_files.h"
+#include "app/warehouses.h"
 #include "sales/fiscal_commands.h"
 #include "sales/fiscal_menu.h"
 #include "sales/fiscal_window.h"
@@ -312,14 +313,15 @@ bool ChooseWarehouse() {
   SqlConnection& db = ProgramConnection();
   auto rows = db.Query("SELECT ID,Nazwa FROM Filia", {"u_magazyny", 40, 42});
   if (!rows) return false;
+  // Nothing can be done without a warehouse: the register comes back
+  // until the user has added one.
+  while (rows->RowCount() == 0) {
+    ShowWarehouses();
+    rows = db.Query("SELECT ID,Nazwa FROM Filia", {"u_magazyny", 40, 42});
+    if (!rows) return false;
+  }
   auto* items = new TLBCollection;
   while (rows->Next()) Append(items, MakeItem(rows->Text(1), std::atol(rows->CStr(0))));
-  if (items->Count() == 0) {
-    // The warehouses register that lets the user add the first one comes
-    // with the registers; until then there is nothing to choose.
-    items->DisposeObject(items);
-    return false;
-  }
   TDialog* dialog = new TDialog(TRectangle(0, 0, 36, 13), " Wybierz magazyn ");
   dialog->options |= of::kCentreX | of::kCentreY;
   TIdxListBox* list = new TIdxListBox(TRectangle(2, 2, 34, 9), 1, nullptr);
@@ -429,6 +431,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30002: ShowSuppliers(); break;
     case 30007: ShowGoods(); break;
     case 30009: ConfigurePrinters(); break;
+    case 30016: ShowWarehouses(); break;
     case 30017: ChooseWarehouse(); break;
     case 30040: EditPrintOptions(); break;
     case 30056: EditProgramOptions(); break;

@@ -15,3 +15,5 @@ if(NOT KRX_SANITIZE)
   set_property(TEST app.registers_server PROPERTY ENVIRONMENT
     "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
+
+krx_add_screen_test(app.warehouses SCRIPT test_warehouses.py SERVER TIMEOUT 240)

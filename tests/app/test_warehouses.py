@@ -1,0 +1,128 @@
+"""The warehouses register " Magazyny/Filie/Składy " in krx-mg on a real
+server and pty: rows by name, add, filter, each delete refusal with one
+referring row, the active warehouse, a delete that goes through, and the
+register that comes back at start-up while Filia is empty."""
+
+import unittest
+
+import krxmg
+
+REFUSED = "Nie można usunąć tego magazynu."
+TITLE = "Magazyny/Filie/Składy"
+
+
+def open_register(s):
+    s.key("f10")
+    s.text("t")      # Ka~t~alogi
+    s.text("a")      # M~a~gazyny...
+    s.wait_for(TITLE)
+
+
+def list_rows(s):
+    """The register's list lines (symbol and name), top to bottom."""
+    lines = []
+    for row in s.rows()[3:18]:
+        text = row[4:74].rstrip()
+        if "│" in text:
+            symbol, name = text.split("│", 1)
+            lines.append((symbol.strip(), name.strip()))
+    return lines
+
+
+class Warehouses(unittest.TestCase):
+    def test_register_add_filter_and_delete_refusals(self):
+        warehouses = (("M1", "Centrala"), ("FA", "Zeta"), ("MG", "Beta"), ("PZ", "Delta"),
+                      ("PH", "Epsilon"), ("WH", "Gamma"), ("WZ", "Jota"), ("X", "Omega"))
+        with krxmg.Company(warehouses=warehouses) as co:
+            ids = {name: int(i) for i, name in co.query("SELECT ID,Nazwa FROM Filia")}
+            # One referring row each, nothing else in the tables.
+            co.sql("INSERT INTO Fakt (Filia_ID) VALUES (%d);" % ids["Zeta"])
+            co.sql("INSERT INTO Magazyn (Filia_ID) VALUES (%d);" % ids["Beta"])
+            co.sql("INSERT INTO PZ (Filia_ID) VALUES (%d);" % ids["Delta"])
+            co.sql("INSERT INTO PZH (Filia_ID) VALUES (%d);" % ids["Epsilon"])
+            co.sql("INSERT INTO WZH (Filia_ID) VALUES (%d);" % ids["Gamma"])
+            co.sql("INSERT INTO WZ (Filia_ID) VALUES (%d);" % ids["Jota"])
+            with co.start(warehouse="Centrala") as s:
+                open_register(s)
+                self.assertEqual([n for _, n in list_rows(s)],
+                                 ["Beta", "Centrala", "Delta", "Epsilon", "Gamma", "Jota", "Omega", "Zeta"],
+                                 s.dump())
+                self.assertIn("M1  │ Centrala", s.screen_text())
+
+                # Each refusal, in the order of the list; the list's own
+                # type-ahead finds the row.
+                for name, document in (("Centrala", "TO JEST AKTYWNY MAGAZYN."),
+                                       ("Zeta", "Jest w dokumencie: Faktura."),
+                                       ("Beta", "Jest w dokumencie: Magazyn."),
+                                       ("Delta", "Jest w dokumencie: PZ."),
+                                       ("Epsilon", "Jest w dokumencie: PZ."),
+                                       ("Gamma", "Jest w dokumencie: WZ."),
+                                       ("Jota", "Jest w dokumencie: WZ.")):
+                    s.key("home")
+                    symbol = dict((n, sy) for sy, n in warehouses)[name]
+                    s.text(symbol)
+                    s.key("ctrl-u")
+                    s.wait_for(REFUSED)
+                    self.assertIn(document, s.screen_text(), name)
+                    s.key("enter")
+                    s.wait_for(TITLE)
+                self.assertEqual(len(co.query("SELECT ID FROM Filia")), 8)
+
+                # Add: the new row takes its place by name.
+                s.key("ctrl-d")
+                s.wait_for("Dodaj dane")
+                s.text("NW")
+                s.key("tab")
+                s.text("Alfa")
+                s.key("enter")
+                s.wait_for("NW  │ Alfa")
+                self.assertEqual(list_rows(s)[0], ("NW", "Alfa"), s.dump())
+                self.assertEqual(co.query("SELECT Symbol FROM Filia WHERE Nazwa='Alfa'"), [["NW"]])
+
+                # A filter keeps the order by name.
+                s.key("ctrl-f")
+                s.wait_for("Ustaw filtr wyszukiwania")
+                s.key("tab")  # past Symbol to Nazwa
+                s.text("et")
+                s.key("enter")
+                s.wait_for("Zeta")
+                self.assertEqual([n for _, n in list_rows(s)], ["Beta", "Zeta"], s.dump())
+
+                # A row nothing refers to goes: Usuń is the form's default.
+                s.key("ctrl-f")
+                s.wait_for("Ustaw filtr wyszukiwania")
+                s.key("tab")
+                s.text("Omega")
+                s.key("enter")
+                s.wait_for("Omega")
+                s.key("ctrl-u")
+                s.wait_for("Usuń dane")
+                s.key("enter")
+                s.wait_for("Zamknij")
+                self.assertEqual(list_rows(s), [], s.dump())
+                self.assertEqual(co.query("SELECT ID FROM Filia WHERE Nazwa='Omega'"), [])
+                s.key("esc")
+
+    def test_empty_filia_opens_the_register_until_a_warehouse_exists(self):
+        with krxmg.Company(warehouses=()) as co:
+            with co.start(warehouse=False) as s:
+                s.wait_for(TITLE)
+                # Empty: Zamknij has the focus, Zmień and Usuń do nothing.
+                s.key("ctrl-u")
+                s.key("esc")
+                s.wait_for(TITLE)  # back again after closing
+                s.key("ctrl-d")
+                s.wait_for("Dodaj dane")
+                s.text("M1")
+                s.key("tab")
+                s.text("Pierwszy")
+                s.key("enter")
+                s.wait_for("M1  │ Pierwszy")
+                s.key("esc")
+                s.wait_for("Wybierz magazyn")
+                s.key("enter")
+                s.wait_for("MAGAZYN: Pierwszy")
+
+
+if __name__ == "__main__":
+    unittest.main()
