@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "app/customers.h"
+#include "app/goods_info.h"
 #include "app/goods_list.h"
 #include "app/krxmg_startup.h"
 #include "app/notes.h"
@@ -436,6 +437,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30040: EditPrintOptions(); break;
     case 30056: EditProgramOptions(); break;
     case 30057: QuitOrChangeDatabase(event); return;
+    case kCmGoodsInfo: ShowGoodsInfo(); break;
     case 30063: EditNotes(); break;
     case 31000: case 31001: case 31002: case 31003: case 31004: case 31005: case 31006:
       RunFiscalCommand(gFiscalPrinter, event->command, gConf->cashier.c_str());
