@@ -129,7 +129,16 @@ class GoodsInfo(unittest.TestCase):
 
     def test_from_inside_another_dialog_and_failures(self):
         co = self.co
-        with co.start() as s:
+        with co.start(warehouse=False) as s:
+            # No window before a warehouse is chosen.
+            s.key("f9")
+            s.settle()
+            self.assertNotIn(TITLE, s.screen_text())
+            s.key("enter")
+            s.wait_for("MAGAZYN: ")
+
+            # From inside the notes editor and a register: F9 opens the
+            # window over them and closes it again, the dialog stays open.
             s.key("esc")
             s.key("f10")
             s.text("e")
@@ -142,6 +151,18 @@ class GoodsInfo(unittest.TestCase):
             self.assertIn("Notes użytkownika", s.screen_text())
             s.key("esc")
             self.wait_gone(s, "Notes użytkownika")
+            s.key("f10")
+            s.text("t")
+            s.text("a")
+            s.wait_for("Magazyny/Filie/Składy")
+            s.key("f9")
+            s.wait_for(TITLE)
+            self.assertNotIn("Magazyny/Filie/Składy", s.screen_text())
+            s.key("f9")
+            s.wait_for("Magazyny/Filie/Składy")
+            self.assertNotIn(TITLE, s.screen_text())
+            s.key("esc")
+            self.wait_gone(s, "Magazyny/Filie/Składy")
 
             # The purchase prices fail silently and count as 0.
             co.sql("RENAME TABLE PZ TO PZ_x;")
