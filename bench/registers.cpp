@@ -1,0 +1,143 @@
+// What a register costs over 20,000 rows (Odb here, listed as the
+// customers register lists it):
+//   registers_reload_statements  statements one reload sends (exactly 1)
+//   registers_reload_ratio       a reload (query, rows formatted into list
+//                                lines, list refilled) over a bare
+//                                client-library fetch of the same statement
+//                                (target at most 2)
+//   registers_typeahead_rows     rows read per typed key while finding the
+//                                last row by a 6-character prefix (at most
+//                                one pass: 20,000)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/connect.h"
+#include "app/sql.h"
+#include "app/std_dial.h"
+#include "app/stmt_counter.h"
+#include "bench/bench_support.h"
+#include "tesselkit/event.h"
+#include "tesselkit/keys.h"
+#include "tests/support/test_server.h"
+
+namespace {
+
+using namespace krx;
+using bench::Now;
+
+constexpr int kRows = 20000;
+constexpr int kRuns = 7;
+constexpr const char* kSelect = "SELECT ID,Kod,Nazwa,NIP,Adres FROM Odb";
+constexpr const char* kOrder = "Nazwa";
+
+class Register : public TStdDial2 {
+ public:
+  long searched = 0;
+
+  Register() : TStdDial2(TRectangle(0, 0, 76, 20), "Odbiorcy", regbtn::kAdd, listid::kCustomers) {
+    SetSelect(0, kSelect);
+    SetOrderBy(0, kOrder);
+    auto text = listBox->search;
+    listBox->search = [this, text](int index) {
+      ++searched;
+      return text(index);
+    };
+  }
+  TLBItem* FormatRow(const SqlResult& row) override {
+    char line[160];
+    std::snprintf(line, sizeof line, "%-40.40s %-12.12s %-14.14s %s", row.CStr(2), row.CStr(3), row.CStr(1),
+                  row.CStr(4));
+    return NewRowItem(line, std::atol(row.CStr(0)));
+  }
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double BareFetch(MYSQL* conn, const std::string& query) {
+  const double start = Now();
+  if (mysql_query(conn, query.c_str()) != 0) throw std::runtime_error(mysql_error(conn));
+  MYSQL_RES* res = mysql_store_result(conn);
+  if (res == nullptr) throw std::runtime_error(mysql_error(conn));
+  std::uint64_t rows = 0;
+  while (mysql_fetch_row(res) != nullptr) ++rows;
+  mysql_free_result(res);
+  if (rows != kRows) throw std::runtime_error("bare fetch: rows missing");
+  return Now() - start;
+}
+
+int Run() {
+  testsupport::TestHome home;
+  setenv("HOME", home.path().c_str(), 1);
+  testsupport::TestDatabase company;
+  SqlConnection& db = ProgramConnection();
+  ConnectSettings settings = WarehouseConnectSettings();
+  std::FILE* null = std::fopen("/dev/null", "w");
+  settings.out = null;
+  const bool connected = ConnectDatabase(db, settings);
+  std::fclose(null);
+  if (!connected || !db.SelectDatabase(company.name(), {})) throw std::runtime_error("cannot connect");
+  // Names in an order of their own, so the ORDER BY does real work.
+  if (!db.Execute("INSERT INTO Odb (Kod,Nazwa,NIP,Adres,Widoczny) "
+                  "SELECT CONCAT('K',seq),CONCAT('Odbiorca ',LPAD((seq*7919)%20000,5,'0'),' Sp. z o.o.'),"
+                  "CONCAT('526-',LPAD(seq,6,'0')),'ul. Dluga 1, Warszawa','T' FROM seq_1_to_20000",
+                  {"bench", __LINE__})) {
+    throw std::runtime_error("cannot fill Odb");
+  }
+  const std::string query = std::string(kSelect) + " ORDER BY " + kOrder;
+  MYSQL* bare = testsupport::ConnectAs("app", company.name()).release();
+
+  auto* dialog = new Register;
+  dialog->Reload();  // warm-up: the server's cache and the first collection
+  BareFetch(bare, query);
+  std::vector<double> reloads, fetches;
+  std::uint64_t statements = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    fetches.push_back(BareFetch(bare, query));
+    ResetStatementCount();
+    const double start = Now();
+    dialog->Reload();
+    reloads.push_back(Now() - start);
+    statements = std::max(statements, StatementCount());
+  }
+  if (dialog->RowCount() != kRows) throw std::runtime_error("reload: rows missing");
+  const double reload = Median(reloads), fetch = Median(fetches);
+
+  // The last row by name ("Odbiorca 19999 ..."), found key by key: every
+  // key but the last stops early, the last one reads every row once.
+  dialog->listBox->ClearSearch();
+  long worst = 0;
+  for (char ch : std::string("odbiorca 19999")) {
+    dialog->searched = 0;
+    dialog->listBox->SearchPrefix(static_cast<unsigned char>(ch));
+    worst = std::max(worst, dialog->searched);
+  }
+  const bool found = dialog->listBox->focused == kRows - 1;
+  dialog->DisposeObject(dialog);
+  mysql_close(bare);
+  if (!found) throw std::runtime_error("type-ahead did not reach the last row");
+
+  std::printf("registers reload %.1f ms, bare fetch %.1f ms (medians of %d)\n", reload * 1e3, fetch * 1e3, kRuns);
+  bool ok = bench::ExactFigure("registers_reload_statements", statements, 1);
+  ok = bench::Figure("registers_reload_ratio", reload / fetch, 2.0) && ok;
+  ok = bench::Figure("registers_typeahead_rows", static_cast<double>(worst), kRows) && ok;
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return Run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "registers: %s\n", e.what());
+    return 2;
+  }
+}
