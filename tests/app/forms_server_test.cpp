@@ -143,6 +143,29 @@ TEST_F(FormInsertTest, AFailedInsertLeavesNoRowNoLockAndAutocommitOn) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM StVAT"), "0");
 }
 
+TEST_F(FormInsertTest, ALockThatCannotBeTakenInsertsNothing) {
+  SqlConnection other;
+  CapturedOutput out;
+  ConnectSettings s = WarehouseConnectSettings();
+  s.out = out.file();
+  ASSERT_TRUE(ConnectDatabase(other, s));
+  ASSERT_TRUE(other.SelectDatabase(ServerEnvironment::name, {}));
+  ASSERT_TRUE(other.Execute("LOCK TABLES Kategoria WRITE", {}));
+  ASSERT_TRUE(conn_.Execute("SET SESSION lock_wait_timeout=1", {}));
+  RecordingReporter reporter;
+  StartLog();
+  EXPECT_EQ(InsertRow(conn_, "Kategoria", {{"Nazwa", "x"}}, "", "u_dodaj"), 0);
+  EXPECT_EQ(Logged(), (std::vector<std::string>{
+                          "SET autocommit=0",
+                          "LOCK TABLES `Kategoria` WRITE",
+                          "SET autocommit=1",
+                      }));
+  EXPECT_EQ(reporter.reports.size(), 1u);
+  EXPECT_FALSE(conn_.HoldsTableLock());
+  ASSERT_TRUE(other.Execute("UNLOCK TABLES", {}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM Kategoria"), "0");
+}
+
 TEST_F(FormInsertTest, AnInsertInsideAHeldLockLeavesTheLockToItsHolder) {
   RecordingReporter reporter;
   TransactionGuard holder(conn_, {{"Magazyn", LockMode::kWrite}}, {"test", 1});

@@ -161,6 +161,18 @@ class FormsTest(unittest.TestCase):
             s.key("esc")
             self.assertEqual(self.finish(s), "ID=0")
         self.assertEqual(self.value("SELECT COUNT(*) FROM Kategoria"), "0")
+        # A failed metadata query: the error window once, then the empty
+        # full-size form that Esc closes. A bad name is not even sent.
+        for table, message in (("Brak", "Brak' doesn't exist"), ("Kat;egoria", "Niedozwolona nazwa")):
+            with self.start("add", table, "*") as s:
+                s.wait_for(message, timeout=20)
+                self.assertIn("(moduł: u_dodaj linia: ", s.screen_text())
+                s.key("enter")
+                s.wait_for(" Dodaj dane ")
+                self.assertEqual(s.row(22)[2:5], "╚══")
+                self.assertNotIn("OK", s.screen_text())
+                s.key("esc")
+                self.assertEqual(self.finish(s), "ID=0")
 
     def test_change_writes_back_full_fields_of_quotes_and_leaves_other_rows(self):
         columns = ",".join("A%d" % i for i in range(1, 14))
@@ -211,10 +223,16 @@ class FormsTest(unittest.TestCase):
             s.key("esc")
             self.assertEqual(self.finish(s), "DONE")
         self.assertEqual(self.value("SELECT COUNT(*) FROM Magazyn"), "2")
-        with self.start("delete", "Magazyn", "Kod,Nazwa", "7") as s:
-            s.wait_for(" Usuń dane ", timeout=20)
-            s.key("enter")
-            self.assertEqual(self.finish(s), "DONE")
+
+        def run():
+            with self.start("delete", "Magazyn", "Kod,Nazwa", "7") as s:
+                s.wait_for(" Usuń dane ", timeout=20)
+                s.key("enter")
+                self.assertEqual(self.finish(s), "DONE")
+
+        statements = self.logged(run)
+        self.assertEqual(statements[-2:], ["SELECT `Kod`,`Nazwa` FROM `Magazyn` WHERE ID=7",
+                                           "DELETE FROM `Magazyn` WHERE ID=7"])
         self.assertEqual(self.value("SELECT GROUP_CONCAT(ID) FROM Magazyn"), "8")
         # A row gone meanwhile shows "---" and deletes nothing.
         with self.start("delete", "Magazyn", "Kod,Nazwa", "7") as s:
