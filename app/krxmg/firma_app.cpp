@@ -15,6 +15,7 @@
 #include "app/options_dialogs.h"
 #include "app/password_login.h"
 #include "app/sinput_line.h"
+#include "app/small_catalogues.h"
 #include "app/tconf.h"
 #include "app/toolkit_display.h"
 #include "app/user_files.h"
@@ -430,8 +431,13 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30000: ShowAbout(); break;
     case 30001: ShowCustomers(); break;
     case 30002: ShowSuppliers(); break;
+    case 30003: ShowVatRates(); break;
+    case 30004: ShowServices(); break;
+    case 30005: ShowCategories(); break;
     case 30007: ShowGoods(); break;
     case 30009: ConfigurePrinters(); break;
+    case 30013: ShowPaymentMethods(); break;
+    case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: ChooseWarehouse(); break;
     case 30040: EditPrintOptions(); break;
