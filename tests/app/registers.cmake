@@ -17,3 +17,4 @@ if(NOT KRX_SANITIZE)
 endif()
 
 krx_add_screen_test(app.warehouses SCRIPT test_warehouses.py SERVER TIMEOUT 240)
+krx_add_screen_test(app.registers_kinds SCRIPT test_registers_kinds.py SERVER TIMEOUT 240)
