@@ -20,7 +20,10 @@ if(NOT KRX_SANITIZE)
   add_executable(app_sql_server ${CMAKE_CURRENT_LIST_DIR}/sql_server_test.cpp)
   target_link_libraries(app_sql_server PRIVATE krx_app krx_testsupport GTest::gtest GTest::gtest_main)
   add_test(NAME app.sql_server COMMAND app_sql_server)
-  set_tests_properties(app.sql_server PROPERTIES LABELS e2e FIXTURES_REQUIRED mariadb TIMEOUT 120)
+  # general_log: the server's query log is one switch for every test; the
+  # tests that read it take turns.
+  set_tests_properties(app.sql_server PROPERTIES LABELS e2e FIXTURES_REQUIRED mariadb TIMEOUT 120
+    RESOURCE_LOCK general_log)
   set_property(TEST app.sql_server PROPERTY ENVIRONMENT
     "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()

@@ -410,8 +410,11 @@ TEST_F(LoginTest, TypedPasswordNeverReachesTheServer) {
   EXPECT_TRUE(CheckUserLogin(conn_, "jan", "tajne", kAccessWarehouse, {}));
   run("SET GLOBAL general_log=0");
 
+  // Other tests log in as "jan" too: only this connection's lines count.
+  const std::string thread = std::to_string(mysql_thread_id(conn_.handle()));
   auto count = [&](const std::string& text) {
-    const std::string sql = "SELECT COUNT(*) FROM mysql.general_log WHERE argument LIKE '%" + text + "%'";
+    const std::string sql =
+        "SELECT COUNT(*) FROM mysql.general_log WHERE thread_id=" + thread + " AND argument LIKE '%" + text + "%'";
     if (mysql_query(admin.get(), sql.c_str()) != 0) return std::string("error");
     MYSQL_RES* res = mysql_store_result(admin.get());
     MYSQL_ROW row = mysql_fetch_row(res);
