@@ -72,7 +72,12 @@ TSQLListBox::TSQLListBox(TRectangle rect, std::uint16_t columns, TScrollBar* vBa
   LoadListKind();
 }
 
-void TSQLListBox::SetListKinds(std::string_view names) { kind_names_ = ToDisplayCharset(names); }
+void TSQLListBox::SetListKinds(std::string_view names) {
+  kind_names_ = ToDisplayCharset(names);
+  // A kept kind this list does not have (an edited file) means the first.
+  const std::size_t kinds = SplitListKinds(kind_names_).size();
+  if (kinds != 0 && kind_ >= kinds) kind_ = 0;
+}
 
 void TSQLListBox::LoadListKind() {
   kind_ = 0;

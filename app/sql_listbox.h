@@ -49,7 +49,8 @@ class TSQLListBox : public TListBox {
   TextSource search;   // what a typed prefix is compared with
 
   // The kinds' names, blank-separated, each its columns joined by commas
-  // ("Nazwa,NIP,Widoczny KOD,Nazwa,NIP"); none: F11 does nothing.
+  // ("Nazwa,NIP,Widoczny KOD,Nazwa,NIP"); none: F11 does nothing. A kind
+  // loaded beyond the names becomes the first.
   void SetListKinds(std::string_view names);
   unsigned char GetListKind() const { return kind_; }
   std::int32_t ListId() const { return list_id_; }

@@ -221,6 +221,11 @@ TEST_F(SqlListBoxTest, StoredKindsReadBack) {
     TSQLListBox box(TRectangle(1, 1, 50, 12), 1, nullptr, listid::kCustomers);
     EXPECT_EQ(box.GetListKind(), c.kind) << c.file;
   }
+  // A kept kind beyond the list's own kinds means the first one.
+  std::ofstream(gConf->user_cfg_path) << "[SQLLISTBOX]\n3=5\n";
+  TSQLListBox box(TRectangle(1, 1, 50, 12), 1, nullptr, listid::kCustomers);
+  box.SetListKinds("A B C");
+  EXPECT_EQ(box.GetListKind(), 0);
 }
 
 TEST_F(SqlListBoxTest, UnsafeLoginKeepsTheKindOnlyWhileOpen) {

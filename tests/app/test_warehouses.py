@@ -79,6 +79,19 @@ class Warehouses(unittest.TestCase):
                 self.assertEqual(list_rows(s)[0], ("NW", "Alfa"), s.dump())
                 self.assertEqual(co.query("SELECT Symbol FROM Filia WHERE Nazwa='Alfa'"), [["NW"]])
 
+                # A change moves the row to its new place by name.
+                s.key("home")
+                s.text("NW")
+                s.key("ctrl-e")
+                s.wait_for("Zmień dane")
+                s.key("tab")
+                s.keys("end", "home")
+                s.text("Z")
+                s.key("enter")
+                s.wait_for("NW  │ ZAlfa")
+                self.assertEqual([n for _, n in list_rows(s)][-3:], ["Omega", "ZAlfa", "Zeta"], s.dump())
+                self.assertEqual(co.query("SELECT Symbol FROM Filia WHERE Nazwa='ZAlfa'"), [["NW"]])
+
                 # A filter keeps the order by name.
                 s.key("ctrl-f")
                 s.wait_for("Ustaw filtr wyszukiwania")
@@ -107,10 +120,13 @@ class Warehouses(unittest.TestCase):
         with krxmg.Company(warehouses=()) as co:
             with co.start(warehouse=False) as s:
                 s.wait_for(TITLE)
-                # Empty: Zamknij has the focus, Zmień and Usuń do nothing.
+                # Empty: Zmień and Usuń do nothing.
                 s.key("ctrl-u")
+                s.key("ctrl-e")
+                for form in ("Usuń dane", "Zmień dane", "Virtual"):
+                    self.assertNotIn(form, s.screen_text(), s.dump())
                 s.key("esc")
-                s.wait_for(TITLE)  # back again after closing
+                s.wait_for(TITLE)  # back again after closing: Dodaj works
                 s.key("ctrl-d")
                 s.wait_for("Dodaj dane")
                 s.text("M1")
