@@ -341,9 +341,9 @@ void TTowInfoDial::LoadGoods() {
   items_ = items;
   TListBoxRec data{items, static_cast<std::uint16_t>(focus)};
   list_->SetData(&data, nullptr, 0);
+  // The list announces its focused row (broadcast 240) even when empty,
+  // and ShowInfo then blanks the values.
   if (items->Count() > 0) FocusList();
-  // An emptied list has no focused row to announce.
-  if (items->Count() == 0) ShowInfo(true);
 }
 
 void TTowInfoDial::FocusList() {
