@@ -485,6 +485,9 @@ void FirmaApp::QuitOrChangeDatabase(TEventRecord* event) {
                 gConf->warehouse_symbol, gConf->document_index, gConf->warehouse_id};
   SqlConnection& db = ProgramConnection();
   if (!db.SelectDatabase("krx", {"krx-mg", 319})) return;
+  // No warehouse while the connection is on krx: F9 (and anything else that
+  // needs one) must not query a company table there.
+  gConf->warehouse_id = 0;
   if (ChooseDatabase() && ChooseWarehouse()) return;
   SqlErrorReporter* previous = SetSqlErrorReporter(nullptr);
   db.SelectDatabase(saved.database_name, {});
