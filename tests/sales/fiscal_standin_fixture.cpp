@@ -205,7 +205,10 @@ bool StandIn::Reload(const std::string& rules) {
   std::size_t before = Events("rules").size();
   std::ofstream(dir_ + "/rules") << rules;
   if (pid_ <= 0 || kill(pid_, SIGHUP) != 0) return false;
-  double deadline = Seconds() + 2;
+  // Generous: it ends as soon as the journal is balanced, and a loaded
+  // machine (the sanitizer tree beside the e2e tests) can be slow to
+  // schedule the server.
+  double deadline = Seconds() + 10;
   while (Seconds() < deadline) {
     if (Events("rules").size() > before) return true;
     usleep(5000);
@@ -254,7 +257,10 @@ std::vector<JournalLine> StandIn::Journal() const {
 void StandIn::Settle() const {
   // A connect completes before the server accepts it, so a balanced journal
   // is trusted only once it has stayed unchanged for a moment.
-  double deadline = Seconds() + 2;
+  // Generous: it ends as soon as the journal is balanced, and a loaded
+  // machine (the sanitizer tree beside the e2e tests) can be slow to
+  // schedule the server.
+  double deadline = Seconds() + 10;
   std::size_t seen = 0;
   double quietSince = Seconds();
   while (Seconds() < deadline) {

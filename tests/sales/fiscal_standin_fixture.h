@@ -41,7 +41,7 @@ class StandIn {
   std::vector<JournalLine> Journal() const;
   // The texts of the requests received, in order (all kinds). A request
   // sent without awaiting a reply ("/DISCON") may still be on its way, so
-  // with `settle` this first waits (up to 2 s) until every connection the
+  // with `settle` this first waits (up to 10 s) until every connection the
   // journal shows opened is closed.
   std::vector<std::string> Requests(bool settle = true) const;
   // Events of one kind ("receipt", "cancel", "open", ...), settled as above.
