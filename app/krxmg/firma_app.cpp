@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "app/customers.h"
 #include "app/goods_info.h"
@@ -318,7 +319,11 @@ bool ChooseWarehouse() {
   // Nothing can be done without a warehouse: the register comes back
   // until the user has added one.
   while (rows->RowCount() == 0) {
+    // No warehouse of this database is active: after a change of database
+    // the run state still holds the id of the old one's.
+    const long active = std::exchange(gConf->warehouse_id, 0);
     ShowWarehouses();
+    gConf->warehouse_id = active;
     rows = db.Query("SELECT ID,Nazwa FROM Filia", {"u_magazyny", 40, 42});
     if (!rows) return false;
   }

@@ -139,6 +139,37 @@ class Warehouses(unittest.TestCase):
                 s.key("enter")
                 s.wait_for("MAGAZYN: Pierwszy")
 
+    def test_empty_filia_after_a_change_of_database(self):
+        # The first warehouse of each database gets ID 1: the new one is
+        # not the active warehouse of the old database.
+        with krxmg.Company() as first, krxmg.Company(warehouses=()) as second:
+            with first.start() as s:
+                s.key("esc")
+                s.key("f10")
+                s.text("n")  # Ko~n~iec
+                s.wait_for("Zmień bazę danych")
+                s.keys("down", "enter")
+                s.wait_for("Wybór bazy danych")
+                s.text(second.description.upper())
+                s.key("enter")
+                s.wait_for(TITLE)
+                s.key("ctrl-d")
+                s.wait_for("Dodaj dane")
+                s.text("M2")
+                s.key("tab")
+                s.text("Drugi")
+                s.key("enter")
+                s.wait_for("M2  │ Drugi")
+                s.key("ctrl-u")
+                s.wait_for("Usuń dane")
+                self.assertNotIn(REFUSED, s.screen_text())
+                s.key("esc")  # Porzuć keeps it
+                s.wait_for(TITLE)
+                s.key("esc")
+                s.wait_for("Wybierz magazyn")
+                s.key("enter")
+                s.wait_for("MAGAZYN: Drugi")
+
 
 if __name__ == "__main__":
     unittest.main()
