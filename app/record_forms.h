@@ -6,6 +6,8 @@
 //
 // Table and column names come from program constants and the server's
 // metadata only; one outside [A-Za-z0-9_] is refused, nothing is written.
+// The statements themselves, and the insert under the transaction guard,
+// are in app/record_form_sql.h, usable without a screen.
 #pragma once
 #include <string>
 #include <string_view>
