@@ -49,7 +49,11 @@ class TStdDial2 : public TDialog {
   // of its own; nullopt clears the filter. The condition is SQL the
   // program built (the filter forms escape what was typed).
   void SetWhere(std::optional<std::string_view> condition, bool andFlag = false);
-  // Runs the current kind's query and refills the list.
+  // Runs the current kind's query (nothing when the kind has no select)
+  // and refills the list, keeping the focused row (lowered to the last).
+  // Enables "Zmi~e~ń" and "~U~suń" (201, 202) in the one global command set
+  // when there are rows, else disables them and focuses "Zamknij". A failed
+  // query shows the error window (u_stddial2 226/233) and keeps the rows.
   void Reload();
 
   const char* ItemText(int index) const;
@@ -88,6 +92,7 @@ class TStdDial : public TDialog {
   TStdDial(TRectangle rect, const char* title, std::uint16_t flags, const char* customLabel = nullptr);
 
   void SetQuery(std::string_view text);
+  // As TStdDial2::Reload over the query text (u_stddial 179/186).
   void Reload();
 
   long FocusedId() const;
