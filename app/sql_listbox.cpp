@@ -106,7 +106,9 @@ void TSQLListBox::ChooseListKind() {
   TDialog* dialog = new TDialog(TRectangle(0, 0, width, n + 3), "Wybierz rodzaj listy");
   TStrItem* items = nullptr;
   for (int i = n - 1; i >= 0; --i) items = MakeStrItem(kinds[static_cast<std::size_t>(i)].c_str(), items);
-  auto* radio = new TRadioButtons(TRectangle(1, 1, width, n + 1), items);
+  // One column short of the dialog's width, so the rows leave its right
+  // frame whole; the marker and the longest name still fit.
+  auto* radio = new TRadioButtons(TRectangle(1, 1, width - 1, n + 1), items);
   std::uint16_t value = kind_ < n ? kind_ : 0;
   radio->SetData(&value, nullptr, 0);
   dialog->Insert(radio);

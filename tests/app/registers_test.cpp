@@ -175,8 +175,16 @@ TEST_F(SqlListBoxTest, SpaceChoosesOnlyWithoutPrefix) {
 TEST_F(SqlListBoxTest, KindChosenWithF11IsKeptPerList) {
   Open(listid::kCustomers, {"Alfa"});
   box->SetListKinds("Nazwa,NIP KOD,Nazwa NIP,Nazwa");
-  keys.Add({rd::kDown, rd::kDown, rd::kEnter});
+  // 24 wide at the desktop's corner; the choices leave its right frame whole.
+  std::string chooser;
+  keys.Then([&] {
+    chooser = Row(1, 0, 25) + "|" + Row(2, 0, 25);
+    EXPECT_EQ(gScreen->GetChar(24, 2), gScreen->GetChar(0, 2)) << chooser;
+    keys.Add({rd::kDown, rd::kDown, rd::kEnter});
+  });
   Press(key::kF11);
+  EXPECT_NE(chooser.find("Wybierz rodzaj listy"), std::string::npos) << chooser;
+  EXPECT_NE(chooser.find("(*) Nazwa,NIP"), std::string::npos) << chooser;
   EXPECT_EQ(box->GetListKind(), 2);
   EXPECT_EQ(broadcasts, std::vector<std::uint16_t>{kCmListKindChanged});
   EXPECT_NE(File().find("[SQLLISTBOX]"), std::string::npos);
