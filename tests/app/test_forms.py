@@ -75,6 +75,7 @@ class FormsTest(unittest.TestCase):
         def run():
             with self.start("add", "Magazyn", "Kod,Nazwa,Kategoria_ID,StVAT_ID,Cena", "Filia_ID=3") as s:
                 s.wait_for(" Dodaj dane ", timeout=20)
+                s.settle()
                 self.assertIn("             GRUPA:", s.screen_text())
                 self.assertIn("        Stawka VAT:", s.screen_text())
                 self.assertIn("    Cena sprzedaży:", s.screen_text())
@@ -150,6 +151,7 @@ class FormsTest(unittest.TestCase):
             s.wait_for(" Dodaj dane ", timeout=20)
             s.key("enter")
             s.wait_for("Nie wypełniono żadnego pola.")
+            s.settle()
             self.assertIn("Dane nie zostały dodane.", s.screen_text())
             s.key("enter")
             self.assertEqual(self.finish(s), "ID=0")
@@ -166,10 +168,14 @@ class FormsTest(unittest.TestCase):
         for table, message in (("Brak", "Brak' doesn't exist"), ("Kat;egoria", "Niedozwolona nazwa")):
             with self.start("add", table, "*") as s:
                 s.wait_for(message, timeout=20)
+                s.settle()
                 self.assertIn("(moduł: u_dodaj linia: ", s.screen_text())
                 s.key("enter")
-                s.wait_for(" Dodaj dane ")
-                self.assertEqual(s.row(22)[2:5], "╚══")
+                # The frame of the full 74x21 form, on its last row.
+                s.wait_for(re.compile("╚═{73}╝"))
+                s.settle()
+                self.assertTrue(s.row(22).startswith("▒▒╚═"))
+                self.assertIn(" Dodaj dane ", s.screen_text())
                 self.assertNotIn("OK", s.screen_text())
                 s.key("esc")
                 self.assertEqual(self.finish(s), "ID=0")
@@ -217,6 +223,7 @@ class FormsTest(unittest.TestCase):
                  "INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID) VALUES (7,'K7','Wkręt',4),(8,'K8','Gwóźdź',4);")
         with self.start("delete", "Magazyn", "Kod,Nazwa,Kategoria_ID", "7") as s:
             s.wait_for(" Usuń dane ", timeout=20)
+            s.settle()
             text = s.screen_text()
             self.assertIn("        Kategoria_ID:4", text)
             self.assertIn("               Nazwa:Wkręt", text)
@@ -237,6 +244,7 @@ class FormsTest(unittest.TestCase):
         # A row gone meanwhile shows "---" and deletes nothing.
         with self.start("delete", "Magazyn", "Kod,Nazwa", "7") as s:
             s.wait_for(" Usuń dane ", timeout=20)
+            s.settle()
             self.assertIn("                 Kod:---", s.screen_text())
             s.key("enter")
             self.assertEqual(self.finish(s), "DONE")
@@ -250,6 +258,7 @@ class FormsTest(unittest.TestCase):
         before = self.sql("SELECT * FROM Magazyn WHERE ID=9")
         with self.start("change", "Magazyn", "Nazwa,Kategoria_ID,Cena", "8") as s:
             s.wait_for(" Zmień dane ", timeout=20)
+            s.settle()
             self.assertIn("Nazwa: Gwóźdź", s.screen_text())
             self.assertIn("GRUPA: Śruby", s.screen_text())
             s.key("tab")
@@ -269,6 +278,7 @@ class FormsTest(unittest.TestCase):
         self.sql("DELETE FROM Kategoria; INSERT INTO Kategoria (ID,Nazwa) VALUES (4,'Śruby'),(6,'Farby');")
         with self.start("tablefilter", "Magazyn") as s:
             s.wait_for(" Ustaw filtr wyszukiwania ", timeout=20)
+            s.settle()
             text = s.screen_text()
             # The first column, ID, is left out.
             self.assertNotIn(" ID:", text)
@@ -303,6 +313,7 @@ class FormsTest(unittest.TestCase):
             s.wait_for(" Wybierz ", timeout=20)
             s.key("down")
             s.wait_for("[F1]-Nazwa [F2]-NIP")
+            s.settle()
             self.assertIn("1/2", s.screen_text())
             s.key("f2")
             s.wait_for("527-00-00-000│Alfa")
