@@ -180,6 +180,23 @@ class FormsTest(unittest.TestCase):
                 s.key("esc")
                 self.assertEqual(self.finish(s), "ID=0")
 
+    def test_add_form_holds_21_fields_of_100_characters(self):
+        self.sql("DROP TABLE IF EXISTS Szeroka;"
+                 "CREATE TABLE Szeroka (ID int NOT NULL auto_increment PRIMARY KEY, %s);"
+                 % ",".join("C%02d varchar(120) NOT NULL default ''" % i for i in range(1, 24)))
+        with self.start("add", "Szeroka", "*") as s:
+            s.wait_for("C21:", timeout=20)
+            s.settle()
+            self.assertNotIn("C22:", s.screen_text())
+            self.assertIn("OK", s.row(23))
+            s.text("a" * 120)
+            for _ in range(20):
+                s.key("tab")
+            s.text("z")
+            s.key("enter")
+            self.assertEqual(self.finish(s), "ID=1")
+        self.assertEqual(rows(self.sql("SELECT LENGTH(C01),C21,C22 FROM Szeroka")), [[b"100", b"z", b""]])
+
     def test_change_writes_back_full_fields_of_quotes_and_leaves_other_rows(self):
         columns = ",".join("A%d" % i for i in range(1, 14))
         self.sql("DROP TABLE IF EXISTS Cytaty;"
