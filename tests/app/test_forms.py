@@ -342,10 +342,37 @@ class FormsTest(unittest.TestCase):
             s.text("q")
             s.wait_for("1/2")
             self.assertGreaterEqual(s.bells, 1)
+            # Ins adds through the add form and reloads every row, the
+            # hidden one too.
+            s.key("ins")
+            s.wait_for(" Dodaj dane ")
+            s.text("N1")
+            s.key("tab")
+            s.text("Nowy")
+            s.key("enter")
+            s.wait_for("1/4")
             s.text("ze")
+            s.wait_for("4/4")
             s.key("enter")
             s.key("enter")
             self.assertEqual(self.finish(s), "PICK=Zenon|1")
+        self.assertEqual(self.value("SELECT Kod FROM Odb WHERE Nazwa='Nowy'"), "N1")
+
+    def test_pick_list_ins_adds_to_the_source_table(self):
+        self.sql("DELETE FROM Kategoria; INSERT INTO Kategoria (ID,Nazwa) VALUES (4,'Śruby'),(6,'Farby');")
+        with self.start("pick", "Kategoria") as s:
+            s.wait_for(" Wybierz ", timeout=20)
+            s.key("down")
+            s.wait_for("1/2")
+            s.key("ins")
+            s.wait_for(" Dodaj dane ")
+            s.text("Cement")
+            s.key("enter")
+            s.wait_for("1/3")
+            s.key("enter")
+            s.key("enter")
+            new_id = self.value("SELECT ID FROM Kategoria WHERE Nazwa='Cement'")
+            self.assertEqual(self.finish(s), "PICK=Cement|" + new_id)
 
 
 if __name__ == "__main__":
