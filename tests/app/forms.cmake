@@ -10,7 +10,10 @@ if(NOT KRX_SANITIZE)
   add_executable(app_forms_server ${CMAKE_CURRENT_LIST_DIR}/forms_server_test.cpp)
   target_link_libraries(app_forms_server PRIVATE krx_app krx_testsupport GTest::gtest GTest::gtest_main)
   add_test(NAME app.forms_server COMMAND app_forms_server)
-  set_tests_properties(app.forms_server PROPERTIES LABELS e2e FIXTURES_REQUIRED mariadb RESOURCE_LOCK krx TIMEOUT 120)
+  # It reads the server's query log, one switch for every test: general_log
+  # makes the tests that switch it take turns.
+  set_tests_properties(app.forms_server PROPERTIES LABELS e2e FIXTURES_REQUIRED mariadb
+    RESOURCE_LOCK general_log TIMEOUT 120)
   set_property(TEST app.forms_server PROPERTY ENVIRONMENT
     "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
 
@@ -20,5 +23,5 @@ if(NOT KRX_SANITIZE)
 endif()
 
 # Screen tests through the form driver. They switch the server's general
-# log on and off, as the krx-mg start-up tests do, so they share their lock.
-krx_add_screen_test(app.forms_screen SCRIPT test_forms.py SERVER LOCK krx TIMEOUT 240)
+# log on and off, so they take turns with the other tests that do.
+krx_add_screen_test(app.forms_screen SCRIPT test_forms.py SERVER LOCK general_log TIMEOUT 240)
