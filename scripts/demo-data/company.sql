@@ -1,5 +1,5 @@
--- The demo company: one warehouse, VAT rates, payment methods, categories,
--- suppliers, customers and the company options. UTF-8 here; the demo
+-- The demo company: one warehouse, VAT rates, payment methods, services,
+-- categories, suppliers, customers and the company options. UTF-8 here; the demo
 -- converts it to code page 852 on load.
 
 INSERT INTO Filia (ID, Symbol, Nazwa) VALUES (1, 'MG', 'Magazyn główny');
@@ -10,6 +10,11 @@ INSERT INTO StVAT (ID, Nazwa, Kod, Procent) VALUES
 INSERT INTO Zaplata (ID, Nazwa, Kasa, Czas) VALUES
   (1, 'Gotówka', 'T', 0), (2, 'Przelew 7 dni', 'N', 7), (3, 'Przelew 14 dni', 'N', 14),
   (4, 'Karta płatnicza', 'N', 0);
+
+INSERT INTO Uslugi (ID, Kod, Nazwa, Il_Jedn, Cena_Jedn, StVAT_ID, SWW) VALUES
+  (1, 'TRANSPORT', 'Transport towaru do klienta', 'km', 2.50, 1, '49.41.19'),
+  (2, 'MIESZANIE', 'Mieszanie farby w kolorze', 'szt.', 8.00, 1, '20.30.12'),
+  (3, 'CIECIE', 'Cięcie płyt na wymiar', 'szt.', 1.50, 1, '16.10.10');
 
 INSERT INTO Kategoria (ID, Nazwa) VALUES
   (1, 'Narzędzia ręczne'), (2, 'Elektronarzędzia'), (3, 'Farby i chemia'),
