@@ -20,11 +20,10 @@ set(KRX_PRIVATE_SERVER ${KRX_TEST_SUPPORT_DIR}/private-server CACHE INTERNAL "")
 # tests/support/private-server with a server of its own, for a test that
 # rewrites what every other test shares (the users and databases of `krx`);
 # with SERVER the fixture still makes the template that server starts from.
-# Not registered in the sanitizer tree.
+# Label "screen" too; the sanitizer tree registers them as well, so that the
+# programs' windows run under AddressSanitizer and UBSan (leaks at exit are
+# not looked at there: the windows' objects live to the end of the run).
 function(krx_add_screen_test name)
-  if(KRX_SANITIZE)
-    return()
-  endif()
   cmake_parse_arguments(A "SERVER;PRIVATE" "SCRIPT;LOCK;TIMEOUT" "ARGS;LABELS" ${ARGN})
   if(NOT A_SCRIPT)
     message(FATAL_ERROR "krx_add_screen_test(${name}): SCRIPT is required")
@@ -40,8 +39,9 @@ function(krx_add_screen_test name)
     "PYTHONPATH=${KRX_TEST_SUPPORT_DIR}"
     "PYTHONDONTWRITEBYTECODE=1"
     "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
-  set_property(TEST ${name} PROPERTY LABELS e2e ${A_LABELS})
+    "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    "ASAN_OPTIONS=detect_leaks=0")
+  set_property(TEST ${name} PROPERTY LABELS e2e screen ${A_LABELS})
   if(A_SERVER)
     set_property(TEST ${name} PROPERTY FIXTURES_REQUIRED mariadb)
   endif()

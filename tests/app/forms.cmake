@@ -16,11 +16,12 @@ if(NOT KRX_SANITIZE)
     RESOURCE_LOCK general_log TIMEOUT 120)
   set_property(TEST app.forms_server PROPERTY ENVIRONMENT
     "KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
-
-  # A test tool that opens one form or pick list at 80x25.
-  add_executable(form_driver ${CMAKE_CURRENT_LIST_DIR}/form_driver/form_driver.cpp)
-  target_link_libraries(form_driver PRIVATE krx_mg)
 endif()
+
+# A test tool that opens one form or pick list at 80x25; built in the
+# sanitizer tree too, so the screen tests can be run against that build.
+add_executable(form_driver ${CMAKE_CURRENT_LIST_DIR}/form_driver/form_driver.cpp)
+target_link_libraries(form_driver PRIVATE krx_mg)
 
 # Screen tests through the form driver. They switch the server's general
 # log on and off, so they take turns with the other tests that do.

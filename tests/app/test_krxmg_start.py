@@ -7,6 +7,7 @@ import re
 import subprocess
 import unittest
 
+import krxmg
 import krxtest
 import screen
 
@@ -71,6 +72,7 @@ class KrxMgStart(unittest.TestCase):
             s.wait_for("Wybierz magazyn")
             s.key("enter")
             s.wait_for("MAGAZYN: Centrala /IDX2026ABC")
+            krxmg.wait_menu(s)
             self.assertIn(" BAZA DANYCH: Firma Pierwsza", s.row(22))
             self.assertIn("użytkownik: jan", s.row(1))
             self.assertRegex(s.row(0)[69:79], r"\d{4}\.\d\d\.\d\d")
@@ -91,6 +93,7 @@ class KrxMgStart(unittest.TestCase):
         s.wait_for("Wybierz magazyn")
         s.key("enter")
         s.wait_for("MAGAZYN: Centrala /IDX2026ABC")
+        krxmg.wait_menu(s)
 
     def change_database(self, s):
         s.text("n")

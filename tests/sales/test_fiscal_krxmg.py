@@ -182,7 +182,7 @@ class FiscalKrxMg(unittest.TestCase):
         for name, options, message in cases:
             with self.subTest(name):
                 server = self.standin(**options)
-                with self.co.start(warehouse=None) as s:
+                with self.co.start(menu=False) as s:
                     if "rules" in options:  # the refusal's own window comes first
                         s.wait_for("013: Inny/nierozpoznany błąd.")
                         s.key("enter")

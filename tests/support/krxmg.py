@@ -13,7 +13,9 @@ taking the `krx` lock. The database is chosen by typing its description
 into the list; the warehouse by typing its name.
 """
 
+import re
 import subprocess
+import time
 
 import krxtest
 import screen
@@ -26,6 +28,15 @@ def password_hash(password):
     res = subprocess.run([screen.build_path("tests/support/pwhash")], input=password.encode(),
                          stdout=subprocess.PIPE, check=True)
     return res.stdout.decode().strip()
+
+
+def wait_menu(s):
+    """Waits until the full menu bar is drawn and the program has gone quiet:
+    the warehouse line comes before the menu is built, and a key that arrives
+    before the menu bar takes the keyboard is lost."""
+    s.wait_for(re.compile(r"^ Sprzeda.*Koniec"), timeout=20)
+    s.settle()
+    time.sleep(0.3)
 
 
 def rows(output):
@@ -80,10 +91,11 @@ class Company:
         """The rows of one SELECT on the company database (lists of str)."""
         return rows(self.sql(statement))
 
-    def start(self, login=None, warehouse=None, term="linux", size=(80, 25), args=(), **kwargs):
+    def start(self, login=None, warehouse=None, term="linux", size=(80, 25), args=(), menu=True,
+              **kwargs):
         """krx-mg at the menu (or, with warehouse=False, at the warehouse
-        choice); `warehouse` is the name typed into the choice (the first
-        warehouse when None)."""
+        choice; with menu=False, just after it); `warehouse` is the name
+        typed into the choice (the first warehouse when None)."""
         s = screen.start([KRX_MG, *args], term=term, home=self.home.path, size=size, **kwargs)
         try:
             s.wait_for("Nazwa:", timeout=20)
@@ -101,6 +113,8 @@ class Company:
                 s.text(warehouse.upper())
             s.key("enter")
             s.wait_for("MAGAZYN: ")
+            if menu:
+                wait_menu(s)
             return s
         except BaseException:
             s.close()

@@ -12,16 +12,16 @@ target_compile_definitions(krx_testsupport PRIVATE
 add_executable(pwhash pwhash.cpp)
 target_link_libraries(pwhash PRIVATE krx_app)
 
-if(NOT KRX_SANITIZE)
-  # One server per ctest run, started only when a selected test needs it
-  # and stopped after failures too.
-  add_test(NAME testdb.start COMMAND ${KRX_TESTDB} start)
-  add_test(NAME testdb.stop COMMAND ${KRX_TESTDB} stop)
-  set_tests_properties(testdb.start PROPERTIES FIXTURES_SETUP mariadb TIMEOUT 180
-    ENVIRONMENT "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
-  set_tests_properties(testdb.stop PROPERTIES FIXTURES_CLEANUP mariadb TIMEOUT 60
-    ENVIRONMENT "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+# One server per ctest run, started only when a selected test needs it
+# and stopped after failures too (in the sanitizer tree, for its screen tests).
+add_test(NAME testdb.start COMMAND ${KRX_TESTDB} start)
+add_test(NAME testdb.stop COMMAND ${KRX_TESTDB} stop)
+set_tests_properties(testdb.start PROPERTIES FIXTURES_SETUP mariadb TIMEOUT 180
+  ENVIRONMENT "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+set_tests_properties(testdb.stop PROPERTIES FIXTURES_CLEANUP mariadb TIMEOUT 60
+  ENVIRONMENT "KRX_BUILD_DIR=${CMAKE_BINARY_DIR}")
 
+if(NOT KRX_SANITIZE)
   # The fixture's own tests start and kill servers, so they run in a mount
   # namespace of their own and never meet the shared one.
   add_test(NAME support.server_fixture
