@@ -281,63 +281,6 @@ std::string TwoColumnText(const TAdd2HistItem& item, std::string_view first) {
 
 }  // namespace
 
-// THistory::MoveFocus over this list's own rows (the history's sorted
-// list stays empty here).
-bool TAdd2History::MoveFocusIn(unsigned keyCode) {
-  const int count = Count();
-  const auto focusLast = [&] {
-    top = static_cast<std::uint16_t>(count >= 2 ? count - 2 : 0);
-    row = count >= 2 ? 1 : 0;
-  };
-  switch (keyCode) {
-    case key::kHome:
-      top = 0;
-      row = 0;
-      break;
-    case key::kUp:
-      if (top + row > 0) {
-        if (row > 0) {
-          --row;
-        } else {
-          --top;
-        }
-      }
-      break;
-    case key::kPgUp:
-      if (top - row - page <= 0) {
-        top = 0;
-        row = 0;
-      } else {
-        row = 1;
-        top = static_cast<std::uint16_t>(top - page - 1);
-      }
-      break;
-    case key::kEnd:
-      focusLast();
-      break;
-    case key::kDown:
-      if (top + row < count - 1) {
-        if (row < page) {
-          ++row;
-        } else {
-          ++top;
-        }
-      }
-      break;
-    case key::kPgDn:
-      if (top + row + page < count - 1) {
-        row = 1;
-        top = static_cast<std::uint16_t>(top + page - 1);
-      } else {
-        focusLast();
-      }
-      break;
-    default:
-      return false;
-  }
-  return true;
-}
-
 int TAdd2History::SearchChar(unsigned char ch) {
   if (typed_.size() >= kMaxTyped) return 0;
   typed_ += static_cast<char>(PolishUpper(ch));
@@ -418,7 +361,8 @@ void TAdd2History::RunList() {
       DrawList();
       continue;
     }
-    if (MoveFocusIn(code)) {
+    // The history's sorted list stays empty here: the moves go over rows_.
+    if (MoveFocusOver(code, Count())) {
       typed_.clear();
       searchLength = 1;
       DrawList();

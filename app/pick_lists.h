@@ -78,9 +78,6 @@ class TAdd2History : public THistory {
   unsigned char shown_form = 0;
 
  protected:
-  // The list keys of THistory::MoveFocus over rows_.
-  bool MoveFocusIn(unsigned keyCode);
-
   TCollection* rows_ = nullptr;  // TAdd2HistItem, owned
   std::string typed_;
   std::string table_, first_, second_, order_;

@@ -93,6 +93,27 @@ void InstallRows(TDialog* dialog, TListBox* list, TButton* close, TCollection*& 
   if (gScreen != nullptr) gScreen->FlushView(dialog);
 }
 
+// Commands 200-206 to the action they stand for; false for any other.
+template <class Register>
+bool RunAction(Register* dial, std::uint16_t command) {
+  switch (command) {
+    case kCmAdd: dial->AddEntry(); return true;
+    case kCmDelete: dial->DeleteEntry(); return true;
+    case kCmChange: dial->ChangeEntry(); return true;
+    case kCmPrint: dial->PrintList(); return true;
+    case kCmFilter: dial->FilterList(); return true;
+    case kCmExport: dial->ExportList(); return true;
+    case kCmCustom: dial->CustomCommand(); return true;
+    default: return false;
+  }
+}
+
+// The list box leaves the rows to the dialog.
+void DisposeRows(TCollection*& rows) {
+  if (rows != nullptr) rows->DisposeObject(rows);
+  rows = nullptr;
+}
+
 TLBItem* ItemAt(TCollection* rows, int index) {
   if (rows == nullptr || index < 0 || index >= rows->Count()) return nullptr;
   return static_cast<TLBItem*>(rows->ItemAt(index));
@@ -190,24 +211,11 @@ void TStdDial2::HandleEvent(TEventRecord* event) {
     MarkEventHandled(event);
     return;
   }
-  if (event->kind != evkind::kCommand) return;
-  switch (event->command) {
-    case kCmAdd: AddEntry(); break;
-    case kCmDelete: DeleteEntry(); break;
-    case kCmChange: ChangeEntry(); break;
-    case kCmPrint: PrintList(); break;
-    case kCmFilter: FilterList(); break;
-    case kCmExport: ExportList(); break;
-    case kCmCustom: CustomCommand(); break;
-    default: return;
-  }
-  MarkEventHandled(event);
+  if (event->kind == evkind::kCommand && RunAction(this, event->command)) MarkEventHandled(event);
 }
 
 void TStdDial2::ReleaseParts() {
-  // The list box leaves the rows to the dialog.
-  if (rows_ != nullptr) rows_->DisposeObject(rows_);
-  rows_ = nullptr;
+  DisposeRows(rows_);
   listBox = nullptr;
   closeButton = nullptr;
   TDialog::ReleaseParts();
@@ -257,24 +265,11 @@ TLBItem* TStdDial::FormatRow(const SqlResult&) {
 
 void TStdDial::HandleEvent(TEventRecord* event) {
   TDialog::HandleEvent(event);
-  if (event->kind != evkind::kCommand) return;
-  switch (event->command) {
-    case kCmAdd: AddEntry(); break;
-    case kCmDelete: DeleteEntry(); break;
-    case kCmChange: ChangeEntry(); break;
-    case kCmPrint: PrintList(); break;
-    case kCmFilter: FilterList(); break;
-    case kCmExport: ExportList(); break;
-    case kCmCustom: CustomCommand(); break;
-    default: return;
-  }
-  MarkEventHandled(event);
+  if (event->kind == evkind::kCommand && RunAction(this, event->command)) MarkEventHandled(event);
 }
 
 void TStdDial::ReleaseParts() {
-  // The list box leaves the rows to the dialog.
-  if (rows_ != nullptr) rows_->DisposeObject(rows_);
-  rows_ = nullptr;
+  DisposeRows(rows_);
   listBox = nullptr;
   closeButton = nullptr;
   TDialog::ReleaseParts();

@@ -215,8 +215,7 @@ void THistory::DrawList() {
   if (gScreen != nullptr) gScreen->FlushRect(ScreenListRect());
 }
 
-bool THistory::MoveFocus(unsigned keyCode) {
-  const int count = ItemCount();
+bool THistory::MoveFocusOver(unsigned keyCode, int count) {
   const auto focusLast = [&] {
     top = static_cast<std::uint16_t>(count >= 2 ? count - 2 : 0);
     row = count >= 2 ? 1 : 0;

@@ -65,7 +65,9 @@ class THistory : public TView {
   virtual void AnnouncePick();
 
   // Moves the focus for a list key; false for any other key.
-  bool MoveFocus(unsigned keyCode);
+  bool MoveFocus(unsigned keyCode) { return MoveFocusOver(keyCode, ItemCount()); }
+  // The same over a list of `count` rows kept elsewhere (a subclass's own).
+  bool MoveFocusOver(unsigned keyCode, int count);
   // The items in order, with every text added so far.
   TLBCollection* Items();
   int ItemCount() const { return (items != nullptr ? items->Count() : 0) + static_cast<int>(pending_.size()); }
