@@ -23,6 +23,7 @@
 #include "app/sql_listbox.h"
 #include "app/stmt_counter.h"
 #include "app/tconf.h"
+#include "bench/bench_program.h"
 #include "bench/bench_support.h"
 #include "tests/support/test_server.h"
 
@@ -88,13 +89,7 @@ int Run() {
   krx::testsupport::Connection raw = krx::testsupport::ConnectAs("app", db.name());
   Fill(raw.get());
 
-  krx::SqlConnection& conn = krx::ProgramConnection();
-  krx::ConnectSettings settings = krx::WarehouseConnectSettings();
-  std::FILE* quiet = std::fopen("/dev/null", "w");
-  settings.out = quiet;
-  if (!krx::ConnectDatabase(conn, settings) || !conn.SelectDatabase(db.name(), {})) {
-    throw std::runtime_error("krx-mg's connection failed");
-  }
+  krx::bench::ConnectProgram(db.name());
   krx::gConf = new krx::TConf(TRectangle(0, 22, 79, 23));
   krx::gConf->user_id = 1;
   krx::gConf->warehouse_id = 1;
@@ -130,7 +125,6 @@ int Run() {
   const bool keyed =
       KeyOf(raw.get(), PriceQuery(100, 1)) == "Magazyn_ID" && KeyOf(raw.get(), PriceQuery(100, 0)) == "Magazyn_ID";
   window->DisposeObject(window);
-  std::fclose(quiet);
 
   std::printf("goods_info_move_s %.4f (bare client %.4f)\n", windowBest, bareBest);
   bool ok = krx::bench::ExactFigure("goods_info_open_statements", open, 3);
@@ -142,11 +136,4 @@ int Run() {
 
 }  // namespace
 
-int main() {
-  try {
-    return Run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "goods_info bench: %s\n", e.what());
-    return 1;
-  }
-}
+int main() { return krx::bench::RunBenchmark("goods_info bench", Run); }

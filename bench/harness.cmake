@@ -3,6 +3,10 @@
 add_library(krx_bench_support STATIC ${CMAKE_CURRENT_LIST_DIR}/bench_support.cpp)
 target_link_libraries(krx_bench_support PUBLIC PkgConfig::MARIADB)
 
+# krx-mg's own connection for the benchmarks of its windows.
+add_library(krx_bench_program STATIC ${CMAKE_CURRENT_LIST_DIR}/bench_program.cpp)
+target_link_libraries(krx_bench_program PUBLIC krx_app)
+
 krx_add_bench(fixture_cost
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fixture_cost.cpp
   LIBS krx_bench_support krx_testsupport)

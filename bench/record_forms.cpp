@@ -15,6 +15,7 @@
 #include "app/connect.h"
 #include "app/record_form_sql.h"
 #include "app/sql.h"
+#include "bench/bench_program.h"
 #include "bench/bench_support.h"
 #include "tests/support/test_server.h"
 
@@ -54,13 +55,8 @@ int Run() {
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
   testsupport::TestDatabase company;
+  bench::ConnectProgram(company.name());
   SqlConnection& db = ProgramConnection();
-  ConnectSettings settings = WarehouseConnectSettings();
-  std::FILE* null = std::fopen("/dev/null", "w");
-  settings.out = null;
-  const bool connected = ConnectDatabase(db, settings);
-  std::fclose(null);
-  if (!connected || !db.SelectDatabase(company.name(), {})) throw std::runtime_error("cannot connect");
   if (!db.Execute(
           "INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,SWW,Cena,Stan,Uwagi,Filia_ID) "
           "SELECT CONCAT('K',seq),CONCAT('Towar numer ',seq,' o dosc dlugiej nazwie'),seq%20,'szt',seq%4,"
@@ -89,11 +85,4 @@ int Run() {
 
 }  // namespace
 
-int main() {
-  try {
-    return Run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "record_forms: %s\n", e.what());
-    return 2;
-  }
-}
+int main() { return krx::bench::RunBenchmark("record_forms", Run); }

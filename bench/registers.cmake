@@ -2,5 +2,5 @@
 # and the rows a type-ahead key reads.
 krx_add_bench(registers
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/registers.cpp
-  LIBS krx_app krx_bench_support krx_testsupport
+  LIBS krx_app krx_bench_program krx_bench_support krx_testsupport
   SERVER)

@@ -20,6 +20,7 @@
 #include "app/sql.h"
 #include "app/std_dial.h"
 #include "app/stmt_counter.h"
+#include "bench/bench_program.h"
 #include "bench/bench_support.h"
 #include "tesselkit/event.h"
 #include "tesselkit/keys.h"
@@ -77,13 +78,8 @@ int Run() {
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
   testsupport::TestDatabase company;
+  bench::ConnectProgram(company.name());
   SqlConnection& db = ProgramConnection();
-  ConnectSettings settings = WarehouseConnectSettings();
-  std::FILE* null = std::fopen("/dev/null", "w");
-  settings.out = null;
-  const bool connected = ConnectDatabase(db, settings);
-  std::fclose(null);
-  if (!connected || !db.SelectDatabase(company.name(), {})) throw std::runtime_error("cannot connect");
   // Names in an order of their own, so the ORDER BY does real work.
   if (!db.Execute("INSERT INTO Odb (Kod,Nazwa,NIP,Adres,Widoczny) "
                   "SELECT CONCAT('K',seq),CONCAT('Odbiorca ',LPAD((seq*7919)%20000,5,'0'),' Sp. z o.o.'),"
@@ -133,11 +129,4 @@ int Run() {
 
 }  // namespace
 
-int main() {
-  try {
-    return Run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "registers: %s\n", e.what());
-    return 2;
-  }
-}
+int main() { return krx::bench::RunBenchmark("registers", Run); }

@@ -1,0 +1,31 @@
+#include "bench/bench_program.h"
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include "app/connect.h"
+#include "app/sql.h"
+
+namespace krx::bench {
+
+void ConnectProgram(const std::string& database) {
+  SqlConnection& db = ProgramConnection();
+  ConnectSettings settings = WarehouseConnectSettings();
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  settings.out = quiet;
+  const bool connected = ConnectDatabase(db, settings);
+  if (quiet != nullptr) std::fclose(quiet);
+  if (!connected || !db.SelectDatabase(database, {})) throw std::runtime_error("cannot connect");
+}
+
+int RunBenchmark(const char* name, int (*run)()) {
+  try {
+    return run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", name, e.what());
+    return 2;
+  }
+}
+
+}  // namespace krx::bench
