@@ -26,10 +26,14 @@ constexpr unsigned char kAttrFocused = 2;
 // Typed prefixes longer than this match no name of the usual lengths.
 constexpr std::size_t kMaxTyped = 80;
 
-void ShowEmptyListMessage() {
+// Down on an empty list: the message, then (when `add` is set) the add
+// form on the list's table; the cursor is back where it was afterwards.
+template <class Add>
+void EmptyListThenAdd(bool add, Add insert) {
   const TPoint cursor = gScreen != nullptr ? gScreen->GetCursor() : TPoint{};
   MessageBox(ToDisplayCharset("^cBrak wcześniej przygotowanych^n^cdanych."_cp852).c_str(),
              mf::kInformation | mf::kOKButton);
+  if (add) insert();
   if (gScreen != nullptr) gScreen->SetCursor(cursor.x, cursor.y);
 }
 
@@ -141,10 +145,7 @@ void TAddHistory::HandleEvent(TEventRecord* event) {
   }
   TView::HandleEvent(event);
   MarkEventHandled(event);
-  const TPoint cursor = gScreen != nullptr ? gScreen->GetCursor() : TPoint{};
-  ShowEmptyListMessage();
-  if (insert_allowed_) InsertRecord();
-  if (gScreen != nullptr) gScreen->SetCursor(cursor.x, cursor.y);
+  EmptyListThenAdd(insert_allowed_, [this] { InsertRecord(); });
 }
 
 void TAddHistory::RunList() {
@@ -324,10 +325,7 @@ void TAdd2History::HandleEvent(TEventRecord* event) {
     AnnouncePick();
     return;
   }
-  const TPoint cursor = gScreen != nullptr ? gScreen->GetCursor() : TPoint{};
-  ShowEmptyListMessage();
-  InsertRecord();
-  if (gScreen != nullptr) gScreen->SetCursor(cursor.x, cursor.y);
+  EmptyListThenAdd(true, [this] { InsertRecord(); });
 }
 
 void TAdd2History::RunList() {
