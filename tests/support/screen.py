@@ -62,6 +62,7 @@ __all__ = ["start", "Session", "ScreenError", "Exit", "Cell", "build_path", "sou
 SETTLE_QUIET = 0.015
 SETTLE_FIRST = 0.25
 DEFAULT_TIMEOUT = 10.0
+FRAME_TAIL = 0.03  # a gap this long ends the frame being written
 
 Exit = collections.namedtuple("Exit", "code signal")
 Cell = collections.namedtuple("Cell", "char fg bg bold reverse underline")
@@ -390,8 +391,10 @@ class Session:
             if isinstance(what, re.Pattern):
                 m = what.search(text)
                 if m:
+                    self._finish_frame()
                     return m
             elif what in text:
+                self._finish_frame()
                 return True
             left = deadline - time.monotonic()
             if self._pump(min(max(left, 0), 0.05)):
@@ -400,6 +403,13 @@ class Session:
                 raise ScreenError("program ended before %r appeared\n%s" % (what, self.dump()))
             if left <= 0:
                 raise ScreenError("%r not seen within %.1f s\n%s" % (what, timeout, self.dump()))
+
+    def _finish_frame(self):
+        # A pty hands over a large redraw in pieces of about 4 KB, so the
+        # awaited text can show while the rest of the same frame is still
+        # on its way; what the test reads next must be the whole frame.
+        while self._pump(FRAME_TAIL):
+            pass
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         """Waits for the program to end; returns Exit(code, signal)."""
