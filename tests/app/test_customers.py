@@ -130,9 +130,8 @@ class CustomersAndSuppliers(unittest.TestCase):
             s.key("tab")  # Kod to Nazwa
             s.text("Kiosk")
             s.key("enter")
-            s.settle()
+            s.wait_gone("Cezary Hurt")
             self.assertIn("Zenon Kiosk", s.screen_text())
-            self.assertNotIn("Cezary Hurt", s.screen_text())
             s.key("ctrl-f")
             s.wait_for(" Ustaw filtr wyszukiwania ")
             s.key("tab")

@@ -3,7 +3,6 @@ the goods of the active warehouse, purchase and sale prices net and gross,
 a customer's discount, the margin calculator, the change form, list kinds,
 the filter, closing with F9 and opening it from inside another dialog."""
 
-import time
 import unittest
 
 import krxmg
@@ -96,7 +95,7 @@ class GoodsInfo(unittest.TestCase):
 
             # F9 closes the window; opened again it focuses the same goods.
             s.key("f9")
-            self.wait_gone(s, TITLE)
+            s.wait_gone(TITLE)
             s.key("f9")
             s.wait_for(TITLE)
             s.wait_for("STAWKA VAT   7%")
@@ -110,7 +109,7 @@ class GoodsInfo(unittest.TestCase):
             self.assertRow(s, 5, "Gwozdzie                                │    <brak>│       25.00 ")
             self.assertRow(s, 6, "Wiertarka ")
             s.key("f9")
-            self.wait_gone(s, TITLE)
+            s.wait_gone(TITLE)
             s.key("f9")
             s.wait_for("Nazwa                                   │     Ilość│        Cena")
 
@@ -120,12 +119,12 @@ class GoodsInfo(unittest.TestCase):
             s.key("tab")
             s.text("Wiert")
             s.key("enter")
-            self.wait_gone(s, "Ustaw filtr wyszukiwania")
+            s.wait_gone("Ustaw filtr wyszukiwania")
             s.wait_for("STAWKA VAT  22%")
             self.assertRow(s, 5, "Wiertarka ")
             self.assertNotIn("Gwozdzie", s.screen_text())
             s.key("esc")
-            self.wait_gone(s, TITLE)
+            s.wait_gone(TITLE)
 
     def test_from_inside_another_dialog_and_failures(self):
         co = self.co
@@ -147,10 +146,10 @@ class GoodsInfo(unittest.TestCase):
             s.key("f9")
             s.wait_for(TITLE)
             s.key("f9")
-            self.wait_gone(s, TITLE)
+            s.wait_gone(TITLE)
             self.assertIn("Notes użytkownika", s.screen_text())
             s.key("esc")
-            self.wait_gone(s, "Notes użytkownika")
+            s.wait_gone("Notes użytkownika")
             s.key("f10")
             s.text("t")
             s.text("a")
@@ -162,7 +161,7 @@ class GoodsInfo(unittest.TestCase):
             s.wait_for("Magazyny/Filie/Składy")
             self.assertNotIn(TITLE, s.screen_text())
             s.key("esc")
-            self.wait_gone(s, "Magazyny/Filie/Składy")
+            s.wait_gone("Magazyny/Filie/Składy")
 
             # The purchase prices fail silently and count as 0.
             co.sql("RENAME TABLE PZ TO PZ_x;")
@@ -172,7 +171,7 @@ class GoodsInfo(unittest.TestCase):
             self.assertRow(s, 21, "│netto          0.00          100.00 ")
             self.assertNotIn("Błąd bazy danych", s.screen_text())
             s.key("f9")
-            self.wait_gone(s, TITLE)
+            s.wait_gone(TITLE)
 
             # A failed goods query shows the error window; the list stays empty.
             co.sql("RENAME TABLE Kategoria TO Kategoria_x;")
@@ -180,19 +179,12 @@ class GoodsInfo(unittest.TestCase):
             s.wait_for("Błąd bazy danych")
             self.assertIn("moduł: u_towinfo", s.screen_text())
             s.key("enter")
-            self.wait_gone(s, "Błąd bazy danych")
+            s.wait_gone("Błąd bazy danych")
             s.wait_for("│śre                        │")
             self.assertIn(TITLE, s.screen_text())
             self.assertNotIn("A001", s.screen_text())
             s.key("f9")
-            self.wait_gone(s, TITLE)
-
-    def wait_gone(self, s, text, timeout=10):
-        deadline = time.monotonic() + timeout
-        while text in s.screen_text():
-            if time.monotonic() > deadline:
-                self.fail("%r still shown\n%s" % (text, s.dump()))
-            s.settle()
+            s.wait_gone(TITLE)
 
 
 if __name__ == "__main__":

@@ -202,8 +202,7 @@ class KrxMgStart(unittest.TestCase):
             s.wait_for(" O programie ")
             self.assertIn("wersja 2.0.4", s.screen_text())
             s.key("enter")
-            s.settle()
-            self.assertNotIn(" O programie ", s.screen_text())
+            s.wait_gone(" O programie ")
 
     def test_connection_errors_end_the_program(self):
         no_file = krxtest.Home()

@@ -104,8 +104,7 @@ class OptionDialogs(unittest.TestCase):
                 s.keys("down", "down", "enter")
                 s.wait_for("Drukarka domyślna:  3 trzecia")
                 s.keys("tab", "space", "enter")
-                s.settle()
-                self.assertNotIn("Opcje wydruków", s.screen_text())
+                s.wait_gone("Opcje wydruków")
                 self.assertNotIn("Uruchom program ponownie", s.screen_text())
                 expected = changed(expected, "KW", "pmode", 3)
                 expected = changed(expected, "DEFPRN", "select", "3 trzecia")
@@ -116,7 +115,7 @@ class OptionDialogs(unittest.TestCase):
                 self.open_item(s, "w", " Opcje wydruków ")
                 self.assertIn("[X] Posnet Thermal", s.screen_text())
                 s.keys(*(["tab"] * 7), "space", "enter")
-                s.settle()
+                s.wait_gone(" Opcje wydruków ")
                 self.assertEqual(self.settings(), changed(expected, "FISKALNA", "select", 0))
 
                 # Without a file every value shows as 0 and OK creates it.
@@ -125,7 +124,7 @@ class OptionDialogs(unittest.TestCase):
                 self.assertEqual(s.screen_text().count("(*) Nie drukuj"), 6)
                 self.assertIn("[ ] Posnet Thermal", s.screen_text())
                 s.key("enter")
-                s.settle()
+                s.wait_gone(" Opcje wydruków ")
                 self.assertEqual(self.settings(),
                                  "".join("[%s]\npmode=0\n" % k for k in ("FAVAT", "WZ", "KP", "MM", "PZ", "KW"))
                                  + "[DEFPRN]\nselect=\n[FISKALNA]\nselect=0\n")

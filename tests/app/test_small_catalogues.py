@@ -38,10 +38,6 @@ class SmallCatalogues(unittest.TestCase):
             s.key("tab")
         self.fail("no button %r in %r" % (label, s.row(BUTTON_ROW)))
 
-    def gone(self, s, text):
-        s.settle()
-        self.assertNotIn(text, s.screen_text())
-
     def refusals(self, s, first_line, table, delete_form=True):
         """Usuń once per (message, SQL that removes the reference) in `table`:
         each message in turn, the list left as it was; then the delete form."""
@@ -51,7 +47,7 @@ class SmallCatalogues(unittest.TestCase):
                 s.wait_for("Jest w dokumencie: %s" % place)
                 self.assertIn(first_line, s.screen_text())
                 s.key("enter")
-                self.gone(s, "Jest w dokumencie:")
+                s.wait_gone("Jest w dokumencie:")
                 self.co.sql(unrefer)
         if delete_form:
             self.press(s, "Usuń")
@@ -79,7 +75,7 @@ class SmallCatalogues(unittest.TestCase):
             s.wait_for("Ustaw filtr wyszukiwania")
             s.text("woc")
             s.key("enter")
-            self.gone(s, "Napoje")
+            s.wait_gone("Napoje")
             self.assertIn("Owoce", s.screen_text())
             self.press(s, "Filtr")
             s.wait_for("Ustaw filtr wyszukiwania")
@@ -97,7 +93,7 @@ class SmallCatalogues(unittest.TestCase):
             self.press(s, "Usuń")
             s.wait_for("Usuń dane")
             s.key("enter")
-            self.gone(s, "Napoje")
+            s.wait_gone("Napoje")
             self.assertEqual(co.query("SELECT Nazwa FROM Kategoria ORDER BY Nazwa"), [["Owoce"], ["Zupy"]])
             s.key("esc")
 
@@ -116,13 +112,13 @@ class SmallCatalogues(unittest.TestCase):
             s.wait_for("(moduł: u_stvat linia: ")
             s.settle(first=1.5)  # the window rings twice, a second apart, before it reads keys
             s.key("enter")
-            self.gone(s, "Błąd bazy danych")
+            s.wait_gone("Błąd bazy danych")
             self.assertEqual(co.query("SELECT ID FROM StVAT"), [["7"]])
             co.sql("CREATE TABLE WZ (ID int, StVAT_ID int);")
             self.press(s, "Usuń")
             s.wait_for("Usuń dane")
             s.key("enter")
-            self.gone(s, "22%")
+            s.wait_gone("22%")
             self.assertEqual(co.query("SELECT ID FROM StVAT"), [])
             s.key("esc")
 
@@ -132,7 +128,7 @@ class SmallCatalogues(unittest.TestCase):
                 ("PZ.", "DELETE FROM PZH;"),
             ])
             s.key("enter")
-            self.gone(s, "Przelew")
+            s.wait_gone("Przelew")
             self.assertEqual(co.query("SELECT ID FROM Zaplata"), [])
             self.press(s, "Dodaj")
             s.wait_for("Ilość dni na zapłatę")
@@ -159,14 +155,14 @@ class SmallCatalogues(unittest.TestCase):
             s.wait_for("PKWiU:")
             s.text("X")
             s.key("enter")
-            self.gone(s, "Montaż")
+            s.wait_gone("Montaż")
             self.press(s, "Filtr")
             s.wait_for("PKWiU:")
             s.key("enter")
             s.wait_for("Montaż")
             self.refusals(s, "Nie można usunąć tej usługi.", [("Faktura.", "DELETE FROM US;")])
             s.key("enter")
-            self.gone(s, "Montaż")
+            s.wait_gone("Montaż")
             self.assertEqual(co.query("SELECT ID FROM Uslugi"), [])
 
     def test_the_options_register_changes_only_the_value(self):

@@ -404,6 +404,17 @@ class Session:
             if left <= 0:
                 raise ScreenError("%r not seen within %.1f s\n%s" % (what, timeout, self.dump()))
 
+    def wait_gone(self, what, timeout=DEFAULT_TIMEOUT):
+        """Polls until the screen no longer shows the text `what`."""
+        deadline = time.monotonic() + timeout
+        while what in self.screen_text():
+            if self._poll_exit() and not self._pump(0):
+                return
+            if time.monotonic() > deadline:
+                raise ScreenError("%r still shown after %.1f s\n%s" % (what, timeout, self.dump()))
+            self._pump(0.05)
+        self._finish_frame()
+
     def _finish_frame(self):
         # A pty hands over a large redraw in pieces of about 4 KB, so the
         # awaited text can show while the rest of the same frame is still
