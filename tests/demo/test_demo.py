@@ -48,6 +48,8 @@ class Demo(unittest.TestCase):
         cls.state = os.path.join(cls.dir, "state")
         cls.first = run_demo(cls.dir)
         cls.left_after_first = processes_on(cls.state)
+        if cls.first.returncode != 0:
+            raise AssertionError("the first set-up failed:\n" + cls.first.stdout + cls.first.stderr)
         with open(os.path.join(cls.state, "admin.cnf")) as f:
             cls.admin_cnf = f.read()
         cls.second = run_demo(cls.dir)

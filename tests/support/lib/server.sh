@@ -54,12 +54,16 @@ krx_srv_answers() {
 # every per-test database.
 krx_srv_write_cnf() {
   local state=$1 data=$2 socket=$3 throwaway=${4:-}
+  # Temporary tables are named after the server's pid, and servers in pid
+  # namespaces of their own share pids: a shared /tmp makes them collide.
+  mkdir -p "$state/tmp" || return 1
   cat >"$state/my.cnf" <<EOF
 # Written by the test harness; the server reads nothing else.
 [mariadbd]
 user=root
 datadir=$data
 socket=$socket
+tmpdir=$state/tmp
 pid-file=$state/server.pid
 log-error=$state/error.log
 skip-networking
@@ -175,7 +179,9 @@ krx_srv_install() {
   if ! mariadb-install-db --defaults-file="$state/my.cnf" --datadir="$data" \
       --skip-test-db --force --auth-root-authentication-method=normal >"$log" 2>&1; then
     krx_srv_die "mariadb-install-db failed:
-$(cat "$log")"
+$(cat "$log")
+The end of $state/error.log:
+$(tail -n 20 "$state/error.log" 2>/dev/null)"
     return 1
   fi
 }
