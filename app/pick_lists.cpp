@@ -37,13 +37,6 @@ void EmptyListThenAdd(bool add, Add insert) {
   if (gScreen != nullptr) gScreen->SetCursor(cursor.x, cursor.y);
 }
 
-// Puts `text`, cut to the line's maximum length, into the line as the
-// list's Enter does: cursor and scroll at the start, the whole text marked.
-void PickText(TInputLine* line, std::string_view text) {
-  SetLineText(line, text);
-  line->marked = static_cast<unsigned char>(std::strlen(line->text));
-}
-
 // The query both pick lists reload with: "SELECT ID,`c`[,`c2`] FROM `t`
 // ORDER BY `o`".
 SqlStatement ListQuery(std::string_view table, std::string_view first, std::string_view second,
@@ -149,33 +142,17 @@ void TAddHistory::HandleEvent(TEventRecord* event) {
 }
 
 void TAddHistory::RunList() {
-  const int height = OwnerHeight(this);
-  page = static_cast<unsigned char>(height > 4 ? height - 4 : 0);
-  const TPoint cursor = gScreen != nullptr ? gScreen->GetCursor() : TPoint{};
-  DrawList();
+  const TPoint cursor = OpenList();
   for (;;) {
-    TEventRecord event;
-    NextEvent(&event);
-    if (event.kind != evkind::kKey) {
-      MarkEventHandled(&event);
-      continue;
-    }
-    const unsigned code = event.KeyCode();
-    const unsigned char ch = event.charCode;
-    MarkEventHandled(&event);
+    unsigned char ch = 0;
+    const unsigned code = NextListKey(&ch);
     if (code == key::kEsc || code == key::kEnter) {
-      if (code == key::kEnter && ItemCount() > 0) {
-        auto* item = static_cast<TLBItem*>(Items()->ItemAt(top + row));
-        PickText(link, item->text != nullptr ? item->text : "");
+      const bool picked = code == key::kEnter && ItemCount() > 0;
+      if (picked) {
+        const char* text = static_cast<TLBItem*>(Items()->ItemAt(top + row))->text;
+        PickText(text != nullptr ? text : "");
       }
-      searchLength = 1;
-      if (owner != nullptr) owner->Redraw();
-      if (code == key::kEnter) {
-        link->DrawView();
-      } else if (gScreen != nullptr) {
-        gScreen->SetCursor(cursor.x, cursor.y);
-      }
-      if (gScreen != nullptr) gScreen->FlushRect(ScreenListRect());
+      CloseList(code == key::kEnter, cursor);
       return;
     }
     if (code == key::kIns && insert_allowed_) {
@@ -329,21 +306,11 @@ void TAdd2History::HandleEvent(TEventRecord* event) {
 }
 
 void TAdd2History::RunList() {
-  const int height = OwnerHeight(this);
-  page = static_cast<unsigned char>(height > 4 ? height - 4 : 0);
-  const TPoint cursor = gScreen != nullptr ? gScreen->GetCursor() : TPoint{};
-  DrawList();
+  const TPoint cursor = OpenList();
   unsigned code = 0;
   for (;;) {
-    TEventRecord event;
-    NextEvent(&event);
-    if (event.kind != evkind::kKey) {
-      MarkEventHandled(&event);
-      continue;
-    }
-    code = event.KeyCode();
-    const unsigned char ch = event.charCode;
-    MarkEventHandled(&event);
+    unsigned char ch = 0;
+    code = NextListKey(&ch);
     if (code == key::kEsc || code == key::kEnter) break;
     if (code == key::kF1 || code == key::kF2) {
       const unsigned char form = code == key::kF1 ? 0 : 1;
@@ -371,17 +338,10 @@ void TAdd2History::RunList() {
     }
   }
   if (code == key::kEnter && Count() > 0) {
-    PickText(link, static_cast<TAdd2HistItem*>(rows_->ItemAt(top + row))->first);
+    PickText(static_cast<TAdd2HistItem*>(rows_->ItemAt(top + row))->first.c_str());
   }
   typed_.clear();
-  searchLength = 1;
-  if (owner != nullptr) owner->Redraw();
-  if (code == key::kEnter) {
-    link->DrawView();
-  } else if (gScreen != nullptr) {
-    gScreen->SetCursor(cursor.x, cursor.y);
-  }
-  if (gScreen != nullptr) gScreen->FlushRect(ScreenListRect());
+  CloseList(code == key::kEnter, cursor);
 }
 
 void TAdd2History::DrawList() {

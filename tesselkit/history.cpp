@@ -269,40 +269,53 @@ bool THistory::MoveFocusOver(unsigned keyCode, int count) {
   return true;
 }
 
-void THistory::RunList() {
+TPoint THistory::OpenList() {
   const int height = owner != nullptr ? owner->bounds.b.y - owner->bounds.a.y : 0;
   page = static_cast<unsigned char>(height > 4 ? height - 4 : 0);
   const TPoint cursor = gScreen != nullptr ? gScreen->GetCursor() : TPoint{};
   DrawList();
-  TEventRecord event;
+  return cursor;
+}
+
+unsigned THistory::NextListKey(unsigned char* ch) {
   for (;;) {
-    event = {};
+    TEventRecord event;
     NextEvent(&event);
-    if (event.kind != evkind::kKey) {
-      MarkEventHandled(&event);
-      continue;
-    }
+    const bool isKey = event.kind == evkind::kKey;
     const unsigned code = event.KeyCode();
-    const unsigned char ch = event.charCode;
+    *ch = event.charCode;
     MarkEventHandled(&event);
+    if (isKey) return code;
+  }
+}
+
+void THistory::PickText(const char* text) {
+  std::strncpy(link->text, text, link->maxLen);
+  link->text[link->maxLen] = '\0';
+  link->curPos = 0;
+  link->firstPos = 0;
+  link->marked = static_cast<unsigned char>(std::strlen(link->text));
+}
+
+void THistory::CloseList(bool picked, TPoint cursor) {
+  searchLength = 1;
+  if (owner != nullptr) owner->Redraw();
+  if (picked) {
+    link->DrawView();
+  } else if (gScreen != nullptr) {
+    gScreen->SetCursor(cursor.x, cursor.y);
+  }
+  if (gScreen != nullptr) gScreen->FlushRect(ScreenListRect());
+}
+
+void THistory::RunList() {
+  const TPoint cursor = OpenList();
+  for (;;) {
+    unsigned char ch = 0;
+    const unsigned code = NextListKey(&ch);
     if (code == key::kEsc || code == key::kEnter) {
-      if (code == key::kEnter) {
-        const char* text = ItemText(Items()->ItemAt(top + row));
-        std::strncpy(link->text, text, link->maxLen);
-        link->text[link->maxLen] = '\0';
-        link->curPos = 0;
-        link->firstPos = 0;
-        link->marked = static_cast<unsigned char>(std::strlen(link->text));
-      }
-      searchLength = 1;
-      // Redrawing the dialog removes the list, which lies inside it.
-      if (owner != nullptr) owner->Redraw();
-      if (code == key::kEnter) {
-        link->DrawView();
-      } else if (gScreen != nullptr) {
-        gScreen->SetCursor(cursor.x, cursor.y);
-      }
-      if (gScreen != nullptr) gScreen->FlushRect(ScreenListRect());
+      if (code == key::kEnter) PickText(ItemText(Items()->ItemAt(top + row)));
+      CloseList(code == key::kEnter, cursor);
       return;
     }
     if (ch >= 32 && code < 256 && gCtrlFlag == 0) {

@@ -75,6 +75,17 @@ class THistory : public TView {
  protected:
   // The list rectangle on the screen.
   TRectangle ScreenListRect() const;
+  // The pieces of a modal list loop, shared by the subclasses' own loops.
+  // Sets the page from the owner's height, draws the list and returns the
+  // cursor to put back when nothing is picked.
+  TPoint OpenList();
+  // The next key of the open list; any other event is dropped.
+  unsigned NextListKey(unsigned char* ch);
+  // The line takes the text, marked whole.
+  void PickText(const char* text);
+  // Redrawing the dialog removes the list, which lies inside it; the line
+  // shows a pick, or else the cursor goes back where it was.
+  void CloseList(bool picked, TPoint cursor);
 
  private:
   // A text added since the items were last read, with the collation
