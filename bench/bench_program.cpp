@@ -4,8 +4,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/connect.h"
-#include "app/sql.h"
+#include "app/db/connect.h"
+#include "app/db/sql.h"
 
 namespace krx::bench {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "sales/fiscal_printer.h"
-#include "tests/sales/fiscal_standin_fixture.h"
+#include "fiscal/fiscal_printer.h"
+#include "tests/support/fiscal_standin_fixture.h"
 
 namespace {
 

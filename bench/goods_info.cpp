@@ -9,7 +9,7 @@
 //   goods_info_price_by_Magazyn_ID_key  the server reads the batches of one
 //                               goods through the PZ.Magazyn_ID key (1)
 // The window runs headless: its list is moved as the keys would move it.
-#include "app/goods_info.h"
+#include "catalogues/goods_info.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,13 +18,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/connect.h"
-#include "app/sql.h"
-#include "app/sql_listbox.h"
-#include "app/stmt_counter.h"
-#include "app/tconf.h"
+#include "app/db/connect.h"
+#include "app/db/sql.h"
+#include "app/db/stmt_counter.h"
+#include "app/registers/sql_listbox.h"
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
+#include "mgbase/tconf.h"
 #include "tests/support/test_server.h"
 
 namespace {

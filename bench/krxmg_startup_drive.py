@@ -42,7 +42,7 @@ def main():
             "INSERT INTO UzytAcc (Uzyt_ID,Access_ID) VALUES (1,1),(1,18),(1,25);" % (db.name, h),
             database="krx")
         cue("ready")
-        with screen.start([screen.build_path("app/krx-mg")], term="linux", home=home.path) as s:
+        with screen.start([screen.build_path("programs/krx-mg/krx-mg")], term="linux", home=home.path) as s:
             s.wait_for("Nazwa:", timeout=20)
             s.text("jan")
             s.key("tab")

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "app/connect.h"
-#include "app/record_form_sql.h"
-#include "app/sql.h"
+#include "app/db/connect.h"
+#include "app/db/sql.h"
+#include "app/registers/record_form_sql.h"
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
 #include "tests/support/test_server.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/connect.h"
-#include "app/sql.h"
-#include "app/std_dial.h"
-#include "app/stmt_counter.h"
+#include "app/db/connect.h"
+#include "app/db/sql.h"
+#include "app/db/stmt_counter.h"
+#include "app/registers/std_dial.h"
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
 #include "tesselkit/event.h"

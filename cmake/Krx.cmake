@@ -4,13 +4,23 @@
 # bench (never run by the test command). The server fixture is the ctest
 # fixture named "mariadb" (tests/support registers its start and stop).
 
-# krx_glob_library(<target> [LIBS ...])
-# A static library of every .cpp in the current directory; nothing is made
-# while the directory holds no source yet.
+# krx_glob_library(<target> [LIBS ...] [DIRS ...])
+# A static library of every .cpp in the current directory (or in the given
+# sub-directories of it). While there is no source yet it is an interface
+# library that only passes its LIBS on, so the layers above it link the same
+# way before and after it gets its first source.
 function(krx_glob_library target)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(A "" "" "LIBS;DIRS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(A_DIRS)
+    list(TRANSFORM A_DIRS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
+    list(TRANSFORM dirs APPEND /*.cpp OUTPUT_VARIABLE globs)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${A_LIBS})
     return()
   endif()
   add_library(${target} STATIC ${sources})
@@ -66,19 +76,19 @@ function(krx_add_unit_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${A_PREFIX}" PROPERTIES LABELS unit)
 endfunction()
 
-# krx_add_e2e_gtest(<name> SOURCES ... [LIBS ...] [SERVER] [LOCK res] [TIMEOUT s])
+# krx_add_e2e_gtest(<name> SOURCES ... [LIBS ...] [SERVER] [LOCK res] [TIMEOUT s] [PREFIX p.])
 # GoogleTest binary that needs the server or a terminal, label "e2e".
 # Not built in the sanitizer tree.
 function(krx_add_e2e_gtest name)
   if(KRX_SANITIZE)
     return()
   endif()
-  cmake_parse_arguments(A "SERVER" "LOCK;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "SERVER" "LOCK;TIMEOUT;PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   krx_tree_paths(${name})
   _krx_run_props(props e2e "")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${A_PREFIX}" PROPERTIES ${props})
 endfunction()
 
 # krx_add_bench(<name> SOURCES ... [LIBS ...] [GBENCH] [SERVER] [LOCK res] [ARGS ...])
@@ -99,4 +109,19 @@ function(krx_add_bench name)
   add_test(NAME bench.${name} COMMAND ${name} ${A_ARGS})
   _krx_run_props(props bench 600)
   set_tests_properties(bench.${name} PROPERTIES ${props})
+endfunction()
+
+# krx_add_subdirs([EXCEPT name...])
+# Adds every direct sub-directory that has a CMakeLists.txt, in name order:
+# the test tree mirrors the source tree this way without listing it twice.
+function(krx_add_subdirs)
+  cmake_parse_arguments(A "" "" "EXCEPT" ${ARGN})
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT dirs)
+  foreach(d IN LISTS dirs)
+    get_filename_component(n ${d} NAME)
+    if(NOT n IN_LIST A_EXCEPT AND EXISTS ${d}/CMakeLists.txt)
+      add_subdirectory(${n})
+    endif()
+  endforeach()
 endfunction()

@@ -20,7 +20,7 @@ import time
 import krxtest
 import screen
 
-KRX_MG = screen.build_path("app/krx-mg")
+KRX_MG = screen.build_path("programs/krx-mg/krx-mg")
 PASSWORD = "tajne"
 
 
@@ -67,11 +67,12 @@ class Company:
             self.close()
             raise
 
-    def add_user(self, login, rights=None, first="Jan", last="Testowy", cashier=""):
-        """Adds a user (password PASSWORD); every right when `rights` is None."""
+    def add_user(self, login, rights=None, first="Jan", last="Testowy", cashier="", access=3):
+        """Adds a user (password PASSWORD, admitted to the programs of the
+        `access` bits); every right when `rights` is None."""
         krxtest.sql("INSERT INTO Uzyt (Login,Imie,Nazwisko,Access,Pass,Kasjer) "
-                    "VALUES ('%s','%s','%s',3,'%s','%s');"
-                    % (login, first, last, password_hash(PASSWORD), cashier), database="krx")
+                    "VALUES ('%s','%s','%s',%d,'%s','%s');"
+                    % (login, first, last, access, password_hash(PASSWORD), cashier), database="krx")
         self.logins.append(login)
         if rights is None:
             krxtest.sql("INSERT INTO UzytAcc (Uzyt_ID,Access_ID) SELECT u.ID,m.Access_ID "

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/password.h"
+#include "app/db/password.h"
 
 int main() {
   std::string password;

@@ -35,3 +35,10 @@ krx_add_e2e_gtest(support_test_server
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_server_test.cpp
   LIBS krx_testsupport
   SERVER)
+
+# The fiscal printer server stand-in started on a private socket path, for
+# the driver's tests, krx-mg's fiscal windows and the benchmarks.
+add_library(krx_fiscal_standin_fixture STATIC fiscal_standin_fixture.cpp)
+target_link_libraries(krx_fiscal_standin_fixture PUBLIC krx_fiscal)
+target_compile_definitions(krx_fiscal_standin_fixture PUBLIC KRX_FISCAL_STANDIN="$<TARGET_FILE:fiscal-standin>")
+add_dependencies(krx_fiscal_standin_fixture fiscal-standin)

@@ -1,0 +1,106 @@
+#include "app/db/txn.h"
+
+namespace krx {
+
+namespace {
+
+SqlStatement LockStatement(const SqlConnection& conn, std::initializer_list<TableLock> locks) {
+  SqlStatement stmt(conn);
+  stmt.Raw("LOCK TABLES ");
+  bool first = true;
+  for (const TableLock& lock : locks) {
+    if (!first) stmt.Raw(",");
+    first = false;
+    stmt.Name(lock.table);
+    if (!lock.alias.empty()) stmt.Raw(" AS ").Name(lock.alias);
+    stmt.Raw(lock.mode == LockMode::kWrite ? " WRITE" : " READ");
+  }
+  return stmt;
+}
+
+}  // namespace
+
+TransactionGuard::TransactionGuard(SqlConnection& conn, std::initializer_list<TableLock> locks,
+                                   const SqlSite& site)
+    : conn_(conn), nested_(conn.HoldsTableLock()) {
+  if (nested_) return;
+
+  const bool lock = locks.size() != 0;
+  const SqlStatement lock_stmt = LockStatement(conn_, locks);
+  // A lock list that cannot be built is reported before anything is sent.
+  if (lock && !lock_stmt.ok()) {
+    ReportSqlError(lock_stmt.error(), site);
+    failed_ = true;
+    return;
+  }
+  if (!conn_.Send("SET autocommit=0", site, true)) {
+    failed_ = true;
+    return;
+  }
+  open_ = true;
+  if (!lock) return;
+  if (!conn_.Send(lock_stmt.text(), site, true)) {
+    // Nothing was written: only autocommit needs restoring.
+    Release();
+    failed_ = true;
+    return;
+  }
+  locked_ = true;
+  conn_.table_lock_ = true;
+}
+
+TransactionGuard::~TransactionGuard() {
+  if (open_) Abandon();
+}
+
+void TransactionGuard::Abandon() {
+  conn_.Send("ROLLBACK", SqlSite(), false);
+  Release();
+}
+
+void TransactionGuard::Release() {
+  // Quiet: a failure here has nothing left to undo, and the server may be gone.
+  if (locked_) {
+    conn_.Send("UNLOCK TABLES", SqlSite(), false);
+    conn_.table_lock_ = false;
+    locked_ = false;
+  }
+  conn_.Send("SET autocommit=1", SqlSite(), false);
+  open_ = false;
+}
+
+bool TransactionGuard::Check(bool sent) {
+  if (sent) return true;
+  failed_ = true;
+  if (open_) Abandon();
+  return false;
+}
+
+bool TransactionGuard::Execute(const SqlStatement& stmt, const SqlSite& site) {
+  if (failed_) return false;
+  return Check(conn_.Execute(stmt, site));
+}
+
+std::optional<SqlResult> TransactionGuard::Query(const SqlStatement& stmt, const SqlSite& site) {
+  if (failed_) return std::nullopt;
+  auto res = conn_.Query(stmt, site);
+  Check(res.has_value());
+  return res;
+}
+
+std::optional<long long> TransactionGuard::LastInsertId(const SqlSite& site) {
+  if (failed_) return std::nullopt;
+  auto id = conn_.LastInsertId(site);
+  Check(id.has_value());
+  return id;
+}
+
+bool TransactionGuard::Commit(const SqlSite& site) {
+  if (failed_) return false;
+  if (!open_) return true;  // nested: the holder commits
+  if (!Check(conn_.Send("COMMIT", site, true))) return false;
+  Release();
+  return true;
+}
+
+}  // namespace krx

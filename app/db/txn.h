@@ -1,0 +1,86 @@
+// The transaction guard: a document is stored whole or not at all.
+//
+// Every writer of several rows runs its statements through one guard:
+//   SET autocommit=0, LOCK TABLES <its lock list>, the statements,
+//   COMMIT, UNLOCK TABLES, SET autocommit=1.
+// The first failure is reported once (with the unit and line of the failed
+// statement), then ROLLBACK, UNLOCK TABLES and SET autocommit=1 follow at
+// once and every later statement of the guard is refused unsent; the caller
+// then tells the user the document was not stored. Leaving the guard without
+// Commit() (early return, exception) rolls back the same way. ROLLBACK comes
+// before UNLOCK because, with InnoDB and autocommit off, UNLOCK commits.
+//
+// When the connection already holds a table lock (a window that keeps its
+// lock while open), the guard is nested: it sends neither LOCK nor UNLOCK
+// nor COMMIT/ROLLBACK; the holder ends the transaction.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+#include "app/db/sql.h"
+
+namespace krx {
+
+enum class LockMode { kRead, kWrite };
+
+// One entry of a lock list. Under LOCK TABLES a table read through an alias
+// must be locked under that alias.
+struct TableLock {
+  std::string_view table;
+  LockMode mode;
+  std::string_view alias = {};
+};
+
+class TransactionGuard {
+ public:
+  // Starts the transaction and takes the locks (none for an empty list).
+  // When that fails, the failure has been reported, autocommit is back on
+  // and ok() is false: the caller gives its notice and stops.
+  TransactionGuard(SqlConnection& conn, std::initializer_list<TableLock> locks, const SqlSite& site);
+  ~TransactionGuard();
+  TransactionGuard(const TransactionGuard&) = delete;
+  TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+  // False once anything failed; the statements after a failure are not sent.
+  bool ok() const { return !failed_; }
+  bool nested() const { return nested_; }
+
+  bool Execute(const SqlStatement& stmt, const SqlSite& site);
+  template <std::size_t N>
+  bool Execute(const char (&fixed)[N], const SqlSite& site) {
+    return !failed_ && Check(conn_.Execute(fixed, site));
+  }
+  std::optional<SqlResult> Query(const SqlStatement& stmt, const SqlSite& site);
+  template <std::size_t N>
+  std::optional<SqlResult> Query(const char (&fixed)[N], const SqlSite& site) {
+    if (failed_) return std::nullopt;
+    auto res = conn_.Query(fixed, site);
+    Check(res.has_value());
+    return res;
+  }
+  std::optional<long long> LastInsertId(const SqlSite& site);
+
+  // Commits and releases the locks. False (reported, rolled back) when the
+  // guard had failed before or the COMMIT fails. A nested guard only
+  // answers whether its own statements all went through.
+  bool Commit(const SqlSite& site);
+
+ private:
+  // After the first failure: ROLLBACK, UNLOCK TABLES, SET autocommit=1,
+  // sent without a second report (the server may be gone).
+  void Abandon();
+  // After COMMIT or ROLLBACK: UNLOCK TABLES (when this guard locked) and
+  // SET autocommit=1.
+  void Release();
+  bool Check(bool sent);
+
+  SqlConnection& conn_;
+  bool nested_;
+  bool open_ = false;    // transaction started and not yet ended
+  bool locked_ = false;  // this guard took the table lock
+  bool failed_ = false;
+};
+
+}  // namespace krx

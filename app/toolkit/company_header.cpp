@@ -1,0 +1,48 @@
+#include "app/toolkit/company_header.h"
+
+#include <string>
+
+#include "app/db/sql.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/prnmgr.h"
+
+namespace krx {
+
+namespace {
+
+// Reads `key`; a missing one is told to the user.
+std::optional<std::string> Setting(const CompanySettingReader& read, const char* key) {
+  std::optional<std::string> value = read(key);
+  if (!value) MessageBox((std::string("Brak parametru ") + key).c_str(), mf::kInformation | mf::kOKButton);
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadCompanySetting(const char* key) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement sql(db);
+  sql.Raw("SELECT Wart FROM Opcje WHERE Nazwa=").Quoted(key);
+  auto res = db.Query(sql, {"u_f_util", 112, 114});
+  if (!res || !res->Next()) return std::nullopt;
+  return std::string(res->Text(0));
+}
+
+void PrintCompanyHeader(TPrnMgr* report, std::string* place) {
+  PrintCompanyHeader(report, place, ReadCompanySetting);
+}
+
+void PrintCompanyHeader(TPrnMgr* report, std::string* place, const CompanySettingReader& read) {
+  if (place != nullptr) place->clear();
+  if (auto name = Setting(read, "F_Nazwa_k")) report->AddText(("%BOLD_ON" + *name + "%BOLD_OFF").c_str());
+  if (auto code = Setting(read, "F_A_Kod")) {
+    if (auto city = Setting(read, "F_A_Miasto")) {
+      if (place != nullptr) *place = *city;
+      if (auto street = Setting(read, "F_A_Ulica"))
+        report->AddText(("Adres: " + *code + " " + *city + " ul. " + *street).c_str());
+    }
+  }
+  if (auto nip = Setting(read, "F_NIP")) report->AddText(("  NIP: " + *nip).c_str());
+}
+
+}  // namespace krx

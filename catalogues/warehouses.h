@@ -1,0 +1,36 @@
+// The warehouses catalogue " Magazyny/Filie/Składy ": the rows of Filia by
+// name, added, changed, filtered and deleted through the generic forms. A
+// warehouse that is active in this run, or that a document or goods card
+// refers to, is never deleted.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/registers/std_dial.h"
+
+namespace krx {
+
+class TMagazynyDial : public TStdDial {
+ public:
+  TMagazynyDial(TRectangle rect, const char* title, std::uint16_t flags);
+
+  void AddEntry() override;
+  void DeleteEntry() override;
+  void ChangeEntry() override;
+  void FilterList() override;
+  // "<Symbol> │ <Nazwa>", the id the row's ID.
+  TLBItem* FormatRow(const SqlResult& row) override;
+};
+
+// Why warehouse `id` may not be deleted, as the message box shows it (code
+// page 852); nothing when it may. A failed statement is reported and
+// counts as a reason with an empty text, so nothing is deleted.
+std::optional<std::string> WarehouseDeleteRefusal(long id);
+
+// Opens the register over (0,0)-(76,20), centred, with "~D~odaj", "Zmi~e~ń",
+// "~U~suń" and "~F~iltr", runs it and disposes of it (menu command 30016
+// and the warehouse choice while Filia is empty).
+void ShowWarehouses();
+
+}  // namespace krx

@@ -1,0 +1,260 @@
+#include "programs/krx-mg/firma_app.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/db/password_login.h"
+#include "app/session/company_choice.h"
+#include "app/session/login.h"
+#include "app/session/menu_bar.h"
+#include "app/toolkit/toolkit_display.h"
+#include "catalogues/customers.h"
+#include "catalogues/goods_info.h"
+#include "catalogues/goods_list.h"
+#include "catalogues/small_catalogues.h"
+#include "catalogues/warehouses.h"
+#include "mgbase/desktop_notes.h"
+#include "mgbase/fiscal_commands.h"
+#include "mgbase/fiscal_menu.h"
+#include "mgbase/fiscal_window.h"
+#include "mgbase/krxmg_startup.h"
+#include "mgbase/options_dialogs.h"
+#include "mgbase/tconf.h"
+#include "tesselkit/button.h"
+#include "tesselkit/cluster.h"
+#include "tesselkit/desktop.h"
+#include "tesselkit/keys.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/printdialog.h"
+#include "tesselkit/prnmgr.h"
+#include "tesselkit/screen.h"
+#include "tesselkit/statictext.h"
+#include "tesselkit/statusline.h"
+#include "tesselkit/window.h"
+
+namespace krx {
+
+namespace {
+
+// The driver's windows; a static object, so it outlives the driver, which
+// ReleaseParts destroys.
+TFiscalWindows gFiscalWindows;
+
+std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
+
+// ---- the start of the user's work ----
+// The shared session pieces, each keeping what was chosen in krx-mg's run
+// state: false when the user gave up or a statement failed.
+
+bool AdmitUser() {
+  auto admit = [](const LoggedInUser& user) {
+    gConf->SetUser(user.login, user.first_name, user.last_name, user.cashier, user.id);
+    LoadDeskTopNotes();
+  };
+  return LogInUser(kAccessWarehouse, admit).has_value();
+}
+
+bool EnterCompanyDatabase() {
+  const std::optional<CompanyDatabase> chosen = ChooseDatabase();
+  if (!chosen) return false;
+  gConf->database_name = chosen->name;
+  gConf->database_description = chosen->description;
+  return true;
+}
+
+bool EnterWarehouse() {
+  // Nothing can be done without a warehouse: the register comes back until
+  // the user has added one.
+  auto open_register = [] {
+    // No warehouse of this database is active: after a change of database
+    // the run state still holds the id of the old one's.
+    const long active = std::exchange(gConf->warehouse_id, 0);
+    ShowWarehouses();
+    gConf->warehouse_id = active;
+  };
+  const std::optional<ChosenWarehouse> chosen = ChooseWarehouse(open_register);
+  if (!chosen) return false;
+  gConf->warehouse_name = chosen->name;
+  gConf->warehouse_symbol = chosen->symbol;
+  gConf->warehouse_id = chosen->id;
+  gConf->document_index = chosen->document_index;
+  gConf->UpdateStatus();
+  return true;
+}
+
+}  // namespace
+
+// ---- the application ----
+
+FirmaApp::FirmaApp() {
+  if (columns != 80 || lines != 25) return;
+  CreateDeskTop();
+  CreateMenuBar();
+  CreateStatusLine();
+  if (gScreen != nullptr) gScreen->FlushAll();
+}
+
+void FirmaApp::CreateDeskTop() {
+  gDeskTop = new TDeskTop(TRectangle(0, 1, 79, 23));
+  InsertDeskTopNotes(gDeskTop, TRectangle(0, 0, 79, 22));
+  gDeskTop->DrawAll();
+}
+
+void FirmaApp::CreateMenuBar() {
+  gMenuBar = new TMyMenuBar(TRectangle(0, 0, 80, 1),
+                            NewMenu(NewMenuItem("Ko~n~iec", "Alt+X", 0x2D00, cm::kQuit, 1, nullptr)));
+  gMenuBar->DrawView();
+}
+
+void FirmaApp::CreateStatusLine() {
+  gStatusLine = new TStatusLine(
+      TRectangle(0, 23, 79, 24),
+      MakeStatusRange(0, 65535,
+                      MakeStatusKey("~F10~ Menu", key::kF10, cm::kMenu,
+                                    MakeStatusKey("", key::kF10, cm::kMenu,
+                                                  MakeStatusKey("~F9~ TowarInfo", key::kF9, 30062, nullptr))),
+                      nullptr));
+  gStatusLine->DrawView();
+}
+
+void FirmaApp::ReleaseParts() {
+  if (gFiscalPrinter != nullptr) {
+    CloseFiscalServer(*gFiscalPrinter);
+    delete gFiscalPrinter;
+    gFiscalPrinter = nullptr;
+  }
+  if (gConf != nullptr) {
+    if (gDeskTop != nullptr) gDeskTop->Remove(gConf);
+    gConf->DisposeObject(gConf);
+    gConf = nullptr;
+  }
+  ForgetDeskTopNotes();  // the desktop owns the view
+  TApplication::ReleaseParts();
+}
+
+bool FirmaApp::StartSession() {
+  if (!AdmitUser() || !EnterCompanyDatabase() || !EnterWarehouse()) return false;
+  gConf->ReadDocumentIndex();
+  gConf->UpdateStatus();
+  return true;
+}
+
+void FirmaApp::Run() {
+  gConf = new TConf(TRectangle(0, 22, 79, 23));
+  gDeskTop->Insert(gConf);
+  gConf->DrawView();
+  if (gScreen != nullptr) gScreen->FlushAll();
+  if (!StartSession()) return;
+  if (gConf->print.fiscal) {
+    gFiscalPrinter = new TFiskalnaDrukarka(kFiscalSocketPath, &gFiscalWindows);
+    if (!ProbeFiscalPrinter(*gFiscalPrinter)) return;
+  }
+  InstallPrintDialogs();
+  BuildMenu();
+  gConf->UpdateStatus();
+  gMenuBar->DrawView();
+  if (gScreen != nullptr) gScreen->FlushAll();
+  TApplication::Run();
+}
+
+void FirmaApp::HandleEvent(TEventRecord* event) {
+  if (gDeskTop != nullptr && gDeskTop->current == nullptr && event->kind == evkind::kNothing) {
+    event->kind = evkind::kCommand;
+    event->command = cm::kMenu;
+  }
+  TApplication::HandleEvent(event);
+  if (event->kind != evkind::kCommand) return;
+  switch (event->command) {
+    case 30000: ShowAbout(); break;
+    case 30001: ShowCustomers(); break;
+    case 30002: ShowSuppliers(); break;
+    case 30003: ShowVatRates(); break;
+    case 30004: ShowServices(); break;
+    case 30005: ShowCategories(); break;
+    case 30007: ShowGoods(); break;
+    case 30009: ConfigurePrinters(); break;
+    case 30013: ShowPaymentMethods(); break;
+    case 30015: ShowOptions(); break;
+    case 30016: ShowWarehouses(); break;
+    case 30017: EnterWarehouse(); break;
+    case 30040: EditPrintOptions(); break;
+    case 30056: EditProgramOptions(); break;
+    case 30057: QuitOrChangeDatabase(event); return;
+    case kCmGoodsInfo: ShowGoodsInfo(); break;
+    case 30063: EditNotes(); break;
+    case 31000: case 31001: case 31002: case 31003: case 31004: case 31005: case 31006:
+      RunFiscalCommand(gFiscalPrinter, event->command, gConf->cashier.c_str());
+      break;
+    case 31007: PrintFiscalPeriodReport(gFiscalPrinter); break;
+    case 31008: ShowFiscalVatRates(gFiscalPrinter); break;
+    default: return;  // its window has not come yet: passes on
+  }
+  MarkEventHandled(event);
+}
+
+void FirmaApp::QuitOrChangeDatabase(TEventRecord* event) {
+  TDialog* dialog = new TDialog(TRectangle(0, 0, 27, 7), D("Zakończ"_cp852).c_str());
+  dialog->options |= of::kCentreX | of::kCentreY;
+  auto* radio = new TRadioButtons(
+      TRectangle(2, 2, 25, 4),
+      MakeStrItem(D("Zakończ program"_cp852).c_str(), MakeStrItem(D("Zmień bazę danych"_cp852).c_str(), nullptr)));
+  dialog->Insert(radio);
+  dialog->Insert(new TButton(TRectangle(2, 5, 13, 7), "~O~K", cm::kOK, bf::kDefault));
+  dialog->Insert(new TButton(TRectangle(15, 5, 26, 7), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
+  dialog->FocusSubview(radio);
+  const std::uint16_t command = gDeskTop->RunModal(dialog);
+  const std::uint16_t choice = radio->value;
+  dialog->DisposeObject(dialog);
+  MarkEventHandled(event);
+  if (command != cm::kOK) return;
+  if (choice == 0) {
+    event->kind = evkind::kCommand;
+    event->command = cm::kQuit;
+    TApplication::HandleEvent(event);
+    return;
+  }
+  // Everything the two choices may change, so that a cancel or a failure
+  // leaves the user where they were, warehouse included.
+  struct Place {
+    std::string database_name, database_description, warehouse_name, warehouse_symbol, document_index;
+    long warehouse_id;
+  } const saved{gConf->database_name, gConf->database_description, gConf->warehouse_name,
+                gConf->warehouse_symbol, gConf->document_index, gConf->warehouse_id};
+  SqlConnection& db = ProgramConnection();
+  if (!db.SelectDatabase("krx", {"krx-mg", 319})) return;
+  // No warehouse while the connection is on krx: F9 (and anything else that
+  // needs one) must not query a company table there.
+  gConf->warehouse_id = 0;
+  if (EnterCompanyDatabase() && EnterWarehouse()) return;
+  SqlErrorReporter* previous = SetSqlErrorReporter(nullptr);
+  db.SelectDatabase(saved.database_name, {});
+  SetSqlErrorReporter(previous);
+  gConf->database_name = saved.database_name;
+  gConf->database_description = saved.database_description;
+  gConf->warehouse_id = saved.warehouse_id;
+  gConf->warehouse_name = saved.warehouse_name;
+  gConf->warehouse_symbol = saved.warehouse_symbol;
+  gConf->document_index = saved.document_index;
+  gConf->UpdateStatus();
+}
+
+void FirmaApp::ConfigurePrinters() {
+  TPrnMgr* printers = new TPrnMgr("./cfg", gConf->temp_dir.c_str());
+  printers->ConfigurePrinters();
+  printers->DisposeObject(printers);
+}
+
+void FirmaApp::ShowAbout() {
+  TDialog* dialog = new TDialog(TRectangle(0, 0, 54, 13), " O programie ");
+  dialog->options |= of::kCentreX | of::kCentreY;
+  dialog->Insert(new TStaticText(TRectangle(2, 2, 50, 3), "^cKramix"));
+  dialog->Insert(new TStaticText(TRectangle(2, 3, 50, 4), D("^cmoduł Magazyn-Sprzedaż"_cp852).c_str()));
+  dialog->Insert(new TStaticText(TRectangle(2, 5, 50, 6), (std::string("^cwersja ") + kKrxMgVersion).c_str()));
+  dialog->Insert(new TButton(TRectangle(20, 11, 31, 13), "Zamknij", cm::kCancel, bf::kDefault));
+  gDeskTop->RunModal(dialog);
+  dialog->DisposeObject(dialog);
+}
+
+}  // namespace krx

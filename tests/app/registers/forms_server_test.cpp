@@ -1,0 +1,192 @@
+// The add form's insert against the real server: the statements around it,
+// a failed insert that leaves no row, no lock and autocommit on, and an
+// insert inside a lock the caller holds. The server's general log shows
+// what this connection sent.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/db/connect.h"
+#include "app/db/sql.h"
+#include "app/db/txn.h"
+#include "app/registers/record_form_sql.h"
+#include "tests/support/recording_reporter.h"
+#include "tests/support/scratch.h"
+#include "tests/support/test_server.h"
+
+namespace krx {
+namespace {
+
+class ServerEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    home_ = std::make_unique<testsupport::TestHome>();
+    setenv("HOME", home_->path().c_str(), 1);
+    db_ = std::make_unique<testsupport::TestDatabase>();
+    name = db_->name();
+    root_ = testsupport::ConnectAs("root");
+    // The log goes to a table so that a test can read its own connection's
+    // statements back.
+    mysql_query(root_.get(), "SET GLOBAL log_output='TABLE'");
+    mysql_query(root_.get(), "SET GLOBAL general_log=1");
+  }
+  void TearDown() override {
+    root_.reset();
+    db_.reset();
+    home_.reset();
+  }
+  static inline std::string name;
+  static MYSQL* root() { return root_.get(); }
+
+ private:
+  std::unique_ptr<testsupport::TestHome> home_;
+  std::unique_ptr<testsupport::TestDatabase> db_;
+  static inline testsupport::Connection root_;
+};
+
+const auto* const kServerEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+class FormInsertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CapturedOutput out;
+    ConnectSettings s = WarehouseConnectSettings();
+    s.out = out.file();
+    s.pause = [](unsigned) {};
+    ASSERT_TRUE(ConnectDatabase(conn_, s)) << out.text();
+    ASSERT_TRUE(conn_.SelectDatabase(ServerEnvironment::name, {}));
+    ASSERT_TRUE(conn_.Execute("DROP TRIGGER IF EXISTS Kategoria_refused", {}));
+    ASSERT_TRUE(conn_.Execute("DELETE FROM Kategoria", {}));
+    ASSERT_TRUE(conn_.Execute("DELETE FROM Magazyn", {}));
+    thread_ = Value("SELECT CONNECTION_ID()");
+  }
+
+  std::string Value(const char* sql) {
+    auto res = conn_.Query(SqlStatement(conn_).Raw(sql), {"test", 0});
+    if (!res || !res->Next()) return "<none>";
+    return std::string(res->Text(0));
+  }
+
+  // What this connection sent from now on, read back by the next call.
+  void StartLog() { since_ = LogRows().size(); }
+  std::vector<std::string> Logged() {
+    std::vector<std::string> rows = LogRows();
+    rows.erase(rows.begin(), rows.begin() + static_cast<long>(since_));
+    return rows;
+  }
+
+  SqlConnection conn_;
+
+ private:
+  std::vector<std::string> LogRows() {
+    const std::string sql = "SELECT argument FROM mysql.general_log WHERE command_type='Query' AND thread_id=" + thread_;
+    std::vector<std::string> rows;
+    MYSQL* root = ServerEnvironment::root();
+    if (mysql_query(root, sql.c_str()) != 0) return rows;
+    MYSQL_RES* res = mysql_store_result(root);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) rows.emplace_back(row[0]);
+    mysql_free_result(res);
+    return rows;
+  }
+
+  std::string thread_;
+  std::size_t since_ = 0;
+};
+
+TEST_F(FormInsertTest, AnInsertRunsUnderTheTablesWriteLockAndGivesTheNewId) {
+  StartLog();
+  const long id = InsertRow(conn_, "Kategoria", {{"Nazwa", "Sruby \"M6\""}}, "", "u_dodaj");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Logged(), (std::vector<std::string>{
+                          "SET autocommit=0",
+                          "LOCK TABLES `Kategoria` WRITE",
+                          "INSERT INTO `Kategoria` SET `Nazwa`=\"Sruby \\\"M6\\\"\"",
+                          "SELECT LAST_INSERT_ID()",
+                          "COMMIT",
+                          "UNLOCK TABLES",
+                          "SET autocommit=1",
+                      }));
+  EXPECT_EQ(Value(("SELECT Nazwa FROM Kategoria WHERE ID=" + std::to_string(id)).c_str()), "Sruby \"M6\"");
+}
+
+TEST_F(FormInsertTest, AFailedInsertLeavesNoRowNoLockAndAutocommitOn) {
+  // A test-only trigger refuses every insert.
+  ASSERT_TRUE(conn_.Execute(
+      "CREATE TRIGGER Kategoria_refused BEFORE INSERT ON Kategoria FOR EACH ROW "
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by test'",
+      {}));
+  RecordingReporter reporter;
+  StartLog();
+  EXPECT_EQ(InsertRow(conn_, "Kategoria", {{"Nazwa", "x"}}, "", "u_dodaj"), 0);
+  EXPECT_EQ(Logged(), (std::vector<std::string>{
+                          "SET autocommit=0",
+                          "LOCK TABLES `Kategoria` WRITE",
+                          "INSERT INTO `Kategoria` SET `Nazwa`=\"x\"",
+                          // The log shows the trigger's own statement too.
+                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by test'",
+                          "ROLLBACK",
+                          "UNLOCK TABLES",
+                          "SET autocommit=1",
+                      }));
+  ASSERT_EQ(reporter.reports.size(), 1u);
+  EXPECT_EQ(reporter.reports[0].unit, "u_dodaj");
+  EXPECT_EQ(reporter.reports[0].message, "refused by test");
+  ASSERT_TRUE(conn_.Execute("DROP TRIGGER Kategoria_refused", {}));
+
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM Kategoria"), "0");
+  EXPECT_EQ(Value("SELECT @@autocommit"), "1");
+  EXPECT_FALSE(conn_.HoldsTableLock());
+  // Under a table lock, a table outside it could not be read.
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM StVAT"), "0");
+}
+
+TEST_F(FormInsertTest, ALockThatCannotBeTakenInsertsNothing) {
+  SqlConnection other;
+  CapturedOutput out;
+  ConnectSettings s = WarehouseConnectSettings();
+  s.out = out.file();
+  ASSERT_TRUE(ConnectDatabase(other, s));
+  ASSERT_TRUE(other.SelectDatabase(ServerEnvironment::name, {}));
+  ASSERT_TRUE(other.Execute("LOCK TABLES Kategoria WRITE", {}));
+  ASSERT_TRUE(conn_.Execute("SET SESSION lock_wait_timeout=1", {}));
+  RecordingReporter reporter;
+  StartLog();
+  EXPECT_EQ(InsertRow(conn_, "Kategoria", {{"Nazwa", "x"}}, "", "u_dodaj"), 0);
+  EXPECT_EQ(Logged(), (std::vector<std::string>{
+                          "SET autocommit=0",
+                          "LOCK TABLES `Kategoria` WRITE",
+                          "SET autocommit=1",
+                      }));
+  EXPECT_EQ(reporter.reports.size(), 1u);
+  EXPECT_FALSE(conn_.HoldsTableLock());
+  ASSERT_TRUE(other.Execute("UNLOCK TABLES", {}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM Kategoria"), "0");
+}
+
+TEST_F(FormInsertTest, AnInsertInsideAHeldLockLeavesTheLockToItsHolder) {
+  RecordingReporter reporter;
+  TransactionGuard holder(conn_, {{"Magazyn", LockMode::kWrite}}, {"test", 1});
+  ASSERT_TRUE(holder.ok());
+  StartLog();
+  const long id = InsertRow(conn_, "Magazyn", {{"Nazwa", "Towar"}, {"Kategoria_ID", "0", true}}, "Filia_ID=2",
+                            "u_dodaj");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Logged(), (std::vector<std::string>{
+                          "INSERT INTO `Magazyn` SET `Nazwa`=\"Towar\",`Kategoria_ID`=\"0\",Filia_ID=2",
+                          "SELECT LAST_INSERT_ID()",
+                      }));
+  EXPECT_TRUE(conn_.HoldsTableLock());
+  // The holder's lock still stands: a table outside it cannot be read.
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM StVAT"), "<none>");
+  ASSERT_EQ(reporter.reports.size(), 1u);
+  reporter.reports.clear();
+  ASSERT_TRUE(holder.Commit({"test", 2}));
+  EXPECT_EQ(Value(("SELECT Filia_ID FROM Magazyn WHERE ID=" + std::to_string(id)).c_str()), "2");
+  EXPECT_TRUE(reporter.reports.empty());
+}
+
+}  // namespace
+}  // namespace krx

@@ -1,0 +1,217 @@
+// The generic forms without a server: labels and field geometry, the
+// statements built from given field values, and the two-text pick list's
+// search. Escaping works on an unconnected handle.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/registers/pick_lists.h"
+#include "app/registers/record_form_sql.h"
+#include "app/registers/record_forms.h"
+#include "tesselkit/encoding.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/inputline.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/terminal.h"
+#include "tests/support/recording_reporter.h"
+
+namespace krx {
+namespace {
+
+TEST(FormLayoutTest, LabelsAndGeometryFollowTheColumn) {
+  gEncoding = encoding::kLatin2;
+  EXPECT_EQ(ColumnLabel("Kategoria_ID"), "GRUPA");
+  EXPECT_EQ(ColumnLabel("Konto"), std::string("Konto księgowe"_cp852));
+  EXPECT_EQ(ColumnLabel("Czas"), std::string("Ilość dni na zapłatę"_cp852));
+  // Compared exactly: another case is not in the table.
+  EXPECT_EQ(ColumnLabel("konto"), "konto");
+  EXPECT_EQ(ColumnLabel("Nazwa"), "Nazwa");
+  gEncoding = encoding::kIso88592;
+  EXPECT_EQ(ColumnLabel("MarzaProc"), std::string("Marża %"_iso88592));
+  gEncoding = encoding::kLatin2;
+
+  struct Case {
+    unsigned long length;
+    int right_edge;
+    int max_length;
+  };
+  const Case cases[] = {
+      {10, 32, 10}, {49, 71, 49}, {50, 72, 50}, {100, 72, 100}, {101, 72, 100},
+      {300, 72, 44}, {256, 72, 100}, {0, 22, 100}, {11, 33, 11},
+  };
+  for (const Case& c : cases) {
+    const FieldGeometry g = FieldGeometryFor(c.length);
+    EXPECT_EQ(g.right_edge, c.right_edge) << c.length;
+    EXPECT_EQ(g.max_length, c.max_length) << c.length;
+  }
+
+  EXPECT_TRUE(IsPickColumn("Kategoria_ID"));
+  EXPECT_TRUE(IsPickColumn("Filia_ID"));
+  EXPECT_TRUE(IsPickColumn("X_IDY"));
+  EXPECT_FALSE(IsPickColumn("ID"));
+  EXPECT_FALSE(IsPickColumn("Kategoria_id"));
+}
+
+TEST(FormStatementTest, BuildsEachFormsStatementFromItsFields) {
+  SqlConnection conn;
+  const std::vector<FormField> goods = {
+      {"Nazwa", "\x97ruba \"M6\" 'x'", false},  // "Śruba" in code page 852
+      {"Kategoria_ID", "0", true},
+      {"Uwagi", "C:\\dir `a`", false},
+      {"Cena", "", false},
+  };
+  struct Case {
+    const char* what;
+    SqlStatement stmt;
+    std::string text;
+  };
+  const std::string values =
+      "`Nazwa`=\"\x97ruba \\\"M6\\\" \\'x\\'\",`Kategoria_ID`=\"0\",`Uwagi`=\"C:\\\\dir `a`\",`Cena`=\"\"";
+  const Case cases[] = {
+      {"insert", InsertStatement(conn, "Magazyn", goods, ""), "INSERT INTO `Magazyn` SET " + values},
+      {"insert with extra", InsertStatement(conn, "Magazyn", goods, "Filia_ID=3"),
+       "INSERT INTO `Magazyn` SET " + values + ",Filia_ID=3"},
+      {"update", UpdateStatement(conn, "Magazyn", goods, 17), "UPDATE `Magazyn` SET " + values + " WHERE ID=17"},
+      {"delete", DeleteStatement(conn, "Filia", 4), "DELETE FROM `Filia` WHERE ID=4"},
+      {"metadata", MetadataQuery(conn, "Filia", "Symbol, Nazwa"), "SELECT `Symbol`,`Nazwa` FROM `Filia` LIMIT 0"},
+      {"metadata of every column", MetadataQuery(conn, "Filia", "*"), "SELECT * FROM `Filia` LIMIT 0"},
+      {"row", RowQuery(conn, "Filia", "ID,Nazwa", 9), "SELECT `ID`,`Nazwa` FROM `Filia` WHERE ID=9"},
+      {"filter", FilterCondition(conn, "Magazyn", goods, 20),
+       "`Magazyn`.`Nazwa` LIKE \"%\x97ruba \\\"M6\\\" \\'x\\'%\" AND `Magazyn`.`Kategoria_ID`=\"0\" AND "
+       "`Magazyn`.`Uwagi` LIKE \"%C:\\\\dir `a`%\""},
+      {"filter of the first field only", FilterCondition(conn, "Magazyn", goods, 1),
+       "`Magazyn`.`Nazwa` LIKE \"%\x97ruba \\\"M6\\\" \\'x\\'%\""},
+      {"filter of nothing", FilterCondition(conn, "Magazyn", {{"Nazwa", "", false}}, 20), ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.stmt.ok()) << c.what;
+    EXPECT_EQ(c.stmt.text(), c.text) << c.what;
+  }
+}
+
+TEST(FormStatementTest, RefusesABadNameWithoutATextToSend) {
+  SqlConnection conn;
+  const std::vector<FormField> fine = {{"Nazwa", "x", false}};
+  const std::vector<FormField> bad = {{"Nazwa`=1 WHERE 1 --", "x", false}};
+  const SqlStatement refused[] = {
+      InsertStatement(conn, "Filia; DROP TABLE Filia", fine, ""),
+      InsertStatement(conn, "Filia", bad, ""),
+      UpdateStatement(conn, "Filia", bad, 1),
+      DeleteStatement(conn, "Fil ia", 1),
+      MetadataQuery(conn, "Filia", "Nazwa,Symbol FROM Uzyt --"),
+      MetadataQuery(conn, "Filia", ""),
+      RowQuery(conn, "`Filia`", "Nazwa", 1),
+      FilterCondition(conn, "Filia", bad, 20),
+  };
+  for (const SqlStatement& stmt : refused) {
+    EXPECT_FALSE(stmt.ok());
+    EXPECT_EQ(stmt.text(), "");
+  }
+
+  // Refused before any lock: reported once, nothing sent.
+  RecordingReporter reporter;
+  EXPECT_EQ(InsertRow(conn, "Filia", bad, "", "u_dodaj"), 0);
+  ASSERT_EQ(reporter.reports.size(), 1u);
+  EXPECT_EQ(reporter.reports[0].unit, "u_dodaj");
+}
+
+TEST(FormStatementTest, OnlyARealValueOrPickCountsAsFilled) {
+  struct Case {
+    std::vector<FormField> fields;
+    bool filled;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{{"Nazwa", "", false}, {"Kategoria_ID", "0", true}}, false},
+      {{{"Kategoria_ID", "0", true}, {"StVAT_ID", "0", true}}, false},
+      {{{"Nazwa", "", false}, {"Kategoria_ID", "12", true}}, true},
+      {{{"Nazwa", " ", false}, {"Kategoria_ID", "0", true}}, true},
+      {{{"Nazwa", "0", false}}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AnyFieldFilled(c.fields), c.filled) << c.fields.size();
+}
+
+class BeepCounter : public TerminalSink {
+ public:
+  void Move(int, int) override {}
+  void SetAttr(TerminalAttr) override {}
+  void PutByte(unsigned char) override {}
+  void PutLine(LineGlyph) override {}
+  void Refresh() override {}
+  void Beep() override { ++beeps; }
+  int beeps = 0;
+};
+
+class TwoTextListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gEncoding = encoding::kLatin2;
+    FillFrameChars(gEncoding, false);
+    SetTerminalSink(&sink_);
+    line_ = new TInputLine(TRectangle(2, 2, 40, 3), 40);
+    list_ = new TAdd2History(TRectangle(41, 2, 44, 3), line_, 0);
+    list_->AddItem(7, "Zenon", "111-111-11-11");
+    list_->AddItem(3, "\x9d\xa2" "d\xab Hurt", "527-000-00-00");  // "Łódź Hurt" in code page 852
+    list_->AddItem(5, "alfa", "");
+    list_->AddItem(9, "Alfabet", "527-999");
+    list_->AddItem(4, "alfa", "999");
+  }
+  void TearDown() override {
+    list_->DisposeObject(list_);
+    line_->DisposeObject(line_);
+    SetTerminalSink(nullptr);
+  }
+  BeepCounter sink_;
+  TInputLine* line_ = nullptr;
+  TAdd2History* list_ = nullptr;
+};
+
+TEST_F(TwoTextListTest, SearchesTheShownFormByTypedPrefix) {
+  struct Case {
+    unsigned char form;
+    const char* typed;
+    int focused;  // row in list order, -1 for a miss
+    int beeps;    // one per typed character that missed
+  };
+  const Case cases[] = {
+      {0, "z", 0, 0},
+      {0, "ALFAB", 3, 0},
+      {0, "alf", 2, 0},
+      {0, "\x88\xa2", 1, 0},  // "łó" typed in small letters finds "Łódź"
+      {0, "527", -1, 3},   // form 0 does not look at the tax number
+      {1, "527-9", 3, 0},     // form 1 finds by the tax number first
+      {1, "527", 1, 0},
+      {1, "999", 4, 0},
+      {1, "alfa", -1, 4},     // the name comes after the tax-number column
+      {0, "zx", -1, 1},
+  };
+  for (const Case& c : cases) {
+    list_->shown_form = c.form;
+    const int beeps = sink_.beeps;
+    list_->ResetSearch();
+    int found = 1;
+    for (const char* k = c.typed; *k != '\0'; ++k) found = list_->SearchChar(static_cast<unsigned char>(*k));
+    if (c.focused < 0) {
+      EXPECT_EQ(found, 0) << c.typed;
+      // A miss starts afresh on the first row.
+      EXPECT_EQ(list_->top + list_->row, 0) << c.typed;
+      EXPECT_EQ(list_->searchLength, 1) << c.typed;
+    } else {
+      EXPECT_EQ(found, 1) << c.typed;
+      EXPECT_EQ(list_->top + list_->row, c.focused) << c.typed;
+    }
+    EXPECT_EQ(sink_.beeps - beeps, c.beeps) << c.typed;
+  }
+}
+
+TEST_F(TwoTextListTest, TheIndexOfATextIsTheFirstMatchInListOrder) {
+  EXPECT_EQ(list_->IndexOfText("alfa"), 5);
+  EXPECT_EQ(list_->IndexOfText("Zenon"), 7);
+  EXPECT_EQ(list_->IndexOfText("ALFA"), 0);
+  EXPECT_EQ(list_->IndexOfText(""), 0);
+  EXPECT_EQ(list_->Count(), 5);
+}
+
+}  // namespace
+}  // namespace krx
