@@ -111,20 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"EmptyMiddleLineDisappears", "a\n\nb\n", "k\n", "a,\nb,\nk\n"},
         CopyCase{"EmptyLastLineIsWrittenEmptyAndKeepsTheComma", "a\n", "k\n\n", "a,\nk,\n\n"},
         CopyCase{"LastLineWithoutLineFeedKeepsItsLastCharacter", "a\nbc", "kl", "a,\nbc,\nkl\n"},
-        CopyCase{"CarriageReturnIsKept", "a\r\n", "k\n", "a\r,\nk\n"},
-        CopyCase{"LineOf254CharactersIsWhole", k254 + "\n", "k\n", k254 + ",\nk\n"}),
+        CopyCase{"OnlyTheCarriageReturnOfALineEndIsDropped", "a\r\nb\rc\n", "k\r\n", "a,\nb\rc,\nk\n"},
+        CopyCase{"LineOf254CharactersIsWhole", k254 + "\n", "k\n", k254 + ",\nk\n"},
+        CopyCase{"LineOf254CharactersBeforeCrLfIsWhole", k254 + "\r\n", "k\n", k254 + ",\nk\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WriterTest, LineOver254CharactersIsRefusedNotSplit) {
+TEST_F(WriterTest, LineOver254CharactersIsRefusedByItsNumberNotSplit) {
   Table("mg", "T", "a\n" + std::string(255, 'x') + "\n", "k\n");
   std::string err;
   EXPECT_EQ(Write("mg", &err), -1);
-  EXPECT_EQ(err, "\nERROR : nie mozna otworzyc pliku definicji tabeli T\n");
+  EXPECT_EQ(err, "\nBLAD: linia 2 pliku bazy/mg/T.Fields dluzsza niz 254 znaki.\n");
   EXPECT_EQ(Script("mg").find(std::string(254, 'x')), std::string::npos);
 
-  Table("mg", "T", "a\n", "k\n" + std::string(300, 'y'));
+  Table("mg", "T", "a\n", "k\n" + std::string(254, 'y') + "\rz\n");
   EXPECT_EQ(Write("mg", &err), -1);
-  EXPECT_EQ(err, "\nERROR : nie mozna otworzyc pliku definicji tabeli T.\n");
+  EXPECT_EQ(err, "\nBLAD: linia 2 pliku bazy/mg/T.Idx dluzsza niz 254 znaki.\n");
 }
 
 TEST_F(WriterTest, OneTableWithExtraStatementsExactBytes) {

@@ -147,8 +147,10 @@ bool Compare(Kind kind, const std::string& db, const std::string& table, const s
     if (read == LineRead::kEnd) {
       break;
     }
-    if (read == LineRead::kRefused) {
-      ReportDefinitionFile(what, path);
+    if (read != LineRead::kLine) {
+      if (read == LineRead::kFailed) {
+        ReportDefinitionFile(what, path);
+      }
       return false;
     }
     // An empty line defines nothing (the creation scripts drop it too).
@@ -263,6 +265,8 @@ int ScriptCreateTable(ScriptedTables* scripted, const std::string& db, const std
     case schema::TableStatement::kIdxFailed:
       ReportDefinitionFile("tabeli", stem + ".Idx");
       return -1;
+    case schema::TableStatement::kReported:
+      return -1;
     case schema::TableStatement::kWritten:
       break;
   }
@@ -274,8 +278,11 @@ int ScriptCreateTable(ScriptedTables* scripted, const std::string& db, const std
       return -1;
     }
     std::fprintf(out, "use %s;\n", db_name.c_str());
-    if (!schema::CopyLines(out, extra)) {
-      ReportDefinitionFile("tabeli", extra_path);
+    LineRead read = schema::CopyLines(out, extra);
+    if (read != LineRead::kEnd) {
+      if (read == LineRead::kFailed) {
+        ReportDefinitionFile("tabeli", extra_path);
+      }
       return -1;
     }
     std::fputs("use krx;\n", out);

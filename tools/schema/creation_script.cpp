@@ -68,6 +68,8 @@ bool WriteBlock(std::FILE* out, const std::string& dir, const std::string& table
     case TableStatement::kIdxFailed:
       ReportDefinitionFailure(table, true);
       return false;
+    case TableStatement::kReported:
+      return false;
     case TableStatement::kWritten:
       break;
   }
@@ -76,11 +78,15 @@ bool WriteBlock(std::FILE* out, const std::string& dir, const std::string& table
     return true;
   }
   DefinitionFile extra;
-  if (!extra.Open(extra_path) || !CopyLines(out, extra)) {
+  if (!extra.Open(extra_path)) {
     ReportDefinitionFailure(table, true);
     return false;
   }
-  return true;
+  LineRead read = CopyLines(out, extra);
+  if (read == LineRead::kFailed) {
+    ReportDefinitionFailure(table, true);
+  }
+  return read == LineRead::kEnd;
 }
 
 }  // namespace

@@ -21,23 +21,30 @@ std::string_view TableNameOf(std::string_view entry_name) {
 
 bool DefinitionFile::Open(const std::string& path) {
   file_.reset(std::fopen(path.c_str(), "re"));
+  path_ = path;
+  line_number_ = 0;
   return file_ != nullptr;
 }
 
 LineRead DefinitionFile::Next(std::string& line) {
   line.clear();
+  ++line_number_;
   int c;
-  while ((c = std::getc(file_.get())) != EOF) {
-    if (c == '\n') {
-      break;
-    }
+  // One byte more than a line may hold leaves room for the carriage return
+  // of a CR LF line end.
+  while ((c = std::getc(file_.get())) != EOF && c != '\n' && line.size() <= kMaxLineLength) {
     line.push_back(static_cast<char>(c));
-    if (line.size() > kMaxLineLength) {
-      return LineRead::kRefused;
-    }
+  }
+  if (c == '\n' && !line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  if (line.size() > kMaxLineLength) {
+    std::fprintf(stderr, "\nBLAD: linia %zu pliku %s dluzsza niz %zu znaki.\n", line_number_, path_.c_str(),
+                 kMaxLineLength);
+    return LineRead::kTooLong;
   }
   if (std::ferror(file_.get())) {
-    return LineRead::kRefused;
+    return LineRead::kFailed;
   }
   if (c == EOF && line.empty()) {
     return LineRead::kEnd;
@@ -53,19 +60,13 @@ void HeldLineCopier::Take(std::string_view line) {
   held_.assign(line);
 }
 
-bool HeldLineCopier::TakeAll(DefinitionFile& file) {
+LineRead HeldLineCopier::TakeAll(DefinitionFile& file) {
   std::string line;
-  for (;;) {
-    switch (file.Next(line)) {
-      case LineRead::kLine:
-        Take(line);
-        break;
-      case LineRead::kEnd:
-        return true;
-      case LineRead::kRefused:
-        return false;
-    }
+  LineRead read;
+  while ((read = file.Next(line)) == LineRead::kLine) {
+    Take(line);
   }
+  return read;
 }
 
 void HeldLineCopier::Finish() {
@@ -81,12 +82,17 @@ TableStatement WriteTableStatement(std::FILE* out, const std::string& stem, std:
   }
   std::fwrite(opening.data(), 1, opening.size(), out);
   HeldLineCopier copier(out);
-  if (!copier.TakeAll(fields)) {
-    return TableStatement::kFieldsFailed;
+  LineRead read = copier.TakeAll(fields);
+  if (read != LineRead::kEnd) {
+    return read == LineRead::kTooLong ? TableStatement::kReported : TableStatement::kFieldsFailed;
   }
   DefinitionFile keys;
-  if (!keys.Open(stem + ".Idx") || !copier.TakeAll(keys)) {
+  if (!keys.Open(stem + ".Idx")) {
     return TableStatement::kIdxFailed;
+  }
+  read = copier.TakeAll(keys);
+  if (read != LineRead::kEnd) {
+    return read == LineRead::kTooLong ? TableStatement::kReported : TableStatement::kIdxFailed;
   }
   copier.Finish();
   std::fwrite(kTableEndLine.data(), 1, kTableEndLine.size(), out);
@@ -94,20 +100,14 @@ TableStatement WriteTableStatement(std::FILE* out, const std::string& stem, std:
   return TableStatement::kWritten;
 }
 
-bool CopyLines(std::FILE* out, DefinitionFile& file) {
+LineRead CopyLines(std::FILE* out, DefinitionFile& file) {
   std::string line;
-  for (;;) {
-    switch (file.Next(line)) {
-      case LineRead::kLine:
-        std::fwrite(line.data(), 1, line.size(), out);
-        std::fputc('\n', out);
-        break;
-      case LineRead::kEnd:
-        return true;
-      case LineRead::kRefused:
-        return false;
-    }
+  LineRead read;
+  while ((read = file.Next(line)) == LineRead::kLine) {
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
   }
+  return read;
 }
 
 }  // namespace krx::schema

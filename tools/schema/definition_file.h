@@ -3,7 +3,8 @@
 //
 // A definition file holds one column or key definition per line. Lines are
 // compared byte for byte with what the server reports, so the reader keeps
-// every byte of a line except its closing line feed.
+// every byte of a line except its line end: a line feed, or a carriage
+// return and a line feed (a file saved by an editor that writes those).
 #pragma once
 
 #include <cstdio>
@@ -13,8 +14,9 @@
 
 namespace krx::schema {
 
-// The longest definition line; a longer one is refused rather than split,
-// because its halves would be two broken definitions.
+// The longest definition line, its line end not counted; a longer one is
+// refused rather than split, because its halves would be two broken
+// definitions.
 inline constexpr std::size_t kMaxLineLength = 254;
 
 // The longest table name a definition tree may use.
@@ -34,7 +36,10 @@ bool IsPlainName(std::string_view name);
 // The table a directory entry defines: the entry's name up to its first ".".
 std::string_view TableNameOf(std::string_view entry_name);
 
-enum class LineRead { kLine, kEnd, kRefused };
+// kTooLong has been reported on standard error when it is returned; kFailed
+// (the file could not be read) is left to the caller to report in its own
+// words.
+enum class LineRead { kLine, kEnd, kTooLong, kFailed };
 
 // Reads a definition file line by line.
 class DefinitionFile {
@@ -42,8 +47,9 @@ class DefinitionFile {
   // Opens the file for reading; false when it cannot be opened.
   bool Open(const std::string& path);
 
-  // Gives the next line without its line feed (a last line without one keeps
-  // all its bytes). kRefused for a line longer than kMaxLineLength or a read
+  // Gives the next line without its line end (a last line without one keeps
+  // all its bytes). kTooLong, with the line's number and the file's path on
+  // standard error, for a line longer than kMaxLineLength; kFailed for a read
   // error; kEnd after the last line.
   LineRead Next(std::string& line);
 
@@ -52,6 +58,8 @@ class DefinitionFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
   std::unique_ptr<std::FILE, Closer> file_;
+  std::string path_;
+  std::size_t line_number_ = 0;
 };
 
 // Writes definition lines as the body of a CREATE TABLE statement: every line
@@ -66,8 +74,9 @@ class HeldLineCopier {
 
   void Take(std::string_view line);
 
-  // Copies every line of an opened file; false when a line was refused.
-  bool TakeAll(DefinitionFile& file);
+  // Copies every line of an opened file; kEnd when all were copied, else
+  // what stopped the copy.
+  LineRead TakeAll(DefinitionFile& file);
 
   // Writes the held line followed by a line feed alone.
   void Finish();
@@ -77,19 +86,21 @@ class HeldLineCopier {
   std::string held_;
 };
 
-// Which definition file stopped WriteTableStatement.
-enum class TableStatement { kWritten, kFieldsFailed, kIdxFailed };
+// Which definition file stopped WriteTableStatement: kFieldsFailed and
+// kIdxFailed are for the caller to report, kReported has been reported.
+enum class TableStatement { kWritten, kFieldsFailed, kIdxFailed, kReported };
 
 // Writes one CREATE TABLE statement of a table: once "<stem>.Fields" is open,
 // the opening text (the caller's comment and "CREATE TABLE ... (" lines), the
 // lines of "<stem>.Fields" and then of "<stem>.Idx" through one
 // HeldLineCopier, then kTableEndLine and an empty line. A file that cannot be
-// opened or holds a refused line stops it; what was written stays, and
-// nothing is written when "<stem>.Fields" cannot be opened.
+// opened or read, or holds a line that is too long, stops it; what was
+// written stays, and nothing is written when "<stem>.Fields" cannot be
+// opened.
 TableStatement WriteTableStatement(std::FILE* out, const std::string& stem, std::string_view opening);
 
 // Copies every line of an opened file to `out`, each followed by a line
-// feed; false when a line was refused.
-bool CopyLines(std::FILE* out, DefinitionFile& file);
+// feed; kEnd when all were copied, else what stopped the copy.
+LineRead CopyLines(std::FILE* out, DefinitionFile& file);
 
 }  // namespace krx::schema
