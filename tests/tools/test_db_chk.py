@@ -48,6 +48,11 @@ def company(name, listed=True):
                     database="krx")
 
 
+def incomplete(failures):
+    """The last line of a run that could not check everything."""
+    return "\nBLAD: sprawdzenie niepelne, bledow: %d\n" % failures
+
+
 class DbChk(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="krx-dbchk-")
@@ -56,6 +61,22 @@ class DbChk(unittest.TestCase):
 
     def tearDown(self):
         shutil.rmtree(self.dir, ignore_errors=True)
+
+    def reset(self):
+        """A krx as the fixture makes it, no company database, the built bazy/
+        and no result of an earlier run: the start of each case of a table."""
+        names = krxtest.sql("SHOW DATABASES;").decode().split()[1:]
+        for name in set(names) - {"information_schema", "mysql", "performance_schema", "sys"}:
+            krxtest.sql("DROP DATABASE `%s`;" % name)
+        krxtest.sql("CREATE DATABASE krx;")
+        with open(os.path.join(SCHEMA, "mysql_krx_krx.txt"), "rb") as script:
+            krxtest.sql(script.read(), database="krx")
+        shutil.rmtree(self.dir)
+        os.mkdir(self.dir)
+        shutil.copytree(os.path.join(SCHEMA, "bazy"), os.path.join(self.dir, "bazy"))
+
+    def exists(self, name):
+        return os.path.exists(os.path.join(self.dir, name))
 
     def run_tool(self, *args, as_user=None):
         argv = [TOOL] + list(args) if args else [TOOL, "-h", "localhost", "-u", self.user, "-p", self.password]
@@ -171,24 +192,55 @@ class DbChk(unittest.TestCase):
         self.assertIn("Sprawdzam tabele firma.Magazyn ...\tjuz zalozona.", self.err)
         self.assertEqual(self.read("sql_update.txt"), HEADER)
 
-    def test_table_without_keys_fails_only_its_own_check(self):
-        company("firma")
-        krxtest.sql("ALTER TABLE firma.Gwarancja DROP KEY WZ_ID;")
-        self.assertEqual(self.run_tool(), 0, self.err)
-        self.assertIn("\n SQL ERROR 6 (firma.Gwarancja)\nNie mozna odczytac struktury indeksow.\n", self.err)
-        self.assertIn("Sprawdzam tabele firma.Magazyn", self.err)
+    def test_every_database_and_table_is_checked_whatever_failed_before(self):
+        # Each case: what is set up before the drifted firma_2 (whose Gwarancja
+        # column Serial is narrower), the failed checks and what tells of them.
+        drift = "ALTER TABLE firma_2.Gwarancja CHANGE Serial Serial varchar(50) NOT NULL default '';\n"
+        cases = [
+            ("database listed but missing",
+             "INSERT INTO KRX_DB SET Typ='0',DB_Name='ghost';", [],
+             23, "\nSQL ERROR 1\nCOMMAND: SHOW tables FROM `ghost` LIKE \"Gwarancja\"\nUnknown database 'ghost'\n"),
+            ("table without keys in the database before",
+             "ALTER TABLE firma_1.Gwarancja DROP KEY WZ_ID;", ["firma_1"],
+             1, "\n SQL ERROR 6 (firma_1.Gwarancja)\nNie mozna odczytac struktury indeksow.\n"),
+            ("central table without keys",
+             "ALTER TABLE krx.Uzyt DROP PRIMARY KEY, DROP KEY Login, MODIFY ID int(11) NOT NULL;", [],
+             1, "\n SQL ERROR 6 (krx.Uzyt)\nNie mozna odczytac struktury indeksow.\n"),
+        ]
+        for name, setup, companies, failures, report in cases:
+            with self.subTest(name):
+                self.reset()
+                for db in companies:
+                    company(db)
+                krxtest.sql(setup, database="krx")
+                company("firma_2")
+                krxtest.sql("ALTER TABLE firma_2.Gwarancja MODIFY Serial varchar(40) NOT NULL default '';")
+                self.assertEqual(self.run_tool(), 1, self.err)
+                self.assertIn(report, self.err)
+                self.assertTrue(self.err.endswith(incomplete(failures)), self.err[-300:])
+                self.assertEqual(self.err.count("Sprawdzam tabele firma_2."), 23)
+                self.assertIn(drift, self.read("sql_update.txt"))
+                self.assertFalse(self.exists("mysql_krx_krx.txt"))
+                self.assertFalse(self.exists("mysql_krx_mg.txt"))
 
-    def test_missing_idx_gives_status_255(self):
+    def test_missing_idx_fails_the_check_or_the_creation_script(self):
         company("firma")
         os.remove(os.path.join(self.dir, "bazy/mg/PZK.Idx"))
-        self.assertEqual(self.run_tool(), 255, self.err)
+        self.assertEqual(self.run_tool(), 1, self.err)
         self.assertIn("\nERROR : nie mozna otworzyc pliku definicji indeksow ./bazy/mg/PZK.Idx.\n", self.err)
-        self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli PZK.\n", self.err)
+        self.assertTrue(self.err.endswith(incomplete(1)), self.err[-300:])
+
+        # Menu is not compared by the update, so only its creation block fails.
+        self.reset()
+        os.remove(os.path.join(self.dir, "bazy/krx/Menu.Idx"))
+        self.assertEqual(self.run_tool(), 255, self.err)
+        self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli Menu.\n", self.err)
         # The unfinished block: every column line but the held-back last one.
-        with open(os.path.join(self.dir, "bazy/mg/PZK.Fields"), encoding="latin1") as f:
+        with open(os.path.join(self.dir, "bazy/krx/Menu.Fields"), encoding="latin1") as f:
             columns = f.read().splitlines()
-        self.assertTrue(self.read("mysql_krx_mg.txt").endswith(
-            "CREATE TABLE PZK (\n" + "".join(c + ",\n" for c in columns[:-1])))
+        self.assertTrue(self.read("mysql_krx_krx.txt").endswith(
+            "CREATE TABLE Menu (\n" + "".join(c + ",\n" for c in columns[:-1])))
+        self.assertFalse(self.exists("mysql_krx_mg.txt"))
 
     def test_missing_bazy_mg_compares_the_central_tables_only(self):
         company("firma")
@@ -216,9 +268,9 @@ class DbChk(unittest.TestCase):
         company("firma")
         shutil.chown(self.dir, "nobody")
         os.chmod(os.path.join(self.dir, "bazy/mg/Magazyn.Fields"), 0)
-        self.assertEqual(self.run_tool(as_user="nobody"), 255, self.err)
+        self.assertEqual(self.run_tool(as_user="nobody"), 1, self.err)
         self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli ./bazy/mg/Magazyn.Fields.\n", self.err)
-        self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli Magazyn\n", self.err)
+        self.assertTrue(self.err.endswith(incomplete(1)), self.err[-300:])
 
 
 class InstChk(unittest.TestCase):

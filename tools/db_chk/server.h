@@ -44,8 +44,9 @@ class Server {
   bool Format(std::string* statement, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
   // Sends the statement and stores its rows as the current result, replacing
-  // the one before. False, with "SQL ERROR 1" or "SQL ERROR 2" and the
-  // statement on standard error, when it fails or returns no rows.
+  // the one before. False, with "SQL ERROR 1" or "SQL ERROR 2", the statement
+  // and the server's error text on standard error, when it fails or returns
+  // no rows.
   bool RunQuery(const std::string& statement);
 
   // The current result: column names, and rows whose cells are nullptr for
@@ -63,6 +64,8 @@ class Server {
   int CheckDatabaseExists(const std::string& name);
 
  private:
+  void ReportQueryFailure(int number, const std::string& statement);
+
   struct ResultFree {
     void operator()(MYSQL_RES* r) const { mysql_free_result(r); }
   };

@@ -26,40 +26,36 @@ int StructureCheck::InstallMainDatabase() {
   }
   // Only the two tables the programs need before any company exists; the
   // database krx itself is left to the administrator.
-  if (ScriptCreateTable(&scripted_, "krx", "KRX_DB", "./bazy/krx/KRX_DB") == -1 ||
-      ScriptCreateTable(&scripted_, "krx", "Uzyt", "./bazy/krx/Uzyt") == -1) {
-    return 1;
+  for (const char* table : {"KRX_DB", "Uzyt"}) {
+    Count(ScriptCreateTable(&scripted_, "krx", table, std::string("./bazy/krx/") + table));
   }
-  return 0;
+  return failures_ == 0 ? 0 : 1;
 }
 
 int StructureCheck::UpdateDatabases() {
   if (!StartUpdateScript()) {
     return 1;
   }
-  if (CheckTable("krx", "KRX_DB", "./bazy/krx/KRX_DB") == -1 || CheckTable("krx", "Uzyt", "./bazy/krx/Uzyt") == -1) {
-    return 1;
+  for (const char* table : {"KRX_DB", "Uzyt"}) {
+    Count(CheckTable("krx", table, std::string("./bazy/krx/") + table));
   }
   std::unique_ptr<DIR, DirCloser> entries(opendir("bazy/mg"));
-  if (!entries) {
-    return 0;
-  }
-  while (const dirent* entry = readdir(entries.get())) {
-    std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || name.find(".Fields") == std::string_view::npos) {
-      continue;
-    }
-    std::string_view table = schema::TableNameOf(name);
-    // The name goes into statements and into the script an administrator runs.
-    if (!IsPlainName(table) || table.size() > schema::kMaxTableNameLength) {
-      std::fprintf(stderr, "\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/%s - pominieta.\n", entry->d_name);
-      continue;
-    }
-    if (CheckTypedDatabases(0, std::string(table)) == -1) {
-      return 1;
+  if (entries) {
+    while (const dirent* entry = readdir(entries.get())) {
+      std::string_view name = entry->d_name;
+      if (name == "." || name == ".." || name.find(".Fields") == std::string_view::npos) {
+        continue;
+      }
+      std::string_view table = schema::TableNameOf(name);
+      // The name goes into statements and into the script an administrator runs.
+      if (!IsPlainName(table) || table.size() > schema::kMaxTableNameLength) {
+        std::fprintf(stderr, "\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/%s - pominieta.\n", entry->d_name);
+        continue;
+      }
+      CheckTypedDatabases(0, std::string(table));
     }
   }
-  return 0;
+  return failures_ == 0 ? 0 : 1;
 }
 
 bool StructureCheck::WriteBaseList(int type) {
@@ -107,10 +103,12 @@ int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
       break;
     default:
       std::fputs("\nBLAD: Nieznany typ bazy.\n", stderr);
+      Count(-1);
       return -1;
   }
   std::fprintf(stderr, "Sprawdzam utworzone bazy %s ...", label);
   if (!WriteBaseList(type)) {
+    Count(-1);
     return -1;
   }
   int fd = open(kBaseListFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -120,19 +118,22 @@ int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
       close(fd);
     }
     std::fputs("BLAD: Nie mozna otworzyc pliku tymczasowego.\n", stderr);
+    Count(-1);
     return -1;
   }
+  // Every database is compared, whatever failed in the one before it.
+  int result = 0;
   char line[128];
   while (std::fgets(line, sizeof line, list.get()) != nullptr) {
     std::string db = line;
     if (!db.empty() && db.back() == '\n') {
       db.pop_back();
     }
-    if (CheckTable(db, table, dir + table) == -1) {
-      return 1;
+    if (Count(CheckTable(db, table, dir + table)) == -1) {
+      result = 1;
     }
   }
-  return 0;
+  return result;
 }
 
 template <typename Render>
