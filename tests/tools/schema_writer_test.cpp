@@ -157,24 +157,37 @@ TEST_F(WriterTest, MissingIdxLeavesTheUnfinishedBlockAndFails) {
   EXPECT_EQ(Script("mg"), std::string(krx::schema::kSeparatorLine) + "CREATE TABLE T (\na int(11),\n");
 }
 
-TEST_F(WriterTest, OnlyFieldsEntriesMakeBlocks) {
+TEST_F(WriterTest, OnlyNamesEndingInFieldsMakeBlocks) {
   Table("mg", "A", "a\n", "ka\n");
   Table("mg", "B", "b\n", "kb\n");
-  WriteFile(dir_ / "bazy/mg/OnlyIdx.Idx", "k\n");
-  WriteFile(dir_ / "bazy/mg/README", "notes\n");
-  ASSERT_EQ(Write("mg"), 0);
+  for (const char* backup : {"A.Fields~", "A.Fields.orig", ".A.Fields.swp", "B.Idx~", "README"}) {
+    WriteFile(dir_ / "bazy/mg" / backup, "junk\n");
+  }
+  std::string err;
+  ASSERT_EQ(Write("mg", &err), 0);
+  EXPECT_EQ(err, "");
   EXPECT_EQ(Blocks(Script("mg")), (std::multiset<std::string>{Block("A", "a,\nka\n"), Block("B", "b,\nkb\n")}));
 }
 
 TEST_F(WriterTest, EntryWithAnUnsafeTableNameIsSkipped) {
   Table("mg", "Good", "a\n", "k\n");
   Table("mg", "x;DROP", "a\n", "k\n");
-  WriteFile(dir_ / "bazy/mg/.Good.Fields.swp", "junk\n");
+  WriteFile(dir_ / "bazy/mg/Good.old.Fields", "a\n");
   std::string err;
   ASSERT_EQ(Write("mg", &err), 0);
   EXPECT_EQ(Script("mg"), Block("Good", "a,\nk\n"));
-  EXPECT_NE(err.find("x;DROP.Fields"), std::string::npos) << err;
-  EXPECT_NE(err.find(".Good.Fields.swp"), std::string::npos) << err;
+  EXPECT_NE(err.find("\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/x;DROP.Fields - pominieta.\n"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/Good.old.Fields - pominieta.\n"),
+            std::string::npos) << err;
+}
+
+TEST_F(WriterTest, IdxWithoutItsFieldsIsRefusedByName) {
+  Table("mg", "A", "a\n", "ka\n");
+  WriteFile(dir_ / "bazy/mg/Lost.Idx", "k\n");
+  std::string err;
+  EXPECT_EQ(Write("mg", &err), -1);
+  EXPECT_EQ(err, "\nBLAD: brak pliku bazy/mg/Lost.Fields - tabela Lost pominieta.\n");
 }
 
 TEST_F(WriterTest, ScriptIsNeverWrittenThroughASymbolicLink) {

@@ -223,6 +223,27 @@ class DbChk(unittest.TestCase):
                 self.assertFalse(self.exists("mysql_krx_krx.txt"))
                 self.assertFalse(self.exists("mysql_krx_mg.txt"))
 
+    def test_only_files_named_as_definitions_count(self):
+        # An editor's copies of Kpir.Fields beside it, in a company whose Kpir
+        # lacks Uwagi: one block for it, one table in the creation script.
+        add = ("# NOWE...: Uwagi varchar(40) NOT NULL default ''\n"
+               "ALTER TABLE firma.Kpir ADD Uwagi varchar(40) NOT NULL default '';\n")
+        cases = [("Kpir.Fields~", None), ("Kpir.Fields.orig", None),
+                 ("Kpir.old.Fields", "\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/Kpir.old.Fields - pominieta.\n")]
+        for backup, message in cases:
+            with self.subTest(backup):
+                self.reset()
+                company("firma")
+                krxtest.sql("ALTER TABLE firma.Kpir DROP Uwagi;")
+                shutil.copy(os.path.join(self.dir, "bazy/mg/Kpir.Fields"), os.path.join(self.dir, "bazy/mg", backup))
+                self.assertEqual(self.run_tool(), 0, self.err)
+                self.assertEqual(blocks(self.read("sql_update.txt")), [SEP + add])
+                self.assertEqual(self.read("mysql_krx_mg.txt").count("CREATE TABLE Kpir ("), 1)
+                if message:
+                    self.assertIn(message, self.err)
+                else:
+                    self.assertNotIn("BLAD", self.err)
+
     def test_missing_idx_fails_the_check_or_the_creation_script(self):
         company("firma")
         os.remove(os.path.join(self.dir, "bazy/mg/PZK.Idx"))

@@ -1,24 +1,15 @@
 #include "tools/db_chk/update.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 
 #include "tools/schema/definition_file.h"
 
 namespace krx::db_chk {
-namespace {
 
 using schema::IsPlainName;
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
-
-}  // namespace
 
 int StructureCheck::InstallMainDatabase() {
   if (!StartUpdateScript()) {
@@ -39,21 +30,10 @@ int StructureCheck::UpdateDatabases() {
   for (const char* table : {"KRX_DB", "Uzyt"}) {
     Count(CheckTable("krx", table, std::string("./bazy/krx/") + table));
   }
-  std::unique_ptr<DIR, DirCloser> entries(opendir("bazy/mg"));
-  if (entries) {
-    while (const dirent* entry = readdir(entries.get())) {
-      std::string_view name = entry->d_name;
-      if (name == "." || name == ".." || name.find(".Fields") == std::string_view::npos) {
-        continue;
-      }
-      std::string_view table = schema::TableNameOf(name);
-      // The name goes into statements and into the script an administrator runs.
-      if (!IsPlainName(table) || table.size() > schema::kMaxTableNameLength) {
-        std::fprintf(stderr, "\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/%s - pominieta.\n", entry->d_name);
-        continue;
-      }
-      CheckTypedDatabases(0, std::string(table));
-    }
+  schema::DefinitionTables definitions = schema::ListDefinitionTables("bazy/mg");
+  failures_ += definitions.refused;
+  for (const std::string& table : definitions.tables) {
+    CheckTypedDatabases(0, table);
   }
   return failures_ == 0 ? 0 : 1;
 }

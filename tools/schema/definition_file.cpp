@@ -1,6 +1,29 @@
 #include "tools/schema/definition_file.h"
 
+#include <dirent.h>
+
+#include <set>
+
 namespace krx::schema {
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* d) const { closedir(d); }
+};
+
+constexpr std::string_view kFieldsSuffix = ".Fields";
+constexpr std::string_view kIdxSuffix = ".Idx";
+
+// The name without the suffix, when it ends in it.
+bool StripSuffix(std::string_view name, std::string_view suffix, std::string_view* rest) {
+  if (name.size() < suffix.size() || name.substr(name.size() - suffix.size()) != suffix) {
+    return false;
+  }
+  *rest = name.substr(0, name.size() - suffix.size());
+  return true;
+}
+
+}  // namespace
 
 bool IsPlainName(std::string_view name) {
   if (name.empty()) {
@@ -15,8 +38,42 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
-std::string_view TableNameOf(std::string_view entry_name) {
-  return entry_name.substr(0, entry_name.find('.'));
+DefinitionTables ListDefinitionTables(const std::string& dir) {
+  DefinitionTables result;
+  std::unique_ptr<DIR, DirCloser> entries(opendir(dir.c_str()));
+  if (!entries) {
+    return result;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(entries.get())) {
+    names.emplace_back(entry->d_name);
+  }
+  std::set<std::string_view> defined;
+  std::string_view table;
+  for (const std::string& name : names) {
+    if (StripSuffix(name, kFieldsSuffix, &table)) {
+      defined.insert(table);
+    }
+  }
+  for (const std::string& name : names) {
+    bool fields = StripSuffix(name, kFieldsSuffix, &table);
+    if (!fields && !StripSuffix(name, kIdxSuffix, &table)) {
+      continue;
+    }
+    // The name goes into statements and into scripts that are run.
+    if (!IsPlainName(table) || table.size() > kMaxTableNameLength) {
+      std::fprintf(stderr, "\nBLAD: niedozwolona nazwa tabeli w pliku %s/%s - pominieta.\n", dir.c_str(),
+                   name.c_str());
+    } else if (fields) {
+      result.tables.emplace_back(table);
+    } else if (defined.count(table) == 0) {
+      std::string table_name(table);
+      std::fprintf(stderr, "\nBLAD: brak pliku %s/%s.Fields - tabela %s pominieta.\n", dir.c_str(),
+                   table_name.c_str(), table_name.c_str());
+      ++result.refused;
+    }
+  }
+  return result;
 }
 
 bool DefinitionFile::Open(const std::string& path) {

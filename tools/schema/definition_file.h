@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace krx::schema {
 
@@ -33,8 +34,23 @@ inline constexpr std::string_view kSeparatorLine = "# --------------------------
 // that it can stand in a statement or a script without quoting.
 bool IsPlainName(std::string_view name);
 
-// The table a directory entry defines: the entry's name up to its first ".".
-std::string_view TableNameOf(std::string_view entry_name);
+// The tables of one definition directory, in the order the directory lists
+// them.
+struct DefinitionTables {
+  std::vector<std::string> tables;  // one per "<table>.Fields"
+  int refused = 0;                  // ".Idx" files without their ".Fields"
+};
+
+// Lists the tables of a definition directory. Only a name that ends exactly
+// in ".Fields" or ".Idx" counts, the rest of it being the table's name, so an
+// editor's "Kpir.Fields~" or "Kpir.Fields.orig" beside "Kpir.Fields" is no
+// second definition. A rest that is not a plain name of at most
+// kMaxTableNameLength characters is skipped with its message; an ".Idx" file
+// without its ".Fields" is reported and counted in `refused`, since the
+// table it describes cannot be checked or made. Messages go to standard
+// error and name the files as "<dir>/<name>". A directory that cannot be
+// read has no tables.
+DefinitionTables ListDefinitionTables(const std::string& dir);
 
 // kTooLong has been reported on standard error when it is returned; kFailed
 // (the file could not be read) is left to the caller to report in its own
