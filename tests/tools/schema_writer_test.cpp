@@ -182,6 +182,16 @@ TEST_F(WriterTest, EntryWithAnUnsafeTableNameIsSkipped) {
             std::string::npos) << err;
 }
 
+TEST_F(WriterTest, DefinitionWithoutColumnsIsRefusedByName) {
+  for (const char* fields : {"", "\n\r\n"}) {
+    Table("mg", "Pusta", fields, "k\n");
+    std::string err;
+    EXPECT_EQ(Write("mg", &err), -1);
+    EXPECT_EQ(err, "\nBLAD: pusta definicja tabeli w pliku bazy/mg/Pusta.Fields - pominieta.\n");
+    EXPECT_EQ(Script("mg"), "");
+  }
+}
+
 TEST_F(WriterTest, IdxWithoutItsFieldsIsRefusedByName) {
   Table("mg", "A", "a\n", "ka\n");
   WriteFile(dir_ / "bazy/mg/Lost.Idx", "k\n");

@@ -244,6 +244,58 @@ class DbChk(unittest.TestCase):
                 else:
                     self.assertNotIn("BLAD", self.err)
 
+    def test_definition_contents(self):
+        # Each case changes bazy/mg before a run over two matching companies:
+        # the status, a text the run must print once, and its failed checks.
+        mg = os.path.join(self.dir, "bazy/mg")
+
+        def write(name, text):
+            with open(os.path.join(mg, name), "wb") as f:
+                f.write(text.encode("latin1"))
+
+        def crlf():
+            for name in ("Kpir.Fields", "Kpir.Idx", "Opcje.Extra"):
+                with open(os.path.join(mg, name), "rb") as f:
+                    text = f.read()
+                write(name, text.decode("latin1").replace("\n", "\r\n"))
+
+        def long_line():
+            with open(os.path.join(mg, "Kpir.Fields"), "rb") as f:
+                text = f.read().decode("latin1")
+            write("Kpir.Fields", text + "x" * 255 + "\n")
+            return text.count("\n") + 1
+
+        cases = [
+            ("empty", lambda: write("Pusta.Fields", "\n") or write("Pusta.Idx", "PRIMARY KEY (ID)\n"),
+             "\nBLAD: pusta definicja tabeli w pliku ./bazy/mg/Pusta.Fields - pominieta.\n"),
+            ("CR LF", crlf, None),
+            ("Idx without Fields", lambda: os.remove(os.path.join(mg, "Kpir.Fields")),
+             "\nBLAD: brak pliku bazy/mg/Kpir.Fields - tabela Kpir pominieta.\n"),
+            ("line of 255 characters", long_line,
+             "\nBLAD: linia %d pliku ./bazy/mg/Kpir.Fields dluzsza niz 254 znaki.\n"),
+        ]
+        for name, change, message in cases:
+            with self.subTest(name):
+                self.reset()
+                company("firma")
+                company("f2")
+                number = change()
+                status = self.run_tool()
+                script = self.read("sql_update.txt")
+                if message is None:
+                    self.assertEqual(status, 0, self.err)
+                    self.assertEqual(script, HEADER)
+                    self.assertNotIn("\r", self.read("mysql_krx_mg.txt"))
+                    self.assert_scripts_as_built()
+                    continue
+                if number:
+                    message %= number
+                self.assertEqual(status, 1, self.err)
+                self.assertEqual(self.err.count(message), 1, self.err)
+                self.assertTrue(self.err.endswith(incomplete(1)), self.err[-300:])
+                self.assertEqual(blocks(script), [])
+                self.assertNotIn("nie mozna otworzyc", self.err)
+
     def test_missing_idx_fails_the_check_or_the_creation_script(self):
         company("firma")
         os.remove(os.path.join(self.dir, "bazy/mg/PZK.Idx"))

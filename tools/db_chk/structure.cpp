@@ -234,6 +234,19 @@ bool StartUpdateScript() {
   return true;
 }
 
+bool CheckTableDefinition(const std::string& stem) {
+  switch (schema::CheckDefinition(stem)) {
+    case schema::DefinitionCheck::kUsable:
+      return true;
+    case schema::DefinitionCheck::kNoFields:
+      ReportDefinitionFile("tabeli", stem + ".Fields");
+      return false;
+    case schema::DefinitionCheck::kRefused:
+      return false;
+  }
+  return false;
+}
+
 bool CompareColumns(const std::string& db, const std::string& table, const std::string& stem) {
   return Compare(Kind::kColumns, db, table, stem);
 }

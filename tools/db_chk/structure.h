@@ -64,6 +64,11 @@ File CreateWorkingFile(const char* path);
 // when it cannot be created.
 bool StartUpdateScript();
 
+// True when the definition files "<stem>.*" can make their table; false, with
+// the reason on standard error, when they cannot, so nothing is compared with
+// them or scripted from them.
+bool CheckTableDefinition(const std::string& stem);
+
 // The (database, table) pairs that got a creation block in this run.
 using ScriptedTables = std::set<std::pair<std::string, std::string>>;
 

@@ -18,7 +18,10 @@ int StructureCheck::InstallMainDatabase() {
   // Only the two tables the programs need before any company exists; the
   // database krx itself is left to the administrator.
   for (const char* table : {"KRX_DB", "Uzyt"}) {
-    Count(ScriptCreateTable(&scripted_, "krx", table, std::string("./bazy/krx/") + table));
+    const std::string stem = std::string("./bazy/krx/") + table;
+    if (UsableDefinition(stem)) {
+      Count(ScriptCreateTable(&scripted_, "krx", table, stem));
+    }
   }
   return failures_ == 0 ? 0 : 1;
 }
@@ -28,7 +31,10 @@ int StructureCheck::UpdateDatabases() {
     return 1;
   }
   for (const char* table : {"KRX_DB", "Uzyt"}) {
-    Count(CheckTable("krx", table, std::string("./bazy/krx/") + table));
+    const std::string stem = std::string("./bazy/krx/") + table;
+    if (UsableDefinition(stem)) {
+      Count(CheckTable("krx", table, stem));
+    }
   }
   schema::DefinitionTables definitions = schema::ListDefinitionTables("bazy/mg");
   failures_ += definitions.refused;
@@ -36,6 +42,14 @@ int StructureCheck::UpdateDatabases() {
     CheckTypedDatabases(0, table);
   }
   return failures_ == 0 ? 0 : 1;
+}
+
+bool StructureCheck::UsableDefinition(const std::string& stem) {
+  if (CheckTableDefinition(stem)) {
+    return true;
+  }
+  ++failures_;
+  return false;
 }
 
 bool StructureCheck::WriteBaseList(int type) {
@@ -86,6 +100,10 @@ int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
       Count(-1);
       return -1;
   }
+  const std::string stem = dir + table;
+  if (!UsableDefinition(stem)) {
+    return -1;
+  }
   std::fprintf(stderr, "Sprawdzam utworzone bazy %s ...", label);
   if (!WriteBaseList(type)) {
     Count(-1);
@@ -109,7 +127,7 @@ int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
     if (!db.empty() && db.back() == '\n') {
       db.pop_back();
     }
-    if (Count(CheckTable(db, table, dir + table)) == -1) {
+    if (Count(CheckTable(db, table, stem)) == -1) {
       result = 1;
     }
   }

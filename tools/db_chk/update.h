@@ -29,8 +29,8 @@ class StructureCheck {
   int UpdateDatabases();
 
   // One table of "bazy/mg" in every database of KRX_DB of the given type:
-  // 0 when all were compared, 1 when one or more failed, -1 when the list
-  // could not be read.
+  // 0 when all were compared, 1 when one or more failed, -1 when none could
+  // be (the definition was refused or the list could not be read).
   int CheckTypedDatabases(int type, const std::string& table);
 
   // Creation block when the table is missing, comparison otherwise. 0 or -1.
@@ -53,6 +53,10 @@ class StructureCheck {
   // file. False, with the message, when it cannot be created or written.
   template <typename Render>
   bool WriteLiveLines(Render render);
+
+  // Checks a table's definition files once, before any database is compared
+  // with them; a refused definition counts as a failed check.
+  bool UsableDefinition(const std::string& stem);
 
   bool WriteBaseList(int type);
 

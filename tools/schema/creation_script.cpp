@@ -56,6 +56,15 @@ int CloseScript(ScriptFile script, int result) {
 
 bool WriteBlock(std::FILE* out, const std::string& dir, const std::string& table) {
   const std::string stem = dir + "/" + table;
+  switch (CheckDefinition(stem)) {
+    case DefinitionCheck::kNoFields:
+      ReportDefinitionFailure(table, false);
+      return false;
+    case DefinitionCheck::kRefused:
+      return false;
+    case DefinitionCheck::kUsable:
+      break;
+  }
   const std::string opening = std::string(kSeparatorLine) + "CREATE TABLE " + table + " (\n";
   switch (WriteTableStatement(out, stem, opening)) {
     case TableStatement::kFieldsFailed:

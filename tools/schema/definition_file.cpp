@@ -23,6 +23,16 @@ bool StripSuffix(std::string_view name, std::string_view suffix, std::string_vie
   return true;
 }
 
+// Reads to the end of an opened file; tells whether any line was not empty.
+LineRead ReadToEnd(DefinitionFile& file, bool* any_line) {
+  std::string line;
+  LineRead read;
+  while ((read = file.Next(line)) == LineRead::kLine) {
+    *any_line = *any_line || !line.empty();
+  }
+  return read;
+}
+
 }  // namespace
 
 bool IsPlainName(std::string_view name) {
@@ -107,6 +117,35 @@ LineRead DefinitionFile::Next(std::string& line) {
     return LineRead::kEnd;
   }
   return LineRead::kLine;
+}
+
+DefinitionCheck CheckDefinition(const std::string& stem) {
+  const std::string fields_path = stem + ".Fields";
+  DefinitionFile fields;
+  if (!fields.Open(fields_path)) {
+    return DefinitionCheck::kNoFields;
+  }
+  bool any_line = false;
+  switch (ReadToEnd(fields, &any_line)) {
+    case LineRead::kFailed:
+      return DefinitionCheck::kNoFields;
+    case LineRead::kTooLong:
+      return DefinitionCheck::kRefused;
+    default:
+      break;
+  }
+  // With no column the statement would read "CREATE TABLE t (\n\n)".
+  if (!any_line) {
+    std::fprintf(stderr, "\nBLAD: pusta definicja tabeli w pliku %s - pominieta.\n", fields_path.c_str());
+    return DefinitionCheck::kRefused;
+  }
+  for (const char* extension : {".Idx", ".Extra"}) {
+    DefinitionFile other;
+    if (other.Open(stem + extension) && ReadToEnd(other, &any_line) == LineRead::kTooLong) {
+      return DefinitionCheck::kRefused;
+    }
+  }
+  return DefinitionCheck::kUsable;
 }
 
 void HeldLineCopier::Take(std::string_view line) {

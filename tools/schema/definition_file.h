@@ -78,6 +78,17 @@ class DefinitionFile {
   std::size_t line_number_ = 0;
 };
 
+enum class DefinitionCheck { kUsable, kNoFields, kRefused };
+
+// Reads the definition files of one table before anything is made from them.
+// kRefused, with the reason and the file on standard error, when they cannot
+// make the table: "<stem>.Fields" holds no definition line, or a line of it,
+// of "<stem>.Idx" or of "<stem>.Extra" is too long. kNoFields, for the caller
+// to report in its own words, when "<stem>.Fields" cannot be opened or read.
+// A missing or unreadable ".Idx" or ".Extra" is left to the writer that needs
+// it.
+DefinitionCheck CheckDefinition(const std::string& stem);
+
 // Writes definition lines as the body of a CREATE TABLE statement: every line
 // but the last is followed by ",". One line is held back until the next one
 // is known; an empty held line is dropped when another line follows, so an
