@@ -100,9 +100,9 @@ TEST(Names, LikePatternMatchesOnlyTheName) {
 }
 
 TEST(Names, ScriptQuotesANameThatBeginsWithADigit) {
-  EXPECT_EQ(ScriptName("firma"), "firma");
-  EXPECT_EQ(ScriptName("2005"), "`2005`");
-  EXPECT_EQ(ScriptName("1e5"), "`1e5`");
+  EXPECT_EQ(krx::schema::ScriptName("firma"), "firma");
+  EXPECT_EQ(krx::schema::ScriptName("2005"), "`2005`");
+  EXPECT_EQ(krx::schema::ScriptName("1e5"), "`1e5`");
 }
 
 // Options: each case runs the parser on its own copy of argv.

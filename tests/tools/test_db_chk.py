@@ -245,8 +245,9 @@ class DbChk(unittest.TestCase):
                     self.assertNotIn("BLAD", self.err)
 
     def test_definition_contents(self):
-        # Each case changes bazy/mg before a run over two matching companies:
-        # the status, a text the run must print once, and its failed checks.
+        # Each case changes bazy/mg before a run over two matching companies.
+        # A refused definition prints its message once and is one failed
+        # check; an accepted one is checked by the case's own function.
         mg = os.path.join(self.dir, "bazy/mg")
 
         def write(name, text):
@@ -265,10 +266,32 @@ class DbChk(unittest.TestCase):
             write("Kpir.Fields", text + "x" * 255 + "\n")
             return text.count("\n") + 1
 
+        def table_2005():
+            shutil.copy(os.path.join(mg, "Kategoria.Fields"), os.path.join(mg, "2005.Fields"))
+            shutil.copy(os.path.join(mg, "Kategoria.Idx"), os.path.join(mg, "2005.Idx"))
+
+        def as_built():
+            self.assertEqual(self.read("sql_update.txt"), HEADER)
+            self.assertNotIn("\r", self.read("mysql_krx_mg.txt"))
+            self.assert_scripts_as_built()
+
+        def quoted():
+            script = self.read("sql_update.txt")
+            self.assertEqual(script.count("CREATE TABLE firma.`2005` (\n"), 1)
+            self.assertEqual(script.count("CREATE TABLE f2.`2005` (\n"), 1)
+            self.assertIn("CREATE TABLE `2005` (\n", self.read("mysql_krx_mg.txt"))
+            # Both scripts can be applied.
+            krxtest.sql(script.encode("latin1"))
+            krxtest.sql("CREATE DATABASE nowa;")
+            krxtest.sql(self.read("mysql_krx_mg.txt").encode("latin1"), database="nowa")
+            self.assertEqual(self.run_tool(), 0, self.err)
+            self.assertEqual(self.read("sql_update.txt"), HEADER)
+
         cases = [
             ("empty", lambda: write("Pusta.Fields", "\n") or write("Pusta.Idx", "PRIMARY KEY (ID)\n"),
              "\nBLAD: pusta definicja tabeli w pliku ./bazy/mg/Pusta.Fields - pominieta.\n"),
-            ("CR LF", crlf, None),
+            ("CR LF", crlf, as_built),
+            ("table 2005", table_2005, quoted),
             ("Idx without Fields", lambda: os.remove(os.path.join(mg, "Kpir.Fields")),
              "\nBLAD: brak pliku bazy/mg/Kpir.Fields - tabela Kpir pominieta.\n"),
             ("line of 255 characters", long_line,
@@ -282,11 +305,9 @@ class DbChk(unittest.TestCase):
                 number = change()
                 status = self.run_tool()
                 script = self.read("sql_update.txt")
-                if message is None:
+                if callable(message):
                     self.assertEqual(status, 0, self.err)
-                    self.assertEqual(script, HEADER)
-                    self.assertNotIn("\r", self.read("mysql_krx_mg.txt"))
-                    self.assert_scripts_as_built()
+                    message()
                     continue
                 if number:
                     message %= number

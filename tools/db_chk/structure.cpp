@@ -12,6 +12,7 @@ namespace {
 
 using schema::DefinitionFile;
 using schema::LineRead;
+using schema::ScriptName;
 
 int IndexOf(const std::vector<std::string>& names, const char* name) {
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -207,13 +208,6 @@ std::string RenderKey(const KeyColumns& at, Cells row) {
     return std::string("UNIQUE KEY ") + key + " (" + column + ")";
   }
   return std::string("KEY ") + key + " (" + column + ")";
-}
-
-std::string ScriptName(std::string_view name) {
-  if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
-    return "`" + std::string(name) + "`";
-  }
-  return std::string(name);
 }
 
 File CreateWorkingFile(const char* path) {

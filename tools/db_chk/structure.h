@@ -46,11 +46,6 @@ std::string RenderColumn(const FieldColumns& at, Cells row);
 // line, one per key column.
 std::string RenderKey(const KeyColumns& at, Cells row);
 
-// A database or table name as the update script writes it: as it is, or in
-// backticks when it begins with a digit (unquoted, "2005" or "1e5" would read
-// as a number).
-std::string ScriptName(std::string_view name);
-
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };

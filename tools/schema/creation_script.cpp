@@ -65,7 +65,7 @@ bool WriteBlock(std::FILE* out, const std::string& dir, const std::string& table
     case DefinitionCheck::kUsable:
       break;
   }
-  const std::string opening = std::string(kSeparatorLine) + "CREATE TABLE " + table + " (\n";
+  const std::string opening = std::string(kSeparatorLine) + "CREATE TABLE " + ScriptName(table) + " (\n";
   switch (WriteTableStatement(out, stem, opening)) {
     case TableStatement::kFieldsFailed:
       ReportDefinitionFailure(table, false);

@@ -48,6 +48,13 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
+std::string ScriptName(std::string_view name) {
+  if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+    return "`" + std::string(name) + "`";
+  }
+  return std::string(name);
+}
+
 DefinitionTables ListDefinitionTables(const std::string& dir) {
   DefinitionTables result;
   std::unique_ptr<DIR, DirCloser> entries(opendir(dir.c_str()));

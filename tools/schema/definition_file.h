@@ -34,6 +34,11 @@ inline constexpr std::string_view kSeparatorLine = "# --------------------------
 // that it can stand in a statement or a script without quoting.
 bool IsPlainName(std::string_view name);
 
+// A database or table name as every script the tools write has it: as it is,
+// or in backticks when it begins with a digit (unquoted, "2005" or "1e5"
+// would read as a number).
+std::string ScriptName(std::string_view name);
+
 // The tables of one definition directory, in the order the directory lists
 // them.
 struct DefinitionTables {
