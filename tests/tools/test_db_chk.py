@@ -317,6 +317,28 @@ class DbChk(unittest.TestCase):
                 self.assertEqual(blocks(script), [])
                 self.assertNotIn("nie mozna otworzyc", self.err)
 
+    def test_column_names_compare_without_regard_to_case(self):
+        # The company's Kpir column Uwagi renamed in another case, with its
+        # definition kept or changed, and the blocks the run must write.
+        cases = [
+            ("uwagi varchar(40) NOT NULL default ''", []),
+            ("UWAGI varchar(40) NOT NULL default 'brak'",
+             [SEP + "# BYLO...: UWAGI varchar(40) NOT NULL default 'brak'\n"
+                    "# BEDZIE.: Uwagi varchar(40) NOT NULL default ''\n"
+                    "ALTER TABLE firma.Kpir CHANGE Uwagi Uwagi varchar(40) NOT NULL default '';\n"]),
+        ]
+        for live, expected in cases:
+            with self.subTest(live):
+                self.reset()
+                company("firma")
+                krxtest.sql("ALTER TABLE firma.Kpir CHANGE Uwagi %s;" % live)
+                self.assertEqual(self.run_tool(), 0, self.err)
+                script = self.read("sql_update.txt")
+                self.assertEqual(blocks(script), expected)
+                krxtest.sql(script.encode("latin1"))
+                self.assertEqual(self.run_tool(), 0, self.err)
+                self.assertEqual(self.read("sql_update.txt"), HEADER)
+
     def test_missing_idx_fails_the_check_or_the_creation_script(self):
         company("firma")
         os.remove(os.path.join(self.dir, "bazy/mg/PZK.Idx"))

@@ -76,9 +76,40 @@ bool ReadLiveLines(std::vector<std::string>* lines) {
   return true;
 }
 
-bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+enum class Kind { kColumns, kKeys };
+
+// The column a rendered or defined column line is about: its first word, so
+// "Nr" is not taken for "Nr_dowodu".
+std::string_view ColumnName(std::string_view line) { return line.substr(0, line.find(' ')); }
+
+// The server takes column names without regard to case, so "uwagi" is the
+// column a definition calls "Uwagi".
+bool SameColumnName(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A live line that is the definition line: keys byte for byte, columns with
+// their names compared as the server compares them.
+bool Matches(Kind kind, std::string_view live, std::string_view definition) {
+  if (kind == Kind::kKeys) {
+    return live == definition;
+  }
+  std::string_view name = ColumnName(definition);
+  return SameColumnName(ColumnName(live), name) && live.substr(name.size()) == definition.substr(name.size());
+}
+
+bool HasLine(Kind kind, const std::vector<std::string>& lines, const std::string& wanted) {
   for (const std::string& line : lines) {
-    if (line == wanted) {
+    if (Matches(kind, line, wanted)) {
       return true;
     }
   }
@@ -98,11 +129,10 @@ bool ScriptColumn(const std::vector<std::string>& live, const std::string& db, c
   if (!script) {
     return false;
   }
-  // The name is followed by a blank, so "Nr" does not find "Nr_dowodu".
-  std::string name = definition.substr(0, definition.find(' '));
+  std::string name(ColumnName(definition));
   const std::string* found = nullptr;
   for (const std::string& line : live) {
-    if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == ' ') {
+    if (SameColumnName(ColumnName(line), name)) {
       found = &line;
       break;
     }
@@ -125,8 +155,6 @@ bool ScriptColumn(const std::vector<std::string>& live, const std::string& db, c
   }
   return true;
 }
-
-enum class Kind { kColumns, kKeys };
 
 bool Compare(Kind kind, const std::string& db, const std::string& table, const std::string& stem) {
   std::fprintf(stderr, kind == Kind::kColumns ? "Porownanie kolumn tabeli %s.%s ..." : "Porownanie indeksow tabeli %s.%s ...",
@@ -155,7 +183,7 @@ bool Compare(Kind kind, const std::string& db, const std::string& table, const s
       return false;
     }
     // An empty line defines nothing (the creation scripts drop it too).
-    if (line.empty() || HasLine(live, line)) {
+    if (line.empty() || HasLine(kind, live, line)) {
       continue;
     }
     if (kind == Kind::kKeys) {
