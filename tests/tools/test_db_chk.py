@@ -8,11 +8,13 @@ administrator account. Run one test per private server:
 """
 
 import configparser
+import errno
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import krxtest
@@ -77,6 +79,42 @@ class DbChk(unittest.TestCase):
 
     def exists(self, name):
         return os.path.exists(os.path.join(self.dir, name))
+
+    def run_tool_losing_the_server(self):
+        """Runs the tool with bazy/mg/Kpir.Fields as a named pipe: while the
+        tool waits to read it, its connection is killed; then it reads on."""
+        path = os.path.join(self.dir, "bazy/mg/Kpir.Fields")
+        with open(path, "rb") as f:
+            text = f.read()
+        os.remove(path)
+        os.mkfifo(path)
+        argv = [TOOL, "-h", "localhost", "-u", self.user, "-p", self.password]
+        proc = subprocess.Popen(argv, cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            deadline = time.monotonic() + 60
+            while True:
+                try:
+                    fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+                    break
+                except OSError as e:
+                    if e.errno != errno.ENXIO or time.monotonic() > deadline:
+                        raise
+                    time.sleep(0.05)
+            ids = krxtest.sql("SELECT ID FROM information_schema.PROCESSLIST "
+                              "WHERE DB='mysql' AND ID<>CONNECTION_ID();").split()[1:]
+            self.assertEqual(len(ids), 1, ids)
+            krxtest.sql("KILL CONNECTION %s;" % ids[0].decode())
+            os.set_blocking(fd, True)
+            os.write(fd, text)
+            os.close(fd)
+            out, err = proc.communicate(timeout=120)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.out = out.decode("latin1")
+        self.err = err.decode("latin1")
+        return proc.returncode
 
     def run_tool(self, *args, as_user=None):
         argv = [TOOL] + list(args) if args else [TOOL, "-h", "localhost", "-u", self.user, "-p", self.password]
@@ -222,6 +260,59 @@ class DbChk(unittest.TestCase):
                 self.assertIn(drift, self.read("sql_update.txt"))
                 self.assertFalse(self.exists("mysql_krx_krx.txt"))
                 self.assertFalse(self.exists("mysql_krx_mg.txt"))
+
+    def test_incomplete_update_script_says_so_or_is_not_left(self):
+        # Each case leaves checks undone; the update script must then start
+        # with its mark, or be gone when the run compared nothing or lost the
+        # server, never look like the complete one of an earlier run.
+        marked = "# NIEPELNE: bledow %d, plik nie obejmuje wszystkich tabel\n"
+
+        def table_without_keys():
+            company("firma")
+            krxtest.sql("ALTER TABLE firma.Gwarancja DROP KEY WZ_ID;")
+            return self.run_tool()
+
+        def install_without_a_definition():
+            krxtest.sql("DROP DATABASE krx;")
+            os.remove(os.path.join(self.dir, "bazy/krx/KRX_DB.Fields"))
+            return self.run_tool()
+
+        def no_bazy():
+            company("firma")
+            shutil.rmtree(os.path.join(self.dir, "bazy"))
+            return self.run_tool()
+
+        def server_lost():
+            company("firma")
+            status = self.run_tool_losing_the_server()
+            # Nothing more is tried once the server is gone.
+            self.assertRegex(self.err, "\nSQL ERROR 1\nCOMMAND: SELECT DB_Name FROM krx.KRX_DB WHERE Typ=0\n"
+                                       "(Server has gone away|Lost connection)[^\n]*\n" + incomplete(1) + "$")
+            return status
+
+        # The case, its failed checks, and the tables created by the script
+        # that is kept (None: no script).
+        cases = [
+            (table_without_keys, 1, []),
+            (install_without_a_definition, 1, ["Uzyt"]),
+            (no_bazy, 2, None),
+            (server_lost, 1, None),
+        ]
+        for run, failures, created in cases:
+            with self.subTest(run.__name__):
+                self.reset()
+                with open(os.path.join(self.dir, "sql_update.txt"), "w") as f:
+                    f.write(HEADER)
+                self.assertEqual(run(), 1, self.err)
+                self.assertTrue(self.err.endswith(incomplete(failures)), self.err[-300:])
+                self.assertFalse(self.exists("mysql_krx_krx.txt"))
+                self.assertFalse(self.exists("mysql_krx_mg.txt"))
+                self.assertEqual(sorted(n for n in os.listdir(self.dir) if n != "bazy"),
+                                 [] if created is None else ["sql_update.txt"])
+                if created is not None:
+                    script = self.read("sql_update.txt")
+                    self.assertTrue(script.startswith(marked % failures + HEADER), script[:200])
+                    self.assertEqual([b.split("# NOWA TABELA: ")[1].split("\n")[0] for b in blocks(script)], created)
 
     def test_only_files_named_as_definitions_count(self):
         # An editor's copies of Kpir.Fields beside it, in a company whose Kpir

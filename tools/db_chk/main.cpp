@@ -94,6 +94,12 @@ int main(int argc, char** argv) {
       result = krx::schema::WriteCreationScript("mg");
     }
   }
+  // A script from a run that compared nothing, or lost the server midway,
+  // would pass for a complete one; any other incomplete script says so.
+  if (check.Failures() > 0 &&
+      (server.Lost() || !check.ReadAnyDefinition() || !MarkUpdateScriptIncomplete(check.Failures()))) {
+    unlink(kUpdateScript);
+  }
   server.Disconnect();
   RemoveTempFiles();
   if (check.Failures() > 0) {

@@ -1,5 +1,6 @@
 #include "tools/db_chk/server.h"
 
+#include <errmsg.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -90,6 +91,8 @@ bool Server::RunQuery(const std::string& statement) {
 }
 
 void Server::ReportQueryFailure(int number, const std::string& statement) {
+  unsigned error = mysql_errno(conn_);
+  lost_ = lost_ || error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST || error == CR_SERVER_LOST_EXTENDED;
   std::fprintf(stderr, "\nSQL ERROR %d\nCOMMAND: %s\n", number, statement.c_str());
   // A statement that returned no rows leaves no error text.
   if (*mysql_error(conn_) != '\0') {

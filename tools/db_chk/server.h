@@ -56,6 +56,10 @@ class Server {
   // Next row of the current result, or nullptr after the last.
   MYSQL_ROW FetchRow();
 
+  // True once a statement failed because the connection to the server was
+  // lost; every statement after it would fail too.
+  bool Lost() const { return lost_; }
+
   // Escapes a value for a quoted SQL text on this connection.
   std::string Escape(std::string_view value);
 
@@ -73,6 +77,7 @@ class Server {
   std::unique_ptr<MYSQL_RES, ResultFree> result_;
   std::vector<std::string> names_;
   unsigned row_count_ = 0;
+  bool lost_ = false;
 };
 
 // The LIKE pattern that matches exactly this name: "\", "_" and "%" lose

@@ -269,6 +269,37 @@ bool CheckTableDefinition(const std::string& stem) {
   return false;
 }
 
+bool MarkUpdateScriptIncomplete(int failures) {
+  char temp_path[] = "./sql_update.XXXXXX";
+  int fd = mkostemp(temp_path, O_CLOEXEC);
+  File out(fd >= 0 ? fdopen(fd, "w") : nullptr);
+  if (!out && fd >= 0) {
+    close(fd);
+  }
+  File in = OpenFile(kUpdateScript, O_RDONLY, "r");
+  bool written = out && in;
+  if (written) {
+    std::fprintf(out.get(), "# NIEPELNE: bledow %d, plik nie obejmuje wszystkich tabel\n", failures);
+    char buffer[8192];
+    std::size_t length;
+    while ((length = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+      std::fwrite(buffer, 1, length, out.get());
+    }
+    written = !std::ferror(in.get());
+  }
+  if (out) {
+    written = std::fclose(out.release()) == 0 && written;
+  }
+  if (written && std::rename(temp_path, kUpdateScript) == 0) {
+    return true;
+  }
+  if (fd >= 0) {
+    unlink(temp_path);
+  }
+  std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
+  return false;
+}
+
 bool CompareColumns(const std::string& db, const std::string& table, const std::string& stem) {
   return Compare(Kind::kColumns, db, table, stem);
 }

@@ -64,6 +64,13 @@ bool StartUpdateScript();
 // them or scripted from them.
 bool CheckTableDefinition(const std::string& stem);
 
+// Puts "# NIEPELNE: bledow <n>, plik nie obejmuje wszystkich tabel" before
+// the header of the update script, a comment that tells whoever runs it that
+// failed checks left tables out. The script is rewritten through a temporary
+// file in the current directory and renamed over. False, with the message,
+// when that fails; the script is then as it was.
+bool MarkUpdateScriptIncomplete(int failures);
+
 // The (database, table) pairs that got a creation block in this run.
 using ScriptedTables = std::set<std::pair<std::string, std::string>>;
 

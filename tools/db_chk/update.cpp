@@ -30,22 +30,30 @@ int StructureCheck::UpdateDatabases() {
   if (!StartUpdateScript()) {
     return 1;
   }
+  // Once the server is gone every further check would fail the same way.
   for (const char* table : {"KRX_DB", "Uzyt"}) {
     const std::string stem = std::string("./bazy/krx/") + table;
     if (UsableDefinition(stem)) {
       Count(CheckTable("krx", table, stem));
+    }
+    if (server_->Lost()) {
+      return 1;
     }
   }
   schema::DefinitionTables definitions = schema::ListDefinitionTables("bazy/mg");
   failures_ += definitions.refused;
   for (const std::string& table : definitions.tables) {
     CheckTypedDatabases(0, table);
+    if (server_->Lost()) {
+      return 1;
+    }
   }
   return failures_ == 0 ? 0 : 1;
 }
 
 bool StructureCheck::UsableDefinition(const std::string& stem) {
   if (CheckTableDefinition(stem)) {
+    read_definition_ = true;
     return true;
   }
   ++failures_;
@@ -129,6 +137,9 @@ int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
     }
     if (Count(CheckTable(db, table, stem)) == -1) {
       result = 1;
+      if (server_->Lost()) {
+        break;
+      }
     }
   }
   return result;

@@ -40,6 +40,10 @@ class StructureCheck {
   // The checks that failed so far.
   int Failures() const { return failures_; }
 
+  // True once the definition files of a table were read and accepted: a run
+  // without it compared nothing.
+  bool ReadAnyDefinition() const { return read_definition_; }
+
  private:
   // Counts a check's result of -1 as a failed check; gives the result back.
   int Count(int result) {
@@ -64,6 +68,7 @@ class StructureCheck {
   ScriptedTables scripted_;
   std::set<std::string> reported_names_;
   int failures_ = 0;
+  bool read_definition_ = false;
 };
 
 }  // namespace krx::db_chk
