@@ -268,6 +268,27 @@ TEST_F(UpdateScriptTest, CreationBlockOncePerPairWithExtraBetweenUseLines) {
                           "use krx;\n");
 }
 
+TEST_F(UpdateScriptTest, CreationBlockIsAppendedWholeOrNotAtAll) {
+  Write("bazy/mg/Broken.Fields", "ID int(11) NOT NULL auto_increment\nNr int(11) NOT NULL default '0'\n");
+  Write("bazy/mg/Kat.Fields", "ID int(11) NOT NULL auto_increment\n");
+  Write("bazy/mg/Kat.Idx", "PRIMARY KEY (ID)\n");
+  ScriptedTables scripted;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ScriptCreateTable(&scripted, "firma", "Broken", "./bazy/mg/Broken"), -1);
+  EXPECT_EQ(ScriptCreateTable(&scripted, "firma", "Kat", "./bazy/mg/Kat"), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("\nERROR : nie mozna otworzyc pliku definicji tabeli ./bazy/mg/Broken.Idx.\n"),
+            std::string::npos) << err;
+  EXPECT_EQ(Blocks(), kSep +
+                          "# W BAZIE....: firma\n"
+                          "# NOWA TABELA: Kat\n"
+                          "CREATE TABLE firma.Kat (\n"
+                          "ID int(11) NOT NULL auto_increment,\n"
+                          "PRIMARY KEY (ID)\n"
+                          ") ENGINE=InnoDB DEFAULT CHARSET=latin1;\n"
+                          "\n");
+}
+
 TEST_F(UpdateScriptTest, WorkingFilesAreNeverWrittenThroughALink) {
   Write("victim", "keep\n");
   fs::remove(kUpdateScript);

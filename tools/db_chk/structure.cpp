@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "tools/schema/definition_file.h"
@@ -74,6 +75,45 @@ bool ReadLiveLines(std::vector<std::string>* lines) {
     lines->push_back(line);
   }
   return true;
+}
+
+// Writes the creation block of a missing table: its CREATE TABLE statement
+// and, between "use" lines, its ".Extra" statements. False, with the message,
+// when a definition file cannot be read.
+bool WriteCreationBlock(std::FILE* out, const std::string& db, const std::string& table, const std::string& stem) {
+  const std::string db_name = ScriptName(db);
+  const std::string table_name = ScriptName(table);
+  const std::string opening = std::string(schema::kSeparatorLine) + "# W BAZIE....: " + db_name + "\n" +
+                              "# NOWA TABELA: " + table_name + "\n" + "CREATE TABLE " + db_name + "." +
+                              table_name + " (\n";
+  switch (schema::WriteTableStatement(out, stem, opening)) {
+    case schema::TableStatement::kFieldsFailed:
+      ReportDefinitionFile("tabeli", stem + ".Fields");
+      return false;
+    case schema::TableStatement::kIdxFailed:
+      ReportDefinitionFile("tabeli", stem + ".Idx");
+      return false;
+    case schema::TableStatement::kReported:
+      return false;
+    case schema::TableStatement::kWritten:
+      break;
+  }
+  const std::string extra_path = stem + ".Extra";
+  if (access(extra_path.c_str(), R_OK) != 0) {
+    return true;
+  }
+  DefinitionFile extra;
+  if (!extra.Open(extra_path)) {
+    ReportDefinitionFile("tabeli", extra_path);
+    return false;
+  }
+  std::fprintf(out, "use %s;\n", db_name.c_str());
+  LineRead read = schema::CopyLines(out, extra);
+  if (read == LineRead::kFailed) {
+    ReportDefinitionFile("tabeli", extra_path);
+  }
+  std::fputs("use krx;\n", out);
+  return read == LineRead::kEnd;
 }
 
 enum class Kind { kColumns, kKeys };
@@ -314,45 +354,27 @@ int ScriptCreateTable(ScriptedTables* scripted, const std::string& db, const std
     return 0;
   }
   std::fprintf(stderr, "Zakladam tabele %s.%s ...", db.c_str(), table.c_str());
+  // The block is made whole before it goes into the script: the run goes on
+  // after a failure, and an unfinished CREATE TABLE would swallow the
+  // statements appended after it.
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* block = open_memstream(&text, &size);
+  if (block == nullptr) {
+    std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
+    return -1;
+  }
+  bool made = WriteCreationBlock(block, db, table, stem);
+  std::fclose(block);
+  std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+  if (!made) {
+    return -1;
+  }
   File script = AppendToUpdateScript();
   if (!script) {
     return -1;
   }
-  std::FILE* out = script.get();
-  const std::string db_name = ScriptName(db);
-  const std::string table_name = ScriptName(table);
-  const std::string opening = std::string(schema::kSeparatorLine) + "# W BAZIE....: " + db_name + "\n" +
-                              "# NOWA TABELA: " + table_name + "\n" + "CREATE TABLE " + db_name + "." +
-                              table_name + " (\n";
-  switch (schema::WriteTableStatement(out, stem, opening)) {
-    case schema::TableStatement::kFieldsFailed:
-      ReportDefinitionFile("tabeli", stem + ".Fields");
-      return -1;
-    case schema::TableStatement::kIdxFailed:
-      ReportDefinitionFile("tabeli", stem + ".Idx");
-      return -1;
-    case schema::TableStatement::kReported:
-      return -1;
-    case schema::TableStatement::kWritten:
-      break;
-  }
-  const std::string extra_path = stem + ".Extra";
-  if (access(extra_path.c_str(), R_OK) == 0) {
-    DefinitionFile extra;
-    if (!extra.Open(extra_path)) {
-      ReportDefinitionFile("tabeli", extra_path);
-      return -1;
-    }
-    std::fprintf(out, "use %s;\n", db_name.c_str());
-    LineRead read = schema::CopyLines(out, extra);
-    if (read != LineRead::kEnd) {
-      if (read == LineRead::kFailed) {
-        ReportDefinitionFile("tabeli", extra_path);
-      }
-      return -1;
-    }
-    std::fputs("use krx;\n", out);
-  }
+  std::fwrite(text, 1, size, script.get());
   if (std::fclose(script.release()) != 0) {
     std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
     return -1;
