@@ -98,21 +98,10 @@ bool WriteCreationBlock(std::FILE* out, const std::string& db, const std::string
     case schema::TableStatement::kWritten:
       break;
   }
-  const std::string extra_path = stem + ".Extra";
-  if (access(extra_path.c_str(), R_OK) != 0) {
-    return true;
-  }
-  DefinitionFile extra;
-  if (!extra.Open(extra_path)) {
-    ReportDefinitionFile("tabeli", extra_path);
-    return false;
-  }
-  std::fprintf(out, "use %s;\n", db_name.c_str());
-  LineRead read = schema::CopyLines(out, extra);
+  LineRead read = schema::CopyExtraStatements(out, stem, "use " + db_name + ";\n", "use krx;\n");
   if (read == LineRead::kFailed) {
-    ReportDefinitionFile("tabeli", extra_path);
+    ReportDefinitionFile("tabeli", stem + ".Extra");
   }
-  std::fputs("use krx;\n", out);
   return read == LineRead::kEnd;
 }
 

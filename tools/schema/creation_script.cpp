@@ -78,16 +78,7 @@ bool WriteBlock(std::FILE* out, const std::string& dir, const std::string& table
     case TableStatement::kWritten:
       break;
   }
-  const std::string extra_path = stem + ".Extra";
-  if (access(extra_path.c_str(), R_OK) != 0) {
-    return true;
-  }
-  DefinitionFile extra;
-  if (!extra.Open(extra_path)) {
-    ReportDefinitionFailure(table, true);
-    return false;
-  }
-  LineRead read = CopyLines(out, extra);
+  LineRead read = CopyExtraStatements(out, stem, "", "");
   if (read == LineRead::kFailed) {
     ReportDefinitionFailure(table, true);
   }

@@ -1,6 +1,7 @@
 #include "tools/schema/definition_file.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -203,13 +204,24 @@ TableStatement WriteTableStatement(std::FILE* out, const std::string& stem, std:
   return TableStatement::kWritten;
 }
 
-LineRead CopyLines(std::FILE* out, DefinitionFile& file) {
+LineRead CopyExtraStatements(std::FILE* out, const std::string& stem, std::string_view before,
+                             std::string_view after) {
+  const std::string path = stem + ".Extra";
+  if (access(path.c_str(), R_OK) != 0) {
+    return LineRead::kEnd;
+  }
+  DefinitionFile extra;
+  if (!extra.Open(path)) {
+    return LineRead::kFailed;
+  }
+  std::fwrite(before.data(), 1, before.size(), out);
   std::string line;
   LineRead read;
-  while ((read = file.Next(line)) == LineRead::kLine) {
+  while ((read = extra.Next(line)) == LineRead::kLine) {
     std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
   }
+  std::fwrite(after.data(), 1, after.size(), out);
   return read;
 }
 

@@ -131,8 +131,11 @@ enum class TableStatement { kWritten, kFieldsFailed, kIdxFailed, kReported };
 // opened.
 TableStatement WriteTableStatement(std::FILE* out, const std::string& stem, std::string_view opening);
 
-// Copies every line of an opened file to `out`, each followed by a line
-// feed; kEnd when all were copied, else what stopped the copy.
-LineRead CopyLines(std::FILE* out, DefinitionFile& file);
+// Copies the lines of "<stem>.Extra", when it exists and is readable, each
+// followed by a line feed, with `before` ahead of them and `after` behind.
+// kEnd when there is no such file or all of it was copied, else what stopped
+// the copy (kFailed also when the file cannot be opened).
+LineRead CopyExtraStatements(std::FILE* out, const std::string& stem, std::string_view before,
+                             std::string_view after);
 
 }  // namespace krx::schema
