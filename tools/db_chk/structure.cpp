@@ -314,7 +314,7 @@ bool MarkUpdateScriptIncomplete(int failures) {
     while ((length = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
       std::fwrite(buffer, 1, length, out.get());
     }
-    written = !std::ferror(in.get());
+    written = !std::ferror(in.get()) && !std::ferror(out.get());
   }
   if (out) {
     written = std::fclose(out.release()) == 0 && written;
@@ -363,8 +363,8 @@ int ScriptCreateTable(ScriptedTables* scripted, const std::string& db, const std
   if (!script) {
     return -1;
   }
-  std::fwrite(text, 1, size, script.get());
-  if (std::fclose(script.release()) != 0) {
+  bool appended = std::fwrite(text, 1, size, script.get()) == size;
+  if (std::fclose(script.release()) != 0 || !appended) {
     std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
     return -1;
   }

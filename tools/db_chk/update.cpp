@@ -105,7 +105,7 @@ int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
       break;
     default:
       std::fputs("\nBLAD: Nieznany typ bazy.\n", stderr);
-      Count(-1);
+      ++failures_;
       return -1;
   }
   const std::string stem = dir + table;
@@ -114,7 +114,7 @@ int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
   }
   std::fprintf(stderr, "Sprawdzam utworzone bazy %s ...", label);
   if (!WriteBaseList(type)) {
-    Count(-1);
+    ++failures_;
     return -1;
   }
   int fd = open(kBaseListFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -124,7 +124,7 @@ int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
       close(fd);
     }
     std::fputs("BLAD: Nie mozna otworzyc pliku tymczasowego.\n", stderr);
-    Count(-1);
+    ++failures_;
     return -1;
   }
   // Every database is compared, whatever failed in the one before it.
