@@ -337,13 +337,18 @@ class DbChk(unittest.TestCase):
 
     def test_definition_contents(self):
         # Each case changes bazy/mg before a run over two matching companies.
-        # A refused definition prints its message once and is one failed
-        # check; an accepted one is checked by the case's own function.
+        # A refused definition prints its message once (with the line number
+        # the change gives) and is one failed check; an accepted one is
+        # checked by the case's own function.
         mg = os.path.join(self.dir, "bazy/mg")
 
         def write(name, text):
             with open(os.path.join(mg, name), "wb") as f:
                 f.write(text.encode("latin1"))
+
+        def empty():
+            write("Pusta.Fields", "\n")
+            write("Pusta.Idx", "PRIMARY KEY (ID)\n")
 
         def crlf():
             for name in ("Kpir.Fields", "Kpir.Idx", "Opcje.Extra"):
@@ -379,7 +384,7 @@ class DbChk(unittest.TestCase):
             self.assertEqual(self.read("sql_update.txt"), HEADER)
 
         cases = [
-            ("empty", lambda: write("Pusta.Fields", "\n") or write("Pusta.Idx", "PRIMARY KEY (ID)\n"),
+            ("empty", empty,
              "\nBLAD: pusta definicja tabeli w pliku ./bazy/mg/Pusta.Fields - pominieta.\n"),
             ("CR LF", crlf, as_built),
             ("table 2005", table_2005, quoted),
