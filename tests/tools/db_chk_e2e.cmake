@@ -9,8 +9,11 @@ if(NOT KRX_SANITIZE)
 
   foreach(_case install_writes_the_central_tables_only round_trip_of_the_generated_schema_is_header_only
                 update_adds_changes_and_creates_then_is_header_only database_listed_twice_gets_one_creation_block
-                unsafe_database_name_is_skipped_with_its_message table_without_keys_fails_only_its_own_check
-                missing_idx_gives_status_255 missing_bazy_mg_compares_the_central_tables_only
+                unsafe_database_name_is_skipped_with_its_message
+                every_database_and_table_is_checked_whatever_failed_before
+                incomplete_update_script_says_so_or_is_not_left only_files_named_as_definitions_count
+                definition_contents column_names_compare_without_regard_to_case
+                missing_idx_fails_the_check_or_the_creation_script missing_bazy_mg_compares_the_central_tables_only
                 wrong_password_is_a_failed_connection unwritable_directory_cannot_hold_the_update_script
                 unreadable_definition_file)
     add_test(NAME tools.db_chk.${_case}

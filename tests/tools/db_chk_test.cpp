@@ -100,9 +100,9 @@ TEST(Names, LikePatternMatchesOnlyTheName) {
 }
 
 TEST(Names, ScriptQuotesANameThatBeginsWithADigit) {
-  EXPECT_EQ(ScriptName("firma"), "firma");
-  EXPECT_EQ(ScriptName("2005"), "`2005`");
-  EXPECT_EQ(ScriptName("1e5"), "`1e5`");
+  EXPECT_EQ(krx::schema::ScriptName("firma"), "firma");
+  EXPECT_EQ(krx::schema::ScriptName("2005"), "`2005`");
+  EXPECT_EQ(krx::schema::ScriptName("1e5"), "`1e5`");
 }
 
 // Options: each case runs the parser on its own copy of argv.
@@ -266,6 +266,27 @@ TEST_F(UpdateScriptTest, CreationBlockOncePerPairWithExtraBetweenUseLines) {
                           "use `2005`;\n"
                           "INSERT INTO Opcje SET Nazwa='Indeks';\n"
                           "use krx;\n");
+}
+
+TEST_F(UpdateScriptTest, CreationBlockIsAppendedWholeOrNotAtAll) {
+  Write("bazy/mg/Broken.Fields", "ID int(11) NOT NULL auto_increment\nNr int(11) NOT NULL default '0'\n");
+  Write("bazy/mg/Kat.Fields", "ID int(11) NOT NULL auto_increment\n");
+  Write("bazy/mg/Kat.Idx", "PRIMARY KEY (ID)\n");
+  ScriptedTables scripted;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ScriptCreateTable(&scripted, "firma", "Broken", "./bazy/mg/Broken"), -1);
+  EXPECT_EQ(ScriptCreateTable(&scripted, "firma", "Kat", "./bazy/mg/Kat"), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("\nERROR : nie mozna otworzyc pliku definicji tabeli ./bazy/mg/Broken.Idx.\n"),
+            std::string::npos) << err;
+  EXPECT_EQ(Blocks(), kSep +
+                          "# W BAZIE....: firma\n"
+                          "# NOWA TABELA: Kat\n"
+                          "CREATE TABLE firma.Kat (\n"
+                          "ID int(11) NOT NULL auto_increment,\n"
+                          "PRIMARY KEY (ID)\n"
+                          ") ENGINE=InnoDB DEFAULT CHARSET=latin1;\n"
+                          "\n");
 }
 
 TEST_F(UpdateScriptTest, WorkingFilesAreNeverWrittenThroughALink) {

@@ -1,4 +1,4 @@
-krx_add_unit_test(schema_writer_test
+krx_add_unit_test(schema_writer_test PREFIX tools.schema.
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/schema_writer_test.cpp
   LIBS krx_schema)
 # Checks the scripts the build wrote.

@@ -111,20 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"EmptyMiddleLineDisappears", "a\n\nb\n", "k\n", "a,\nb,\nk\n"},
         CopyCase{"EmptyLastLineIsWrittenEmptyAndKeepsTheComma", "a\n", "k\n\n", "a,\nk,\n\n"},
         CopyCase{"LastLineWithoutLineFeedKeepsItsLastCharacter", "a\nbc", "kl", "a,\nbc,\nkl\n"},
-        CopyCase{"CarriageReturnIsKept", "a\r\n", "k\n", "a\r,\nk\n"},
-        CopyCase{"LineOf254CharactersIsWhole", k254 + "\n", "k\n", k254 + ",\nk\n"}),
+        CopyCase{"OnlyTheCarriageReturnOfALineEndIsDropped", "a\r\nb\rc\n", "k\r\n", "a,\nb\rc,\nk\n"},
+        CopyCase{"LineOf254CharactersIsWhole", k254 + "\n", "k\n", k254 + ",\nk\n"},
+        CopyCase{"LineOf254CharactersBeforeCrLfIsWhole", k254 + "\r\n", "k\n", k254 + ",\nk\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WriterTest, LineOver254CharactersIsRefusedNotSplit) {
+TEST_F(WriterTest, LineOver254CharactersIsRefusedByItsNumberNotSplit) {
   Table("mg", "T", "a\n" + std::string(255, 'x') + "\n", "k\n");
   std::string err;
   EXPECT_EQ(Write("mg", &err), -1);
-  EXPECT_EQ(err, "\nERROR : nie mozna otworzyc pliku definicji tabeli T\n");
+  EXPECT_EQ(err, "\nBLAD: linia 2 pliku bazy/mg/T.Fields dluzsza niz 254 znaki.\n");
   EXPECT_EQ(Script("mg").find(std::string(254, 'x')), std::string::npos);
 
-  Table("mg", "T", "a\n", "k\n" + std::string(300, 'y'));
+  Table("mg", "T", "a\n", "k\n" + std::string(254, 'y') + "\rz\n");
   EXPECT_EQ(Write("mg", &err), -1);
-  EXPECT_EQ(err, "\nERROR : nie mozna otworzyc pliku definicji tabeli T.\n");
+  EXPECT_EQ(err, "\nBLAD: linia 2 pliku bazy/mg/T.Idx dluzsza niz 254 znaki.\n");
 }
 
 TEST_F(WriterTest, OneTableWithExtraStatementsExactBytes) {
@@ -156,24 +157,47 @@ TEST_F(WriterTest, MissingIdxLeavesTheUnfinishedBlockAndFails) {
   EXPECT_EQ(Script("mg"), std::string(krx::schema::kSeparatorLine) + "CREATE TABLE T (\na int(11),\n");
 }
 
-TEST_F(WriterTest, OnlyFieldsEntriesMakeBlocks) {
+TEST_F(WriterTest, OnlyNamesEndingInFieldsMakeBlocks) {
   Table("mg", "A", "a\n", "ka\n");
   Table("mg", "B", "b\n", "kb\n");
-  WriteFile(dir_ / "bazy/mg/OnlyIdx.Idx", "k\n");
-  WriteFile(dir_ / "bazy/mg/README", "notes\n");
-  ASSERT_EQ(Write("mg"), 0);
+  for (const char* backup : {"A.Fields~", "A.Fields.orig", ".A.Fields.swp", "B.Idx~", "README"}) {
+    WriteFile(dir_ / "bazy/mg" / backup, "junk\n");
+  }
+  std::string err;
+  ASSERT_EQ(Write("mg", &err), 0);
+  EXPECT_EQ(err, "");
   EXPECT_EQ(Blocks(Script("mg")), (std::multiset<std::string>{Block("A", "a,\nka\n"), Block("B", "b,\nkb\n")}));
 }
 
 TEST_F(WriterTest, EntryWithAnUnsafeTableNameIsSkipped) {
   Table("mg", "Good", "a\n", "k\n");
   Table("mg", "x;DROP", "a\n", "k\n");
-  WriteFile(dir_ / "bazy/mg/.Good.Fields.swp", "junk\n");
+  WriteFile(dir_ / "bazy/mg/Good.old.Fields", "a\n");
   std::string err;
   ASSERT_EQ(Write("mg", &err), 0);
   EXPECT_EQ(Script("mg"), Block("Good", "a,\nk\n"));
-  EXPECT_NE(err.find("x;DROP.Fields"), std::string::npos) << err;
-  EXPECT_NE(err.find(".Good.Fields.swp"), std::string::npos) << err;
+  EXPECT_NE(err.find("\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/x;DROP.Fields - pominieta.\n"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/Good.old.Fields - pominieta.\n"),
+            std::string::npos) << err;
+}
+
+TEST_F(WriterTest, DefinitionWithoutColumnsIsRefusedByName) {
+  for (const char* fields : {"", "\n\r\n"}) {
+    Table("mg", "Pusta", fields, "k\n");
+    std::string err;
+    EXPECT_EQ(Write("mg", &err), -1);
+    EXPECT_EQ(err, "\nBLAD: pusta definicja tabeli w pliku bazy/mg/Pusta.Fields - pominieta.\n");
+    EXPECT_EQ(Script("mg"), "");
+  }
+}
+
+TEST_F(WriterTest, IdxWithoutItsFieldsIsRefusedByName) {
+  Table("mg", "A", "a\n", "ka\n");
+  WriteFile(dir_ / "bazy/mg/Lost.Idx", "k\n");
+  std::string err;
+  EXPECT_EQ(Write("mg", &err), -1);
+  EXPECT_EQ(err, "\nBLAD: brak pliku bazy/mg/Lost.Fields - tabela Lost pominieta.\n");
 }
 
 TEST_F(WriterTest, ScriptIsNeverWrittenThroughASymbolicLink) {

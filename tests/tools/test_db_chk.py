@@ -8,11 +8,13 @@ administrator account. Run one test per private server:
 """
 
 import configparser
+import errno
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import krxtest
@@ -48,6 +50,11 @@ def company(name, listed=True):
                     database="krx")
 
 
+def incomplete(failures):
+    """The last line of a run that could not check everything."""
+    return "\nBLAD: sprawdzenie niepelne, bledow: %d\n" % failures
+
+
 class DbChk(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="krx-dbchk-")
@@ -56,6 +63,58 @@ class DbChk(unittest.TestCase):
 
     def tearDown(self):
         shutil.rmtree(self.dir, ignore_errors=True)
+
+    def reset(self):
+        """A krx as the fixture makes it, no company database, the built bazy/
+        and no result of an earlier run: the start of each case of a table."""
+        names = krxtest.sql("SHOW DATABASES;").decode().split()[1:]
+        for name in set(names) - {"information_schema", "mysql", "performance_schema", "sys"}:
+            krxtest.sql("DROP DATABASE `%s`;" % name)
+        krxtest.sql("CREATE DATABASE krx;")
+        with open(os.path.join(SCHEMA, "mysql_krx_krx.txt"), "rb") as script:
+            krxtest.sql(script.read(), database="krx")
+        shutil.rmtree(self.dir)
+        os.mkdir(self.dir)
+        shutil.copytree(os.path.join(SCHEMA, "bazy"), os.path.join(self.dir, "bazy"))
+
+    def exists(self, name):
+        return os.path.exists(os.path.join(self.dir, name))
+
+    def run_tool_losing_the_server(self):
+        """Runs the tool with bazy/mg/Kpir.Fields as a named pipe: while the
+        tool waits to read it, its connection is killed; then it reads on."""
+        path = os.path.join(self.dir, "bazy/mg/Kpir.Fields")
+        with open(path, "rb") as f:
+            text = f.read()
+        os.remove(path)
+        os.mkfifo(path)
+        argv = [TOOL, "-h", "localhost", "-u", self.user, "-p", self.password]
+        proc = subprocess.Popen(argv, cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            deadline = time.monotonic() + 60
+            while True:
+                try:
+                    fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+                    break
+                except OSError as e:
+                    if e.errno != errno.ENXIO or time.monotonic() > deadline:
+                        raise
+                    time.sleep(0.05)
+            ids = krxtest.sql("SELECT ID FROM information_schema.PROCESSLIST "
+                              "WHERE DB='mysql' AND ID<>CONNECTION_ID();").split()[1:]
+            self.assertEqual(len(ids), 1, ids)
+            krxtest.sql("KILL CONNECTION %s;" % ids[0].decode())
+            os.set_blocking(fd, True)
+            os.write(fd, text)
+            os.close(fd)
+            out, err = proc.communicate(timeout=120)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.out = out.decode("latin1")
+        self.err = err.decode("latin1")
+        return proc.returncode
 
     def run_tool(self, *args, as_user=None):
         argv = [TOOL] + list(args) if args else [TOOL, "-h", "localhost", "-u", self.user, "-p", self.password]
@@ -171,24 +230,229 @@ class DbChk(unittest.TestCase):
         self.assertIn("Sprawdzam tabele firma.Magazyn ...\tjuz zalozona.", self.err)
         self.assertEqual(self.read("sql_update.txt"), HEADER)
 
-    def test_table_without_keys_fails_only_its_own_check(self):
-        company("firma")
-        krxtest.sql("ALTER TABLE firma.Gwarancja DROP KEY WZ_ID;")
-        self.assertEqual(self.run_tool(), 0, self.err)
-        self.assertIn("\n SQL ERROR 6 (firma.Gwarancja)\nNie mozna odczytac struktury indeksow.\n", self.err)
-        self.assertIn("Sprawdzam tabele firma.Magazyn", self.err)
+    def test_every_database_and_table_is_checked_whatever_failed_before(self):
+        # Each case: what is set up before the drifted firma_2 (whose Gwarancja
+        # column Serial is narrower), the failed checks and what tells of them.
+        drift = "ALTER TABLE firma_2.Gwarancja CHANGE Serial Serial varchar(50) NOT NULL default '';\n"
+        cases = [
+            ("database listed but missing",
+             "INSERT INTO KRX_DB SET Typ='0',DB_Name='ghost';", [],
+             23, "\nSQL ERROR 1\nCOMMAND: SHOW tables FROM `ghost` LIKE \"Gwarancja\"\nUnknown database 'ghost'\n"),
+            ("table without keys in the database before",
+             "ALTER TABLE firma_1.Gwarancja DROP KEY WZ_ID;", ["firma_1"],
+             1, "\n SQL ERROR 6 (firma_1.Gwarancja)\nNie mozna odczytac struktury indeksow.\n"),
+            ("central table without keys",
+             "ALTER TABLE krx.Uzyt DROP PRIMARY KEY, DROP KEY Login, MODIFY ID int(11) NOT NULL;", [],
+             1, "\n SQL ERROR 6 (krx.Uzyt)\nNie mozna odczytac struktury indeksow.\n"),
+        ]
+        for name, setup, companies, failures, report in cases:
+            with self.subTest(name):
+                self.reset()
+                for db in companies:
+                    company(db)
+                krxtest.sql(setup, database="krx")
+                company("firma_2")
+                krxtest.sql("ALTER TABLE firma_2.Gwarancja MODIFY Serial varchar(40) NOT NULL default '';")
+                self.assertEqual(self.run_tool(), 1, self.err)
+                self.assertIn(report, self.err)
+                self.assertTrue(self.err.endswith(incomplete(failures)), self.err[-300:])
+                self.assertEqual(self.err.count("Sprawdzam tabele firma_2."), 23)
+                self.assertIn(drift, self.read("sql_update.txt"))
+                self.assertFalse(self.exists("mysql_krx_krx.txt"))
+                self.assertFalse(self.exists("mysql_krx_mg.txt"))
 
-    def test_missing_idx_gives_status_255(self):
+    def test_incomplete_update_script_says_so_or_is_not_left(self):
+        # Each case leaves checks undone; the update script must then start
+        # with its mark, or be gone when the run compared nothing or lost the
+        # server, never look like the complete one of an earlier run.
+        marked = "# NIEPELNE: bledow %d, plik nie obejmuje wszystkich tabel\n"
+
+        def table_without_keys():
+            company("firma")
+            krxtest.sql("ALTER TABLE firma.Gwarancja DROP KEY WZ_ID;")
+            return self.run_tool()
+
+        def install_without_a_definition():
+            krxtest.sql("DROP DATABASE krx;")
+            os.remove(os.path.join(self.dir, "bazy/krx/KRX_DB.Fields"))
+            return self.run_tool()
+
+        def no_bazy():
+            company("firma")
+            shutil.rmtree(os.path.join(self.dir, "bazy"))
+            return self.run_tool()
+
+        def server_lost():
+            company("firma")
+            status = self.run_tool_losing_the_server()
+            # Nothing more is tried once the server is gone.
+            self.assertRegex(self.err, "\nSQL ERROR 1\nCOMMAND: SELECT DB_Name FROM krx.KRX_DB WHERE Typ=0\n"
+                                       "(Server has gone away|Lost connection)[^\n]*\n" + incomplete(1) + "$")
+            return status
+
+        # The case, its failed checks, and the tables created by the script
+        # that is kept (None: no script).
+        cases = [
+            (table_without_keys, 1, []),
+            (install_without_a_definition, 1, ["Uzyt"]),
+            (no_bazy, 2, None),
+            (server_lost, 1, None),
+        ]
+        for run, failures, created in cases:
+            with self.subTest(run.__name__):
+                self.reset()
+                with open(os.path.join(self.dir, "sql_update.txt"), "w") as f:
+                    f.write(HEADER)
+                self.assertEqual(run(), 1, self.err)
+                self.assertTrue(self.err.endswith(incomplete(failures)), self.err[-300:])
+                self.assertFalse(self.exists("mysql_krx_krx.txt"))
+                self.assertFalse(self.exists("mysql_krx_mg.txt"))
+                self.assertEqual(sorted(n for n in os.listdir(self.dir) if n != "bazy"),
+                                 [] if created is None else ["sql_update.txt"])
+                if created is not None:
+                    script = self.read("sql_update.txt")
+                    self.assertTrue(script.startswith(marked % failures + HEADER), script[:200])
+                    self.assertEqual([b.split("# NOWA TABELA: ")[1].split("\n")[0] for b in blocks(script)], created)
+
+    def test_only_files_named_as_definitions_count(self):
+        # An editor's copies of Kpir.Fields beside it, in a company whose Kpir
+        # lacks Uwagi: one block for it, one table in the creation script.
+        add = ("# NOWE...: Uwagi varchar(40) NOT NULL default ''\n"
+               "ALTER TABLE firma.Kpir ADD Uwagi varchar(40) NOT NULL default '';\n")
+        cases = [("Kpir.Fields~", None), ("Kpir.Fields.orig", None),
+                 ("Kpir.old.Fields", "\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/Kpir.old.Fields - pominieta.\n")]
+        for backup, message in cases:
+            with self.subTest(backup):
+                self.reset()
+                company("firma")
+                krxtest.sql("ALTER TABLE firma.Kpir DROP Uwagi;")
+                shutil.copy(os.path.join(self.dir, "bazy/mg/Kpir.Fields"), os.path.join(self.dir, "bazy/mg", backup))
+                self.assertEqual(self.run_tool(), 0, self.err)
+                self.assertEqual(blocks(self.read("sql_update.txt")), [SEP + add])
+                self.assertEqual(self.read("mysql_krx_mg.txt").count("CREATE TABLE Kpir ("), 1)
+                if message:
+                    self.assertIn(message, self.err)
+                else:
+                    self.assertNotIn("BLAD", self.err)
+
+    def test_definition_contents(self):
+        # Each case changes bazy/mg before a run over two matching companies.
+        # A refused definition prints its message once (with the line number
+        # the change gives) and is one failed check; an accepted one is
+        # checked by the case's own function.
+        mg = os.path.join(self.dir, "bazy/mg")
+
+        def write(name, text):
+            with open(os.path.join(mg, name), "wb") as f:
+                f.write(text.encode("latin1"))
+
+        def empty():
+            write("Pusta.Fields", "\n")
+            write("Pusta.Idx", "PRIMARY KEY (ID)\n")
+
+        def crlf():
+            for name in ("Kpir.Fields", "Kpir.Idx", "Opcje.Extra"):
+                with open(os.path.join(mg, name), "rb") as f:
+                    text = f.read()
+                write(name, text.decode("latin1").replace("\n", "\r\n"))
+
+        def long_line():
+            with open(os.path.join(mg, "Kpir.Fields"), "rb") as f:
+                text = f.read().decode("latin1")
+            write("Kpir.Fields", text + "x" * 255 + "\n")
+            return text.count("\n") + 1
+
+        def table_2005():
+            shutil.copy(os.path.join(mg, "Kategoria.Fields"), os.path.join(mg, "2005.Fields"))
+            shutil.copy(os.path.join(mg, "Kategoria.Idx"), os.path.join(mg, "2005.Idx"))
+
+        def as_built():
+            self.assertEqual(self.read("sql_update.txt"), HEADER)
+            self.assertNotIn("\r", self.read("mysql_krx_mg.txt"))
+            self.assert_scripts_as_built()
+
+        def quoted():
+            script = self.read("sql_update.txt")
+            self.assertEqual(script.count("CREATE TABLE firma.`2005` (\n"), 1)
+            self.assertEqual(script.count("CREATE TABLE f2.`2005` (\n"), 1)
+            self.assertIn("CREATE TABLE `2005` (\n", self.read("mysql_krx_mg.txt"))
+            # Both scripts can be applied.
+            krxtest.sql(script.encode("latin1"))
+            krxtest.sql("CREATE DATABASE nowa;")
+            krxtest.sql(self.read("mysql_krx_mg.txt").encode("latin1"), database="nowa")
+            self.assertEqual(self.run_tool(), 0, self.err)
+            self.assertEqual(self.read("sql_update.txt"), HEADER)
+
+        cases = [
+            ("empty", empty,
+             "\nBLAD: pusta definicja tabeli w pliku ./bazy/mg/Pusta.Fields - pominieta.\n"),
+            ("CR LF", crlf, as_built),
+            ("table 2005", table_2005, quoted),
+            ("Idx without Fields", lambda: os.remove(os.path.join(mg, "Kpir.Fields")),
+             "\nBLAD: brak pliku bazy/mg/Kpir.Fields - tabela Kpir pominieta.\n"),
+            ("line of 255 characters", long_line,
+             "\nBLAD: linia %d pliku ./bazy/mg/Kpir.Fields dluzsza niz 254 znaki.\n"),
+        ]
+        for name, change, message in cases:
+            with self.subTest(name):
+                self.reset()
+                company("firma")
+                company("f2")
+                number = change()
+                status = self.run_tool()
+                script = self.read("sql_update.txt")
+                if callable(message):
+                    self.assertEqual(status, 0, self.err)
+                    message()
+                    continue
+                if number:
+                    message %= number
+                self.assertEqual(status, 1, self.err)
+                self.assertEqual(self.err.count(message), 1, self.err)
+                self.assertTrue(self.err.endswith(incomplete(1)), self.err[-300:])
+                self.assertEqual(blocks(script), [])
+                self.assertNotIn("nie mozna otworzyc", self.err)
+
+    def test_column_names_compare_without_regard_to_case(self):
+        # The company's Kpir column Uwagi renamed in another case, with its
+        # definition kept or changed, and the blocks the run must write.
+        cases = [
+            ("uwagi varchar(40) NOT NULL default ''", []),
+            ("UWAGI varchar(40) NOT NULL default 'brak'",
+             [SEP + "# BYLO...: UWAGI varchar(40) NOT NULL default 'brak'\n"
+                    "# BEDZIE.: Uwagi varchar(40) NOT NULL default ''\n"
+                    "ALTER TABLE firma.Kpir CHANGE Uwagi Uwagi varchar(40) NOT NULL default '';\n"]),
+        ]
+        for live, expected in cases:
+            with self.subTest(live):
+                self.reset()
+                company("firma")
+                krxtest.sql("ALTER TABLE firma.Kpir CHANGE Uwagi %s;" % live)
+                self.assertEqual(self.run_tool(), 0, self.err)
+                script = self.read("sql_update.txt")
+                self.assertEqual(blocks(script), expected)
+                krxtest.sql(script.encode("latin1"))
+                self.assertEqual(self.run_tool(), 0, self.err)
+                self.assertEqual(self.read("sql_update.txt"), HEADER)
+
+    def test_missing_idx_fails_the_check_or_the_creation_script(self):
         company("firma")
         os.remove(os.path.join(self.dir, "bazy/mg/PZK.Idx"))
-        self.assertEqual(self.run_tool(), 255, self.err)
+        self.assertEqual(self.run_tool(), 1, self.err)
         self.assertIn("\nERROR : nie mozna otworzyc pliku definicji indeksow ./bazy/mg/PZK.Idx.\n", self.err)
-        self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli PZK.\n", self.err)
+        self.assertTrue(self.err.endswith(incomplete(1)), self.err[-300:])
+
+        # Menu is not compared by the update, so only its creation block fails.
+        self.reset()
+        os.remove(os.path.join(self.dir, "bazy/krx/Menu.Idx"))
+        self.assertEqual(self.run_tool(), 255, self.err)
+        self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli Menu.\n", self.err)
         # The unfinished block: every column line but the held-back last one.
-        with open(os.path.join(self.dir, "bazy/mg/PZK.Fields"), encoding="latin1") as f:
+        with open(os.path.join(self.dir, "bazy/krx/Menu.Fields"), encoding="latin1") as f:
             columns = f.read().splitlines()
-        self.assertTrue(self.read("mysql_krx_mg.txt").endswith(
-            "CREATE TABLE PZK (\n" + "".join(c + ",\n" for c in columns[:-1])))
+        self.assertTrue(self.read("mysql_krx_krx.txt").endswith(
+            "CREATE TABLE Menu (\n" + "".join(c + ",\n" for c in columns[:-1])))
+        self.assertFalse(self.exists("mysql_krx_mg.txt"))
 
     def test_missing_bazy_mg_compares_the_central_tables_only(self):
         company("firma")
@@ -216,9 +480,9 @@ class DbChk(unittest.TestCase):
         company("firma")
         shutil.chown(self.dir, "nobody")
         os.chmod(os.path.join(self.dir, "bazy/mg/Magazyn.Fields"), 0)
-        self.assertEqual(self.run_tool(as_user="nobody"), 255, self.err)
+        self.assertEqual(self.run_tool(as_user="nobody"), 1, self.err)
         self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli ./bazy/mg/Magazyn.Fields.\n", self.err)
-        self.assertIn("\nERROR : nie mozna otworzyc pliku definicji tabeli Magazyn\n", self.err)
+        self.assertTrue(self.err.endswith(incomplete(1)), self.err[-300:])
 
 
 class InstChk(unittest.TestCase):

@@ -3,8 +3,9 @@
 // bring them in line to ./sql_update.txt (never running them), then writes
 // the two table-creation scripts.
 //
-// Exit status: 0 done; 1 usage, "-i", "-v", no connection or a failed check;
-// 255 when a creation script could not be written.
+// Exit status: 0 done; 1 usage, "-i", "-v", no connection or a failed check
+// (the last line on standard error then counts the failed checks); 255 when
+// a creation script could not be written.
 #include <unistd.h>
 
 #include <cstdio>
@@ -93,7 +94,16 @@ int main(int argc, char** argv) {
       result = krx::schema::WriteCreationScript("mg");
     }
   }
+  // A script from a run that compared nothing, or lost the server midway,
+  // would pass for a complete one; any other incomplete script says so.
+  if (check.Failures() > 0 &&
+      (server.Lost() || !check.ReadAnyDefinition() || !MarkUpdateScriptIncomplete(check.Failures()))) {
+    unlink(kUpdateScript);
+  }
   server.Disconnect();
   RemoveTempFiles();
+  if (check.Failures() > 0) {
+    std::fprintf(stderr, "\nBLAD: sprawdzenie niepelne, bledow: %d\n", check.Failures());
+  }
   return result == -1 ? 255 : result;
 }

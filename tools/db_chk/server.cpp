@@ -1,5 +1,6 @@
 #include "tools/db_chk/server.h"
 
+#include <errmsg.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -72,12 +73,12 @@ bool Server::RunQuery(const std::string& statement) {
   names_.clear();
   row_count_ = 0;
   if (mysql_real_query(conn_, statement.data(), statement.size()) != 0) {
-    std::fprintf(stderr, "\nSQL ERROR 1\nCOMMAND: %s\n", statement.c_str());
+    ReportQueryFailure(1, statement);
     return false;
   }
   result_.reset(mysql_store_result(conn_));
   if (!result_) {
-    std::fprintf(stderr, "\nSQL ERROR 2\nCOMMAND: %s\n", statement.c_str());
+    ReportQueryFailure(2, statement);
     return false;
   }
   unsigned count = mysql_num_fields(result_.get());
@@ -87,6 +88,16 @@ bool Server::RunQuery(const std::string& statement) {
   }
   row_count_ = static_cast<unsigned>(mysql_num_rows(result_.get()));
   return true;
+}
+
+void Server::ReportQueryFailure(int number, const std::string& statement) {
+  unsigned error = mysql_errno(conn_);
+  lost_ = lost_ || error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST || error == CR_SERVER_LOST_EXTENDED;
+  std::fprintf(stderr, "\nSQL ERROR %d\nCOMMAND: %s\n", number, statement.c_str());
+  // A statement that returned no rows leaves no error text.
+  if (*mysql_error(conn_) != '\0') {
+    std::fprintf(stderr, "%s\n", mysql_error(conn_));
+  }
 }
 
 MYSQL_ROW Server::FetchRow() { return result_ ? mysql_fetch_row(result_.get()) : nullptr; }

@@ -44,8 +44,9 @@ class Server {
   bool Format(std::string* statement, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
   // Sends the statement and stores its rows as the current result, replacing
-  // the one before. False, with "SQL ERROR 1" or "SQL ERROR 2" and the
-  // statement on standard error, when it fails or returns no rows.
+  // the one before. False, with "SQL ERROR 1" or "SQL ERROR 2", the statement
+  // and the server's error text on standard error, when it fails or returns
+  // no rows.
   bool RunQuery(const std::string& statement);
 
   // The current result: column names, and rows whose cells are nullptr for
@@ -55,6 +56,10 @@ class Server {
   // Next row of the current result, or nullptr after the last.
   MYSQL_ROW FetchRow();
 
+  // True once a statement failed because the connection to the server was
+  // lost; every statement after it would fail too.
+  bool Lost() const { return lost_; }
+
   // Escapes a value for a quoted SQL text on this connection.
   std::string Escape(std::string_view value);
 
@@ -63,6 +68,8 @@ class Server {
   int CheckDatabaseExists(const std::string& name);
 
  private:
+  void ReportQueryFailure(int number, const std::string& statement);
+
   struct ResultFree {
     void operator()(MYSQL_RES* r) const { mysql_free_result(r); }
   };
@@ -70,6 +77,7 @@ class Server {
   std::unique_ptr<MYSQL_RES, ResultFree> result_;
   std::vector<std::string> names_;
   unsigned row_count_ = 0;
+  bool lost_ = false;
 };
 
 // The LIKE pattern that matches exactly this name: "\", "_" and "%" lose

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "tools/schema/definition_file.h"
@@ -12,6 +13,7 @@ namespace {
 
 using schema::DefinitionFile;
 using schema::LineRead;
+using schema::ScriptName;
 
 int IndexOf(const std::vector<std::string>& names, const char* name) {
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -75,9 +77,68 @@ bool ReadLiveLines(std::vector<std::string>* lines) {
   return true;
 }
 
-bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+// Writes the creation block of a missing table: its CREATE TABLE statement
+// and, between "use" lines, its ".Extra" statements. False, with the message,
+// when a definition file cannot be read.
+bool WriteCreationBlock(std::FILE* out, const std::string& db, const std::string& table, const std::string& stem) {
+  const std::string db_name = ScriptName(db);
+  const std::string table_name = ScriptName(table);
+  const std::string opening = std::string(schema::kSeparatorLine) + "# W BAZIE....: " + db_name + "\n" +
+                              "# NOWA TABELA: " + table_name + "\n" + "CREATE TABLE " + db_name + "." +
+                              table_name + " (\n";
+  switch (schema::WriteTableStatement(out, stem, opening)) {
+    case schema::TableStatement::kFieldsFailed:
+      ReportDefinitionFile("tabeli", stem + ".Fields");
+      return false;
+    case schema::TableStatement::kIdxFailed:
+      ReportDefinitionFile("tabeli", stem + ".Idx");
+      return false;
+    case schema::TableStatement::kReported:
+      return false;
+    case schema::TableStatement::kWritten:
+      break;
+  }
+  LineRead read = schema::CopyExtraStatements(out, stem, "use " + db_name + ";\n", "use krx;\n");
+  if (read == LineRead::kFailed) {
+    ReportDefinitionFile("tabeli", stem + ".Extra");
+  }
+  return read == LineRead::kEnd;
+}
+
+enum class Kind { kColumns, kKeys };
+
+// The column a rendered or defined column line is about: its first word, so
+// "Nr" is not taken for "Nr_dowodu".
+std::string_view ColumnName(std::string_view line) { return line.substr(0, line.find(' ')); }
+
+// The server takes column names without regard to case, so "uwagi" is the
+// column a definition calls "Uwagi".
+bool SameColumnName(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A live line that is the definition line: keys byte for byte, columns with
+// their names compared as the server compares them.
+bool Matches(Kind kind, std::string_view live, std::string_view definition) {
+  if (kind == Kind::kKeys) {
+    return live == definition;
+  }
+  std::string_view name = ColumnName(definition);
+  return SameColumnName(ColumnName(live), name) && live.substr(name.size()) == definition.substr(name.size());
+}
+
+bool HasLine(Kind kind, const std::vector<std::string>& lines, const std::string& wanted) {
   for (const std::string& line : lines) {
-    if (line == wanted) {
+    if (Matches(kind, line, wanted)) {
       return true;
     }
   }
@@ -97,11 +158,10 @@ bool ScriptColumn(const std::vector<std::string>& live, const std::string& db, c
   if (!script) {
     return false;
   }
-  // The name is followed by a blank, so "Nr" does not find "Nr_dowodu".
-  std::string name = definition.substr(0, definition.find(' '));
+  std::string name(ColumnName(definition));
   const std::string* found = nullptr;
   for (const std::string& line : live) {
-    if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == ' ') {
+    if (SameColumnName(ColumnName(line), name)) {
       found = &line;
       break;
     }
@@ -125,8 +185,6 @@ bool ScriptColumn(const std::vector<std::string>& live, const std::string& db, c
   return true;
 }
 
-enum class Kind { kColumns, kKeys };
-
 bool Compare(Kind kind, const std::string& db, const std::string& table, const std::string& stem) {
   std::fprintf(stderr, kind == Kind::kColumns ? "Porownanie kolumn tabeli %s.%s ..." : "Porownanie indeksow tabeli %s.%s ...",
                db.c_str(), table.c_str());
@@ -147,12 +205,14 @@ bool Compare(Kind kind, const std::string& db, const std::string& table, const s
     if (read == LineRead::kEnd) {
       break;
     }
-    if (read == LineRead::kRefused) {
-      ReportDefinitionFile(what, path);
+    if (read != LineRead::kLine) {
+      if (read == LineRead::kFailed) {
+        ReportDefinitionFile(what, path);
+      }
       return false;
     }
     // An empty line defines nothing (the creation scripts drop it too).
-    if (line.empty() || HasLine(live, line)) {
+    if (line.empty() || HasLine(kind, live, line)) {
       continue;
     }
     if (kind == Kind::kKeys) {
@@ -207,13 +267,6 @@ std::string RenderKey(const KeyColumns& at, Cells row) {
   return std::string("KEY ") + key + " (" + column + ")";
 }
 
-std::string ScriptName(std::string_view name) {
-  if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
-    return "`" + std::string(name) + "`";
-  }
-  return std::string(name);
-}
-
 File CreateWorkingFile(const char* path) {
   unlink(path);
   return OpenFile(path, O_RDWR | O_CREAT | O_EXCL, "w+");
@@ -232,6 +285,50 @@ bool StartUpdateScript() {
   return true;
 }
 
+bool CheckTableDefinition(const std::string& stem) {
+  switch (schema::CheckDefinition(stem)) {
+    case schema::DefinitionCheck::kUsable:
+      return true;
+    case schema::DefinitionCheck::kNoFields:
+      ReportDefinitionFile("tabeli", stem + ".Fields");
+      return false;
+    case schema::DefinitionCheck::kRefused:
+      return false;
+  }
+  return false;
+}
+
+bool MarkUpdateScriptIncomplete(int failures) {
+  char temp_path[] = "./sql_update.XXXXXX";
+  int fd = mkostemp(temp_path, O_CLOEXEC);
+  File out(fd >= 0 ? fdopen(fd, "w") : nullptr);
+  if (!out && fd >= 0) {
+    close(fd);
+  }
+  File in = OpenFile(kUpdateScript, O_RDONLY, "r");
+  bool written = out && in;
+  if (written) {
+    std::fprintf(out.get(), "# NIEPELNE: bledow %d, plik nie obejmuje wszystkich tabel\n", failures);
+    char buffer[8192];
+    std::size_t length;
+    while ((length = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+      std::fwrite(buffer, 1, length, out.get());
+    }
+    written = !std::ferror(in.get()) && !std::ferror(out.get());
+  }
+  if (out) {
+    written = std::fclose(out.release()) == 0 && written;
+  }
+  if (written && std::rename(temp_path, kUpdateScript) == 0) {
+    return true;
+  }
+  if (fd >= 0) {
+    unlink(temp_path);
+  }
+  std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
+  return false;
+}
+
 bool CompareColumns(const std::string& db, const std::string& table, const std::string& stem) {
   return Compare(Kind::kColumns, db, table, stem);
 }
@@ -246,41 +343,28 @@ int ScriptCreateTable(ScriptedTables* scripted, const std::string& db, const std
     return 0;
   }
   std::fprintf(stderr, "Zakladam tabele %s.%s ...", db.c_str(), table.c_str());
+  // The block is made whole before it goes into the script: the run goes on
+  // after a failure, and an unfinished CREATE TABLE would swallow the
+  // statements appended after it.
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* block = open_memstream(&text, &size);
+  if (block == nullptr) {
+    std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
+    return -1;
+  }
+  bool made = WriteCreationBlock(block, db, table, stem);
+  std::fclose(block);
+  std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+  if (!made) {
+    return -1;
+  }
   File script = AppendToUpdateScript();
   if (!script) {
     return -1;
   }
-  std::FILE* out = script.get();
-  const std::string db_name = ScriptName(db);
-  const std::string table_name = ScriptName(table);
-  const std::string opening = std::string(schema::kSeparatorLine) + "# W BAZIE....: " + db_name + "\n" +
-                              "# NOWA TABELA: " + table_name + "\n" + "CREATE TABLE " + db_name + "." +
-                              table_name + " (\n";
-  switch (schema::WriteTableStatement(out, stem, opening)) {
-    case schema::TableStatement::kFieldsFailed:
-      ReportDefinitionFile("tabeli", stem + ".Fields");
-      return -1;
-    case schema::TableStatement::kIdxFailed:
-      ReportDefinitionFile("tabeli", stem + ".Idx");
-      return -1;
-    case schema::TableStatement::kWritten:
-      break;
-  }
-  const std::string extra_path = stem + ".Extra";
-  if (access(extra_path.c_str(), R_OK) == 0) {
-    DefinitionFile extra;
-    if (!extra.Open(extra_path)) {
-      ReportDefinitionFile("tabeli", extra_path);
-      return -1;
-    }
-    std::fprintf(out, "use %s;\n", db_name.c_str());
-    if (!schema::CopyLines(out, extra)) {
-      ReportDefinitionFile("tabeli", extra_path);
-      return -1;
-    }
-    std::fputs("use krx;\n", out);
-  }
-  if (std::fclose(script.release()) != 0) {
+  bool appended = std::fwrite(text, 1, size, script.get()) == size;
+  if (std::fclose(script.release()) != 0 || !appended) {
     std::fputs("\nERROR: nie mozna utworzyc pliku uaktualnienia koment sql.\n", stderr);
     return -1;
   }

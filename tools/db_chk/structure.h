@@ -46,11 +46,6 @@ std::string RenderColumn(const FieldColumns& at, Cells row);
 // line, one per key column.
 std::string RenderKey(const KeyColumns& at, Cells row);
 
-// A database or table name as the update script writes it: as it is, or in
-// backticks when it begins with a digit (unquoted, "2005" or "1e5" would read
-// as a number).
-std::string ScriptName(std::string_view name);
-
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -63,6 +58,18 @@ File CreateWorkingFile(const char* path);
 // Creates the update script anew with its header; false, with the message,
 // when it cannot be created.
 bool StartUpdateScript();
+
+// True when the definition files "<stem>.*" can make their table; false, with
+// the reason on standard error, when they cannot, so nothing is compared with
+// them or scripted from them.
+bool CheckTableDefinition(const std::string& stem);
+
+// Puts "# NIEPELNE: bledow <n>, plik nie obejmuje wszystkich tabel" before
+// the header of the update script, a comment that tells whoever runs it that
+// failed checks left tables out. The script is rewritten through a temporary
+// file in the current directory and renamed over. False, with the message,
+// when that fails; the script is then as it was.
+bool MarkUpdateScriptIncomplete(int failures);
 
 // The (database, table) pairs that got a creation block in this run.
 using ScriptedTables = std::set<std::pair<std::string, std::string>>;

@@ -1,24 +1,15 @@
 #include "tools/db_chk/update.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 
 #include "tools/schema/definition_file.h"
 
 namespace krx::db_chk {
-namespace {
 
 using schema::IsPlainName;
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
-
-}  // namespace
 
 int StructureCheck::InstallMainDatabase() {
   if (!StartUpdateScript()) {
@@ -26,40 +17,47 @@ int StructureCheck::InstallMainDatabase() {
   }
   // Only the two tables the programs need before any company exists; the
   // database krx itself is left to the administrator.
-  if (ScriptCreateTable(&scripted_, "krx", "KRX_DB", "./bazy/krx/KRX_DB") == -1 ||
-      ScriptCreateTable(&scripted_, "krx", "Uzyt", "./bazy/krx/Uzyt") == -1) {
-    return 1;
+  for (const char* table : {"KRX_DB", "Uzyt"}) {
+    const std::string stem = std::string("./bazy/krx/") + table;
+    if (UsableDefinition(stem)) {
+      Count(ScriptCreateTable(&scripted_, "krx", table, stem));
+    }
   }
-  return 0;
+  return failures_ == 0 ? 0 : 1;
 }
 
 int StructureCheck::UpdateDatabases() {
   if (!StartUpdateScript()) {
     return 1;
   }
-  if (CheckTable("krx", "KRX_DB", "./bazy/krx/KRX_DB") == -1 || CheckTable("krx", "Uzyt", "./bazy/krx/Uzyt") == -1) {
-    return 1;
-  }
-  std::unique_ptr<DIR, DirCloser> entries(opendir("bazy/mg"));
-  if (!entries) {
-    return 0;
-  }
-  while (const dirent* entry = readdir(entries.get())) {
-    std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || name.find(".Fields") == std::string_view::npos) {
-      continue;
+  // Once the server is gone every further check would fail the same way.
+  for (const char* table : {"KRX_DB", "Uzyt"}) {
+    const std::string stem = std::string("./bazy/krx/") + table;
+    if (UsableDefinition(stem)) {
+      Count(CheckTable("krx", table, stem));
     }
-    std::string_view table = schema::TableNameOf(name);
-    // The name goes into statements and into the script an administrator runs.
-    if (!IsPlainName(table) || table.size() > schema::kMaxTableNameLength) {
-      std::fprintf(stderr, "\nBLAD: niedozwolona nazwa tabeli w pliku bazy/mg/%s - pominieta.\n", entry->d_name);
-      continue;
-    }
-    if (CheckTypedDatabases(0, std::string(table)) == -1) {
+    if (server_->Lost()) {
       return 1;
     }
   }
-  return 0;
+  schema::DefinitionTables definitions = schema::ListDefinitionTables("bazy/mg");
+  failures_ += definitions.refused;
+  for (const std::string& table : definitions.tables) {
+    CheckTypedDatabases(0, table);
+    if (server_->Lost()) {
+      return 1;
+    }
+  }
+  return failures_ == 0 ? 0 : 1;
+}
+
+bool StructureCheck::UsableDefinition(const std::string& stem) {
+  if (CheckTableDefinition(stem)) {
+    read_definition_ = true;
+    return true;
+  }
+  ++failures_;
+  return false;
 }
 
 bool StructureCheck::WriteBaseList(int type) {
@@ -107,10 +105,16 @@ int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
       break;
     default:
       std::fputs("\nBLAD: Nieznany typ bazy.\n", stderr);
+      ++failures_;
       return -1;
+  }
+  const std::string stem = dir + table;
+  if (!UsableDefinition(stem)) {
+    return -1;
   }
   std::fprintf(stderr, "Sprawdzam utworzone bazy %s ...", label);
   if (!WriteBaseList(type)) {
+    ++failures_;
     return -1;
   }
   int fd = open(kBaseListFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -120,19 +124,25 @@ int StructureCheck::CheckTypedDatabases(int type, const std::string& table) {
       close(fd);
     }
     std::fputs("BLAD: Nie mozna otworzyc pliku tymczasowego.\n", stderr);
+    ++failures_;
     return -1;
   }
+  // Every database is compared, whatever failed in the one before it.
+  int result = 0;
   char line[128];
   while (std::fgets(line, sizeof line, list.get()) != nullptr) {
     std::string db = line;
     if (!db.empty() && db.back() == '\n') {
       db.pop_back();
     }
-    if (CheckTable(db, table, dir + table) == -1) {
-      return 1;
+    if (Count(CheckTable(db, table, stem)) == -1) {
+      result = 1;
+      if (server_->Lost()) {
+        break;
+      }
     }
   }
-  return 0;
+  return result;
 }
 
 template <typename Render>

@@ -1,6 +1,5 @@
 #include "tools/schema/creation_script.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,9 +14,6 @@ namespace {
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
-};
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
 };
 using ScriptFile = std::unique_ptr<std::FILE, FileCloser>;
 
@@ -60,7 +56,16 @@ int CloseScript(ScriptFile script, int result) {
 
 bool WriteBlock(std::FILE* out, const std::string& dir, const std::string& table) {
   const std::string stem = dir + "/" + table;
-  const std::string opening = std::string(kSeparatorLine) + "CREATE TABLE " + table + " (\n";
+  switch (CheckDefinition(stem)) {
+    case DefinitionCheck::kNoFields:
+      ReportDefinitionFailure(table, false);
+      return false;
+    case DefinitionCheck::kRefused:
+      return false;
+    case DefinitionCheck::kUsable:
+      break;
+  }
+  const std::string opening = std::string(kSeparatorLine) + "CREATE TABLE " + ScriptName(table) + " (\n";
   switch (WriteTableStatement(out, stem, opening)) {
     case TableStatement::kFieldsFailed:
       ReportDefinitionFailure(table, false);
@@ -68,19 +73,16 @@ bool WriteBlock(std::FILE* out, const std::string& dir, const std::string& table
     case TableStatement::kIdxFailed:
       ReportDefinitionFailure(table, true);
       return false;
+    case TableStatement::kReported:
+      return false;
     case TableStatement::kWritten:
       break;
   }
-  const std::string extra_path = stem + ".Extra";
-  if (access(extra_path.c_str(), R_OK) != 0) {
-    return true;
-  }
-  DefinitionFile extra;
-  if (!extra.Open(extra_path) || !CopyLines(out, extra)) {
+  LineRead read = CopyExtraStatements(out, stem, "", "");
+  if (read == LineRead::kFailed) {
     ReportDefinitionFailure(table, true);
-    return false;
   }
-  return true;
+  return read == LineRead::kEnd;
 }
 
 }  // namespace
@@ -92,24 +94,15 @@ int WriteCreationScript(std::string_view set) {
     ReportScriptFailure();
     return -1;
   }
-  std::string dir = "bazy/" + name;
-  std::unique_ptr<DIR, DirCloser> entries(opendir(dir.c_str()));
-  if (!entries) {
-    return CloseScript(std::move(script), 0);
+  const std::string dir = "bazy/" + name;
+  DefinitionTables definitions = ListDefinitionTables(dir);
+  // A table whose definition is incomplete would be missing from the script.
+  if (definitions.refused > 0) {
+    CloseScript(std::move(script), -1);
+    return -1;
   }
-  while (const dirent* entry = readdir(entries.get())) {
-    std::string_view entry_name = entry->d_name;
-    if (entry_name == "." || entry_name == ".." || entry_name.find(".Fields") == std::string_view::npos) {
-      continue;
-    }
-    std::string_view table = TableNameOf(entry_name);
-    // The name goes unquoted into the script that krx-admin runs.
-    if (!IsPlainName(table) || table.size() > kMaxTableNameLength) {
-      std::fprintf(stderr, "\nBLAD: niedozwolona nazwa tabeli w pliku %s/%s - pominieta.\n", dir.c_str(),
-                   entry->d_name);
-      continue;
-    }
-    if (!WriteBlock(script.get(), dir, std::string(table))) {
+  for (const std::string& table : definitions.tables) {
+    if (!WriteBlock(script.get(), dir, table)) {
       CloseScript(std::move(script), -1);
       return -1;
     }

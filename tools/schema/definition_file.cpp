@@ -1,6 +1,40 @@
 #include "tools/schema/definition_file.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <set>
+
 namespace krx::schema {
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* d) const { closedir(d); }
+};
+
+constexpr std::string_view kFieldsSuffix = ".Fields";
+constexpr std::string_view kIdxSuffix = ".Idx";
+
+// The name without the suffix, when it ends in it.
+bool StripSuffix(std::string_view name, std::string_view suffix, std::string_view* rest) {
+  if (name.size() < suffix.size() || name.substr(name.size() - suffix.size()) != suffix) {
+    return false;
+  }
+  *rest = name.substr(0, name.size() - suffix.size());
+  return true;
+}
+
+// Reads to the end of an opened file; tells whether any line was not empty.
+LineRead ReadToEnd(DefinitionFile& file, bool* any_line) {
+  std::string line;
+  LineRead read;
+  while ((read = file.Next(line)) == LineRead::kLine) {
+    *any_line = *any_line || !line.empty();
+  }
+  return read;
+}
+
+}  // namespace
 
 bool IsPlainName(std::string_view name) {
   if (name.empty()) {
@@ -15,34 +49,111 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
-std::string_view TableNameOf(std::string_view entry_name) {
-  return entry_name.substr(0, entry_name.find('.'));
+std::string ScriptName(std::string_view name) {
+  if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+    return "`" + std::string(name) + "`";
+  }
+  return std::string(name);
+}
+
+DefinitionTables ListDefinitionTables(const std::string& dir) {
+  DefinitionTables result;
+  std::unique_ptr<DIR, DirCloser> entries(opendir(dir.c_str()));
+  if (!entries) {
+    return result;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(entries.get())) {
+    names.emplace_back(entry->d_name);
+  }
+  std::set<std::string_view> defined;
+  std::string_view table;
+  for (const std::string& name : names) {
+    if (StripSuffix(name, kFieldsSuffix, &table)) {
+      defined.insert(table);
+    }
+  }
+  for (const std::string& name : names) {
+    bool fields = StripSuffix(name, kFieldsSuffix, &table);
+    if (!fields && !StripSuffix(name, kIdxSuffix, &table)) {
+      continue;
+    }
+    // The name goes into statements and into scripts that are run.
+    if (!IsPlainName(table) || table.size() > kMaxTableNameLength) {
+      std::fprintf(stderr, "\nBLAD: niedozwolona nazwa tabeli w pliku %s/%s - pominieta.\n", dir.c_str(),
+                   name.c_str());
+    } else if (fields) {
+      result.tables.emplace_back(table);
+    } else if (defined.count(table) == 0) {
+      std::string table_name(table);
+      std::fprintf(stderr, "\nBLAD: brak pliku %s/%s.Fields - tabela %s pominieta.\n", dir.c_str(),
+                   table_name.c_str(), table_name.c_str());
+      ++result.refused;
+    }
+  }
+  return result;
 }
 
 bool DefinitionFile::Open(const std::string& path) {
   file_.reset(std::fopen(path.c_str(), "re"));
+  path_ = path;
+  line_number_ = 0;
   return file_ != nullptr;
 }
 
 LineRead DefinitionFile::Next(std::string& line) {
   line.clear();
+  ++line_number_;
   int c;
-  while ((c = std::getc(file_.get())) != EOF) {
-    if (c == '\n') {
-      break;
-    }
+  // One byte more than a line may hold leaves room for the carriage return
+  // of a CR LF line end.
+  while ((c = std::getc(file_.get())) != EOF && c != '\n' && line.size() <= kMaxLineLength) {
     line.push_back(static_cast<char>(c));
-    if (line.size() > kMaxLineLength) {
-      return LineRead::kRefused;
-    }
+  }
+  if (c == '\n' && !line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  if (line.size() > kMaxLineLength) {
+    std::fprintf(stderr, "\nBLAD: linia %zu pliku %s dluzsza niz %zu znaki.\n", line_number_, path_.c_str(),
+                 kMaxLineLength);
+    return LineRead::kTooLong;
   }
   if (std::ferror(file_.get())) {
-    return LineRead::kRefused;
+    return LineRead::kFailed;
   }
   if (c == EOF && line.empty()) {
     return LineRead::kEnd;
   }
   return LineRead::kLine;
+}
+
+DefinitionCheck CheckDefinition(const std::string& stem) {
+  const std::string fields_path = stem + ".Fields";
+  DefinitionFile fields;
+  if (!fields.Open(fields_path)) {
+    return DefinitionCheck::kNoFields;
+  }
+  bool any_line = false;
+  switch (ReadToEnd(fields, &any_line)) {
+    case LineRead::kFailed:
+      return DefinitionCheck::kNoFields;
+    case LineRead::kTooLong:
+      return DefinitionCheck::kRefused;
+    default:
+      break;
+  }
+  // With no column the statement would read "CREATE TABLE t (\n\n)".
+  if (!any_line) {
+    std::fprintf(stderr, "\nBLAD: pusta definicja tabeli w pliku %s - pominieta.\n", fields_path.c_str());
+    return DefinitionCheck::kRefused;
+  }
+  for (const char* extension : {".Idx", ".Extra"}) {
+    DefinitionFile other;
+    if (other.Open(stem + extension) && ReadToEnd(other, &any_line) == LineRead::kTooLong) {
+      return DefinitionCheck::kRefused;
+    }
+  }
+  return DefinitionCheck::kUsable;
 }
 
 void HeldLineCopier::Take(std::string_view line) {
@@ -53,19 +164,13 @@ void HeldLineCopier::Take(std::string_view line) {
   held_.assign(line);
 }
 
-bool HeldLineCopier::TakeAll(DefinitionFile& file) {
+LineRead HeldLineCopier::TakeAll(DefinitionFile& file) {
   std::string line;
-  for (;;) {
-    switch (file.Next(line)) {
-      case LineRead::kLine:
-        Take(line);
-        break;
-      case LineRead::kEnd:
-        return true;
-      case LineRead::kRefused:
-        return false;
-    }
+  LineRead read;
+  while ((read = file.Next(line)) == LineRead::kLine) {
+    Take(line);
   }
+  return read;
 }
 
 void HeldLineCopier::Finish() {
@@ -81,12 +186,17 @@ TableStatement WriteTableStatement(std::FILE* out, const std::string& stem, std:
   }
   std::fwrite(opening.data(), 1, opening.size(), out);
   HeldLineCopier copier(out);
-  if (!copier.TakeAll(fields)) {
-    return TableStatement::kFieldsFailed;
+  LineRead read = copier.TakeAll(fields);
+  if (read != LineRead::kEnd) {
+    return read == LineRead::kTooLong ? TableStatement::kReported : TableStatement::kFieldsFailed;
   }
   DefinitionFile keys;
-  if (!keys.Open(stem + ".Idx") || !copier.TakeAll(keys)) {
+  if (!keys.Open(stem + ".Idx")) {
     return TableStatement::kIdxFailed;
+  }
+  read = copier.TakeAll(keys);
+  if (read != LineRead::kEnd) {
+    return read == LineRead::kTooLong ? TableStatement::kReported : TableStatement::kIdxFailed;
   }
   copier.Finish();
   std::fwrite(kTableEndLine.data(), 1, kTableEndLine.size(), out);
@@ -94,20 +204,25 @@ TableStatement WriteTableStatement(std::FILE* out, const std::string& stem, std:
   return TableStatement::kWritten;
 }
 
-bool CopyLines(std::FILE* out, DefinitionFile& file) {
-  std::string line;
-  for (;;) {
-    switch (file.Next(line)) {
-      case LineRead::kLine:
-        std::fwrite(line.data(), 1, line.size(), out);
-        std::fputc('\n', out);
-        break;
-      case LineRead::kEnd:
-        return true;
-      case LineRead::kRefused:
-        return false;
-    }
+LineRead CopyExtraStatements(std::FILE* out, const std::string& stem, std::string_view before,
+                             std::string_view after) {
+  const std::string path = stem + ".Extra";
+  if (access(path.c_str(), R_OK) != 0) {
+    return LineRead::kEnd;
   }
+  DefinitionFile extra;
+  if (!extra.Open(path)) {
+    return LineRead::kFailed;
+  }
+  std::fwrite(before.data(), 1, before.size(), out);
+  std::string line;
+  LineRead read;
+  while ((read = extra.Next(line)) == LineRead::kLine) {
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
+  }
+  std::fwrite(after.data(), 1, after.size(), out);
+  return read;
 }
 
 }  // namespace krx::schema

@@ -3,18 +3,21 @@
 //
 // A definition file holds one column or key definition per line. Lines are
 // compared byte for byte with what the server reports, so the reader keeps
-// every byte of a line except its closing line feed.
+// every byte of a line except its line end: a line feed, or a carriage
+// return and a line feed (a file saved by an editor that writes those).
 #pragma once
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace krx::schema {
 
-// The longest definition line; a longer one is refused rather than split,
-// because its halves would be two broken definitions.
+// The longest definition line, its line end not counted; a longer one is
+// refused rather than split, because its halves would be two broken
+// definitions.
 inline constexpr std::size_t kMaxLineLength = 254;
 
 // The longest table name a definition tree may use.
@@ -31,10 +34,33 @@ inline constexpr std::string_view kSeparatorLine = "# --------------------------
 // that it can stand in a statement or a script without quoting.
 bool IsPlainName(std::string_view name);
 
-// The table a directory entry defines: the entry's name up to its first ".".
-std::string_view TableNameOf(std::string_view entry_name);
+// A database or table name as every script the tools write has it: as it is,
+// or in backticks when it begins with a digit (unquoted, "2005" or "1e5"
+// would read as a number).
+std::string ScriptName(std::string_view name);
 
-enum class LineRead { kLine, kEnd, kRefused };
+// The tables of one definition directory, in the order the directory lists
+// them.
+struct DefinitionTables {
+  std::vector<std::string> tables;  // one per "<table>.Fields"
+  int refused = 0;                  // ".Idx" files without their ".Fields"
+};
+
+// Lists the tables of a definition directory. Only a name that ends exactly
+// in ".Fields" or ".Idx" counts, the rest of it being the table's name, so an
+// editor's "Kpir.Fields~" or "Kpir.Fields.orig" beside "Kpir.Fields" is no
+// second definition. A rest that is not a plain name of at most
+// kMaxTableNameLength characters is skipped with its message; an ".Idx" file
+// without its ".Fields" is reported and counted in `refused`, since the
+// table it describes cannot be checked or made. Messages go to standard
+// error and name the files as "<dir>/<name>". A directory that cannot be
+// read has no tables.
+DefinitionTables ListDefinitionTables(const std::string& dir);
+
+// kTooLong has been reported on standard error when it is returned; kFailed
+// (the file could not be read) is left to the caller to report in its own
+// words.
+enum class LineRead { kLine, kEnd, kTooLong, kFailed };
 
 // Reads a definition file line by line.
 class DefinitionFile {
@@ -42,8 +68,9 @@ class DefinitionFile {
   // Opens the file for reading; false when it cannot be opened.
   bool Open(const std::string& path);
 
-  // Gives the next line without its line feed (a last line without one keeps
-  // all its bytes). kRefused for a line longer than kMaxLineLength or a read
+  // Gives the next line without its line end (a last line without one keeps
+  // all its bytes). kTooLong, with the line's number and the file's path on
+  // standard error, for a line longer than kMaxLineLength; kFailed for a read
   // error; kEnd after the last line.
   LineRead Next(std::string& line);
 
@@ -52,7 +79,20 @@ class DefinitionFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
   std::unique_ptr<std::FILE, Closer> file_;
+  std::string path_;
+  std::size_t line_number_ = 0;
 };
+
+enum class DefinitionCheck { kUsable, kNoFields, kRefused };
+
+// Reads the definition files of one table before anything is made from them.
+// kRefused, with the reason and the file on standard error, when they cannot
+// make the table: "<stem>.Fields" holds no definition line, or a line of it,
+// of "<stem>.Idx" or of "<stem>.Extra" is too long. kNoFields, for the caller
+// to report in its own words, when "<stem>.Fields" cannot be opened or read.
+// A missing or unreadable ".Idx" or ".Extra" is left to the writer that needs
+// it.
+DefinitionCheck CheckDefinition(const std::string& stem);
 
 // Writes definition lines as the body of a CREATE TABLE statement: every line
 // but the last is followed by ",". One line is held back until the next one
@@ -66,8 +106,9 @@ class HeldLineCopier {
 
   void Take(std::string_view line);
 
-  // Copies every line of an opened file; false when a line was refused.
-  bool TakeAll(DefinitionFile& file);
+  // Copies every line of an opened file; kEnd when all were copied, else
+  // what stopped the copy.
+  LineRead TakeAll(DefinitionFile& file);
 
   // Writes the held line followed by a line feed alone.
   void Finish();
@@ -77,19 +118,24 @@ class HeldLineCopier {
   std::string held_;
 };
 
-// Which definition file stopped WriteTableStatement.
-enum class TableStatement { kWritten, kFieldsFailed, kIdxFailed };
+// Which definition file stopped WriteTableStatement: kFieldsFailed and
+// kIdxFailed are for the caller to report, kReported has been reported.
+enum class TableStatement { kWritten, kFieldsFailed, kIdxFailed, kReported };
 
 // Writes one CREATE TABLE statement of a table: once "<stem>.Fields" is open,
 // the opening text (the caller's comment and "CREATE TABLE ... (" lines), the
 // lines of "<stem>.Fields" and then of "<stem>.Idx" through one
 // HeldLineCopier, then kTableEndLine and an empty line. A file that cannot be
-// opened or holds a refused line stops it; what was written stays, and
-// nothing is written when "<stem>.Fields" cannot be opened.
+// opened or read, or holds a line that is too long, stops it; what was
+// written stays, and nothing is written when "<stem>.Fields" cannot be
+// opened.
 TableStatement WriteTableStatement(std::FILE* out, const std::string& stem, std::string_view opening);
 
-// Copies every line of an opened file to `out`, each followed by a line
-// feed; false when a line was refused.
-bool CopyLines(std::FILE* out, DefinitionFile& file);
+// Copies the lines of "<stem>.Extra", when it exists and is readable, each
+// followed by a line feed, with `before` ahead of them and `after` behind.
+// kEnd when there is no such file or all of it was copied, else what stopped
+// the copy (kFailed also when the file cannot be opened).
+LineRead CopyExtraStatements(std::FILE* out, const std::string& stem, std::string_view before,
+                             std::string_view after);
 
 }  // namespace krx::schema
