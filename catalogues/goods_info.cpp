@@ -309,8 +309,9 @@ void TTowInfoDial::LoadGoods() {
   SqlStatement sql(db);
   sql.Raw(
          "SELECT Magazyn.ID,Magazyn.Kod,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Procent, Magazyn.MarzaProc,"
-         "Magazyn.Cena,Magazyn.Stan,Kategoria.Nazwa,Magazyn.Uwagi FROM Magazyn,StVAT,Kategoria "
-         "WHERE Magazyn.StVAT_ID=StVAT.ID AND Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Filia_ID=")
+         "Magazyn.Cena,Magazyn.Stan,Kategoria.Nazwa,Magazyn.Uwagi FROM Magazyn "
+         "LEFT JOIN StVAT ON Magazyn.StVAT_ID=StVAT.ID LEFT JOIN Kategoria ON Magazyn.Kategoria_ID=Kategoria.ID "
+         "WHERE Magazyn.Filia_ID=")
       .Int(gConf != nullptr ? gConf->warehouse_id : 0);
   // The filter form builds the condition with every typed value escaped.
   if (!filter_.empty()) sql.Raw(" AND ").Raw(filter_);

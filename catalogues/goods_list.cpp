@@ -69,8 +69,10 @@ class TTowaryDial : public TStdDial2 {
     Insert(header_);
     UpdateHeader(false);
     SqlStatement select(ProgramConnection());
-    select.Raw("SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa FROM Magazyn,Kategoria"
-               " WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=")
+    // A card without a category is listed with an empty group: a card
+    // added with no more than its code would otherwise be lost to the user.
+    select.Raw("SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa FROM Magazyn"
+               " LEFT JOIN Kategoria ON Magazyn.Kategoria_ID=Kategoria.ID WHERE Filia_ID=")
         .Int(warehouse_id_);
     static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa", "Magazyn.Nazwa"};
     for (unsigned kind = 0; kind < 3; ++kind) {

@@ -27,14 +27,17 @@ class TSQLError : public TWindow {
       : TWindow(rect, title), message_(std::move(message)), site_(std::move(site)), cp852_frame_(cp852_frame) {
     options |= of::kCentreX | of::kCentreY;
   }
+  // The bounds are screen coordinates while the window runs, so the
+  // interior is drawn at them, not again off the desktop's origin.
   void DrawView() override {
-    DrawFrame();
+    DrawWindowFrame();
     const int width = bounds.b.x - bounds.a.x;  // 77
-    const int rows = bounds.b.y - bounds.a.y;
-    for (int y = 1; y <= rows; ++y) PutChars(bounds.a.x + 1, bounds.a.y + y, ' ', 42, width - 1);
+    for (int y = bounds.a.y + 1; y < bounds.b.y; ++y) PutScreenChars(bounds.a.x + 1, y, ' ', 42, width - 1);
+    const TPoint origin = Origin();
     auto centred = [&](int row, const std::string& text) {
       std::string t = text.substr(0, static_cast<std::size_t>(width - 1));
-      PutText(bounds.a.x + 1 + (width - static_cast<int>(t.size())) / 2, bounds.a.y + row, t.c_str(), 42);
+      PutText(bounds.a.x + 1 + (width - static_cast<int>(t.size())) / 2 - origin.x, bounds.a.y + row - origin.y,
+              t.c_str(), 42);
     };
     centred(2, message_);
     if (!site_.empty()) centred(3, site_);
@@ -43,7 +46,11 @@ class TSQLError : public TWindow {
     sleep(1);
     BeepTerminal();
   }
-  void DrawAll() override { DrawView(); }
+  // Shadow and window, like every other window; it has no subviews.
+  void Redraw() override {
+    if (state & sf::kShadow) DrawShadow();
+    DrawView();
+  }
   void HandleEvent(TEventRecord* event) override {
     if (event->kind == evkind::kKey && event->KeyCode() == key::kEnter) {
       MarkEventHandled(event);
@@ -55,7 +62,7 @@ class TSQLError : public TWindow {
 
  private:
   // The frame set of the display, or code page 852's own for the whole draw.
-  void DrawFrame() {
+  void DrawWindowFrame() {
     if (!cp852_frame_) {
       TWindow::DrawView();
       return;

@@ -11,7 +11,8 @@ TITLE = "Informacje o towarach"
 
 # Wiertarka: batches at 10.00 and 14.00 still in stock, one at 50.00 fully
 # issued, one at 3.00 in the other warehouse. Gwozdzie: no stock, no batch.
-# The other warehouse's card and the card without a category are not listed.
+# The other warehouse's card is not listed; the card without a category or
+# VAT rate (as stored from a form that gave only its code) is.
 # The customer's name holds a double quote and a backslash.
 FIXTURE = r"""
 INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'22%','A',22),(2,'7%','B',7);
@@ -20,7 +21,7 @@ INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,MarzaProc,Cena,Stan,Fili
  (1,'A001','Wiertarka',1,1,25,100,5,1,'Z walizka'),
  (2,'B002','Gwozdzie',1,2,10,20,0,1,''),
  (3,'C003','Inna filia',1,1,0,1,1,2,''),
- (4,'D004','Bez kategorii',0,1,0,1,1,1,'');
+ (4,'D004','Bez kategorii',0,0,0,1,1,1,'');
 INSERT INTO PZ (Magazyn_ID,Cena,Ilosc,WzIlosc,Filia_ID) VALUES
  (1,10,10,0,1),(1,14,10,2,1),(1,50,5,5,1),(1,3,5,0,2);
 INSERT INTO Odb (Nazwa,NIP,UpustProc,Widoczny) VALUES
@@ -47,7 +48,7 @@ class GoodsInfo(unittest.TestCase):
             self.assertRow(s, 5, "A001         │Wiertarka", "│      5.00│      100.00")
             self.assertRow(s, 6, "B002         │Gwozdzie", "│    <brak>│       20.00")
             self.assertNotIn("C003", s.screen_text())
-            self.assertNotIn("D004", s.screen_text())
+            self.assertRow(s, 7, "D004         │Bez kategorii")
             self.assertRow(s, 16, "STAN:5.00 ", "STAWKA VAT  22%", "│min       10.00       12.20│")
             self.assertRow(s, 17, "UWAGI:Z walizka ", "│max       14.00       17.08│")
             self.assertRow(s, 18, "│śre       12.00       14.64│")
@@ -106,8 +107,9 @@ class GoodsInfo(unittest.TestCase):
             s.wait_for("Wybierz rodzaj listy")
             s.keys("down", "enter")
             s.wait_for("Nazwa                                   │     Ilość│        Cena")
-            self.assertRow(s, 5, "Gwozdzie                                │    <brak>│       25.00 ")
-            self.assertRow(s, 6, "Wiertarka ")
+            self.assertRow(s, 5, "Bez kategorii ")
+            self.assertRow(s, 6, "Gwozdzie                                │    <brak>│       25.00 ")
+            self.assertRow(s, 7, "Wiertarka ")
             s.key("f9")
             s.wait_gone(TITLE)
             s.key("f9")

@@ -1,5 +1,5 @@
 """The goods register " Lista towarów " in krx-mg: the cards of the active
-warehouse joined with their category, no delete, a new card added through
+warehouse with their category (none: an empty group), no delete, a new card added through
 the pick lists into the active warehouse, a filter on the category."""
 
 import unittest
@@ -36,7 +36,6 @@ class GoodsList(unittest.TestCase):
             self.assertIn("Woda zrodlana", screen)
             self.assertIn("Chleb razowy", screen)
             self.assertNotIn("Sok z filii", screen)  # another warehouse
-            self.assertNotIn("Bez grupy", screen)    # no category: not joined
             for text in ("KOD", "Grupa", "Nazwa", "Dodaj", "Zmień", "Filtr", "Zamknij"):
                 self.assertIn(text, screen)
             self.assertNotIn("Usuń", screen)
@@ -46,6 +45,9 @@ class GoodsList(unittest.TestCase):
             woda = [i for i, r in enumerate(rows) if "Woda zrodlana" in r][0]
             self.assertLess(chleb, woda)
             self.assertRegex(rows[chleb], r"C1 +│ Pieczywo +│ Chleb razowy")
+            # A card stored without a category stays listed, its group empty.
+            bez = [i for i, r in enumerate(rows) if "Bez grupy" in r][0]
+            self.assertRegex(rows[bez], r"B0 +│ +│ Bez grupy")
 
             # A new card: the group and the rate picked from their lists.
             s.key("ctrl-d")

@@ -256,7 +256,9 @@ std::vector<JournalLine> StandIn::Journal() const {
 
 void StandIn::Settle() const {
   // A connect completes before the server accepts it, so a balanced journal
-  // is trusted only once it has stayed unchanged for a moment.
+  // is trusted only once it has stayed unchanged for a moment: long enough
+  // for a server that a loaded machine schedules late to accept the last
+  // connection (30 ms was seen to be too short).
   // Generous: it ends as soon as the journal is balanced, and a loaded
   // machine (the sanitizer tree beside the e2e tests) can be slow to
   // schedule the server.
@@ -270,7 +272,7 @@ void StandIn::Settle() const {
     if (lines.size() != seen) {
       seen = lines.size();
       quietSince = Seconds();
-    } else if (open == 0 && Seconds() - quietSince >= 0.03) {
+    } else if (open == 0 && Seconds() - quietSince >= 0.2) {
       return;
     }
     usleep(5000);

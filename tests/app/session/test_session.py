@@ -78,10 +78,11 @@ class SessionTest(unittest.TestCase):
         server's text alone; the code page 852 frame stays 852 bytes in an
         ISO-8859-2 display."""
         with krxmg.Company() as co:
-            # (options, top-left and bottom-left corners, unit line shown)
-            for options, corners, site in (((), "╔╚", True),
-                                           (("--no-site",), "╔╚", False),
-                                           (("--iso8859-2", "--cp852-frame"), "ÉČ", True)):
+            # (options, frame corners top-left, top-right, bottom-left, then the
+            # horizontal and vertical lines, unit line shown)
+            for options, frame, site in (((), "╔╗╚═║", True),
+                                         (("--no-site",), "╔╗╚═║", False),
+                                         (("--iso8859-2", "--cp852-frame"), "ÉťČÍş", True)):
                 with self.subTest(options=options):
                     s, result = self.run_driver(co, 1, *options)
                     with s:
@@ -92,11 +93,22 @@ class SessionTest(unittest.TestCase):
                         s.wait_for("NoSuchTable")
                         rows = s.rows()
                         top = next(i for i, r in enumerate(rows) if "Błąd bazy danych" in r)
-                        left = rows[top].find(corners[0])
+                        left, right = rows[top].find(frame[0]), rows[top].rfind(frame[1])
                         self.assertGreaterEqual(left, 0, rows[top])
-                        bottom = next(i for i in range(top + 1, 25) if rows[i][left] == corners[1])
+                        bottom = next(i for i in range(top + 1, 25) if rows[i][left] == frame[2])
                         self.assertEqual(bottom - top, 5 if site else 4)
                         self.assertEqual("(moduł: u_test linia: 7)" in s.screen_text(), site)
+                        # Whole: the sides and every inner row painted, text on
+                        # the second and third rows only, the bottom line drawn,
+                        # and below it only the desktop (the shadow changes
+                        # colours, not characters).
+                        texts = {top + 2, top + 3} if site else {top + 2}
+                        for r in range(top + 1, bottom):
+                            self.assertEqual(rows[r][left] + rows[r][right], frame[4] * 2, rows[r])
+                            self.assertEqual(rows[r][left + 1:right].strip() != "", r in texts, rows[r])
+                        self.assertEqual(set(rows[bottom][left + 1:right]), {frame[3]})
+                        self.assertEqual(len(set(rows[bottom + 1])), 1, rows[bottom + 1])
+                        self.assertEqual(rows[bottom + 1], rows[bottom + 2])
                         s.key("esc")
                         self.finish(s, result)
 
