@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "app/registers/filter_forms.h"
 #include "app/registers/pick_lists.h"
@@ -102,21 +101,7 @@ int main(int argc, char** argv) {
   FillFrameChars(gEncoding, false);
   gSleepSeconds = NoSleep;
 
-  SqlConnection& db = ProgramConnection();
-  if (!ConnectDatabase(db, WarehouseConnectSettings())) return 1;
-  if (!db.SelectDatabase(argv[2], {})) return 1;
-
-  SqlErrorWindowReporter error_window;
-  SetSqlErrorReporter(&error_window);
-  auto* app = new TDriverApp;
-  const std::string result = app->columns == 80 && app->lines == 25 ? RunForm(argc, argv) : "NOT 80x25";
-  app->DisposeObject(app);
-  SetSqlErrorReporter(nullptr);
-  DisconnectDatabase(db, nullptr);
-
-  std::FILE* out = std::fopen(argv[1], "w");
-  if (out == nullptr) return 1;
-  std::fprintf(out, "%s\n", result.c_str());
-  std::fclose(out);
-  return 0;
+  return RunDriver(
+      argv[1], {}, [&] { return RunForm(argc, argv); },
+      [&](SqlConnection& db) { return db.SelectDatabase(argv[2], {}); });
 }

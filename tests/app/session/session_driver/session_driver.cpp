@@ -10,12 +10,10 @@
 // window shows in the form the options ask for. One line goes to
 // RESULT_FILE: "USER=<login> DB=<name> WH=<id>|<name>|<symbol>|<index>", or
 // "NO USER", "NO DATABASE", "NO WAREHOUSE".
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "app/session/company_choice.h"
 #include "app/session/login.h"
@@ -59,21 +57,6 @@ int main(int argc, char** argv) {
   FillFrameChars(gEncoding, false);
   gSleepSeconds = NoSleep;
 
-  SqlConnection& db = ProgramConnection();
-  if (!ConnectDatabase(db, WarehouseConnectSettings())) return 1;
-
-  SqlErrorWindowReporter error_window(form);
-  SetSqlErrorReporter(&error_window);
-  auto* app = new TDriverApp;
-  const std::string result =
-      app->columns == 80 && app->lines == 25 ? RunSession(static_cast<unsigned>(std::atoi(argv[2]))) : "NOT 80x25";
-  app->DisposeObject(app);
-  SetSqlErrorReporter(nullptr);
-  DisconnectDatabase(db, nullptr);
-
-  std::FILE* out = std::fopen(argv[1], "w");
-  if (out == nullptr) return 1;
-  std::fprintf(out, "%s\n", result.c_str());
-  std::fclose(out);
-  return 0;
+  const auto access_bit = static_cast<unsigned>(std::atoi(argv[2]));
+  return RunDriver(argv[1], form, [&] { return RunSession(access_bit); });
 }
