@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "admin/databases_dialog.h"
 #include "admin/local_server.h"
 #include "app/session/login.h"
 #include "app/toolkit/toolkit_display.h"
@@ -77,9 +78,13 @@ void AdminApp::Run() {
 }
 
 void AdminApp::HandleEvent(TEventRecord* event) {
-  // The menu's windows come with their own changes; until then every
-  // command passes on.
   TApplication::HandleEvent(event);
+  if (event->kind != evkind::kCommand) return;
+  switch (event->command) {
+    case 30002: OpenDatabaseList(); break;
+    default: return;  // the windows still to come: their commands pass on
+  }
+  MarkEventHandled(event);
 }
 
 bool LogInAdministrator() {
