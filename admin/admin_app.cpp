@@ -6,6 +6,7 @@
 
 #include "admin/databases_dialog.h"
 #include "admin/local_server.h"
+#include "admin/module_scripts.h"
 #include "app/session/login.h"
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/button.h"
@@ -82,7 +83,8 @@ void AdminApp::HandleEvent(TEventRecord* event) {
   if (event->kind != evkind::kCommand) return;
   switch (event->command) {
     case 30002: OpenDatabaseList(); break;
-    default: return;  // the windows still to come: their commands pass on
+    case 30005: CreateModuleDatabases(); break;
+    default: return;  // the users and the integrity check are not here yet: they pass on
   }
   MarkEventHandled(event);
 }

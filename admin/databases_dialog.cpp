@@ -7,6 +7,7 @@
 
 #include "admin/admin_ui.h"
 #include "admin/company_names.h"
+#include "admin/host_access.h"
 #include "admin/local_server.h"
 #include "admin/module_scripts.h"
 #include "admin/script_runner.h"
@@ -73,6 +74,7 @@ TBazyDial::TBazyDial(TRectangle rect, const char* title) : TDialog(rect, title) 
   Insert(new TButton(TRectangle(2, 17, 13, 19), D("Zmi~e~ń"_cp852).c_str(), kCmChangeDatabase, bf::kDefault));
   Insert(new TButton(TRectangle(26, 17, 37, 19), "~D~odaj", kCmAddDatabase, 0));
   Insert(new TButton(TRectangle(38, 17, 49, 19), D("~U~suń"_cp852).c_str(), kCmDeleteDatabase, 0));
+  Insert(new TButton(TRectangle(2, 19, 13, 21), D("Dos~t~ęp"_cp852).c_str(), kCmHostAccess, 0));
   close_ = new TButton(TRectangle(66, 17, 77, 19), "Z~a~mknij", cm::kCancel, 0);
   Insert(close_);
   // A failed connection shows at the first statement.
@@ -92,6 +94,7 @@ void TBazyDial::HandleEvent(TEventRecord* event) {
     case kCmChangeDatabase: ChangeDatabase(); break;
     case kCmAddDatabase: AddDatabase(); break;
     case kCmDeleteDatabase: DeleteDatabase(); break;
+    case kCmHostAccess: OpenHostAccess(); break;
     default: return;
   }
   MarkEventHandled(event);
@@ -278,6 +281,17 @@ void TBazyDial::DeleteDatabase() {
     ShowBadDatabaseName(*name);
   }
   LoadList();
+}
+
+void TBazyDial::OpenHostAccess() {
+  const long id = FocusedId();
+  if (id == 0) return;
+  const std::optional<std::string> name = ReadName(id);
+  if (!name) return;
+  auto* dialog = new TAccessDial(TRectangle(0, 0, 50, 19), D("Dostęp do bazy danych"_cp852).c_str(), conn_, *name);
+  dialog->options |= of::kCentreX | of::kCentreY;
+  gDeskTop->RunModal(dialog);
+  dialog->DisposeObject(dialog);
 }
 
 void OpenDatabaseList() {

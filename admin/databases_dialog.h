@@ -1,6 +1,6 @@
 // "Bazy danych systemu KRX": the rows of KRX_DB, and from them a database
 // hidden or shown and renamed for the users, a new warehouse-and-sales
-// database created, and one dropped.
+// database created, one dropped, and the hosts' access to one.
 #pragma once
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@ namespace krx {
 inline constexpr std::uint16_t kCmChangeDatabase = 10000;
 inline constexpr std::uint16_t kCmAddDatabase = 10001;
 inline constexpr std::uint16_t kCmDeleteDatabase = 10002;
+inline constexpr std::uint16_t kCmHostAccess = 10004;
 
 class TBazyDial : public TDialog {
  public:
@@ -30,6 +31,7 @@ class TBazyDial : public TDialog {
   void ChangeDatabase();
   void AddDatabase();
   void DeleteDatabase();
+  void OpenHostAccess();
 
  private:
   // KRX_DB.ID of the focused row; 0 when the list is empty.

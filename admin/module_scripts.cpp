@@ -8,6 +8,7 @@
 
 #include "admin/admin_ui.h"
 #include "admin/company_names.h"
+#include "admin/local_server.h"
 #include "admin/script_runner.h"
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/busybox.h"
@@ -79,6 +80,14 @@ void RunModuleScripts(SqlConnection& conn, int kind) {
   }
   CloseBusyBox();
   conn.SelectDatabase("krx", {});
+}
+
+void CreateModuleDatabases() {
+  SqlConnection conn;
+  if (ConnectLocalServer(conn, "krx") != 0) return;
+  RunModuleScripts(conn, 0);
+  RunModuleScripts(conn, 1);
+  DisconnectLocalServer(conn);
 }
 
 }  // namespace krx

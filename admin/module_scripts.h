@@ -21,4 +21,8 @@ std::vector<std::string> ListModuleScripts(const std::string& dir);
 // where it was.
 void RunModuleScripts(SqlConnection& conn, int kind);
 
+// Command "Utwórz bazy dla modułów dodatkowych": both kinds on a
+// connection of its own; nothing happens when it cannot be made.
+void CreateModuleDatabases();
+
 }  // namespace krx

@@ -10,6 +10,8 @@ krx_add_unit_test(admin_unit
 
 krx_add_screen_test(admin.start SCRIPT test_admin_start.py SERVER PRIVATE TIMEOUT 180)
 krx_add_screen_test(admin.databases SCRIPT test_admin_databases.py SERVER PRIVATE TIMEOUT 300)
+krx_add_screen_test(admin.access SCRIPT test_admin_access.py SERVER PRIVATE TIMEOUT 240)
+krx_add_screen_test(admin.modules SCRIPT test_admin_modules.py SERVER PRIVATE TIMEOUT 180)
 
 # No socket at all: a namespace of its own without a server, whatever the
 # fixture runs in the namespace of the whole test run.
