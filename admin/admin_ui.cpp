@@ -25,8 +25,10 @@ std::optional<GrantAccount> ReadGrantAccount(bool need_host) {
   std::fclose(probe);
   GrantAccount account;
   TINIfile ini(true);
-  const bool found = ini.Read(path.c_str(), "client", "user", account.user) == 1 &&
-                     (!need_host || ini.Read(path.c_str(), "client", "host", account.host) == 1);
+  // An empty value names no account (an empty user is the anonymous one).
+  const bool found = ini.Read(path.c_str(), "client", "user", account.user) == 1 && !account.user.empty() &&
+                     (!need_host || (ini.Read(path.c_str(), "client", "host", account.host) == 1 &&
+                                     !account.host.empty()));
   if (!found) {
     ShowErrorBox("^cBrak parametrów:^n^cuser/host^n^c w pliku .my.cnf"_cp852);
     return std::nullopt;

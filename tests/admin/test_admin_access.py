@@ -2,6 +2,7 @@
 the option file's account, refused ones shown without any account being
 created, on a server of its own."""
 
+import os
 import unittest
 
 import adminsession as adm
@@ -104,6 +105,32 @@ class AdminHostAccess(unittest.TestCase):
                 s.wait_for("│obca      │", timeout=60)
             self.assertEqual(accounts(), before)
             self.assertEqual(adm.query("SELECT COUNT(*) FROM mysql.db WHERE Db='obca';"), [["0"]])
+        finally:
+            home.remove()
+
+    def test_option_file_missing_or_without_the_account(self):
+        home = krxtest.Home()
+        try:
+            os.remove(home.path + "/.my.cnf")
+            rows = adm.query("SELECT COUNT(*) FROM KRX_DB;", "krx")
+            with adm.start(home.path) as s:
+                adm.login(s)
+                adm.open_databases(s)
+                s.key("ctrl-d")
+                s.wait_for("Brak dostępu do pliku:")
+                s.key("enter")
+                s.wait_gone("Brak dostępu do pliku:")
+                with open(home.path + "/.my.cnf", "w") as f:
+                    f.write("[client]\nuser=\nhost=localhost\n")
+                s.key("ctrl-t")
+                s.wait_for(TITLE)
+                self.change(s, "ctrl-d", "Dodaj dostęp dla hosta", "localhost")
+                s.wait_for("Brak parametrów:")
+                self.assertIn("user/host", s.screen_text())
+                s.key("enter")
+                s.wait_gone("Brak parametrów:")
+            self.assertEqual(self.hosts(), [])
+            self.assertEqual(adm.query("SELECT COUNT(*) FROM KRX_DB;", "krx"), rows)
         finally:
             home.remove()
 

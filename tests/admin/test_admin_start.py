@@ -49,6 +49,9 @@ class AdminStart(unittest.TestCase):
                     s.text("x")
                     s.keys("tab", "tab", "tab", "enter")  # Porzuć
                 self.assertEqual(s.wait_exit(timeout=20).code, 0)
+                settings = s.stty()
+                self.assertNotIn("-icanon", settings)  # the terminal is given back
+                self.assertNotIn("-isig", settings)
             # The one connection counted is the count's own query.
             self.assertEqual(adm.connections(), before + 1, cancel)
 
