@@ -26,6 +26,14 @@ class AdminStart(unittest.TestCase):
             s.key("esc")
             self.assertEqual(s.wait_exit(timeout=20).code, 0)
 
+    def test_iso8859_2_display_shows_the_polish_letters(self):
+        with adm.start(self.home.path, args=("--iso8859-2",)) as s:
+            s.wait_for("Hasło do bazy:", timeout=20)
+            self.assertIn("Podaj nazwę i hasło administratora serwera", s.screen_text())
+            self.assertIn("Porzuć", s.screen_text())
+            s.key("esc")
+            self.assertEqual(s.wait_exit(timeout=20).code, 0)
+
     def test_a_terminal_of_24_lines_is_refused(self):
         with adm.start(self.home.path, size=(80, 24)) as s:
             s.wait_for("Teraz jest 80 kolum i 24 linii", timeout=20)
