@@ -1,0 +1,47 @@
+// Small pieces the windows of krx-admin share: the error box, the account
+// of the option file to which databases are granted, and a failed
+// statement held back until a busy box has gone.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/db/sql.h"
+
+namespace krx {
+
+// The error box with OK; `cp852` goes through ToDisplayCharset.
+void ShowErrorBox(std::string_view cp852);
+
+// The account in [client] of $HOME/.my.cnf: `user`, and `host` when
+// `need_host`. Shows "Brak dostępu do pliku" or "Brak parametrów" and gives
+// nothing when the file cannot be read or a value is missing.
+struct GrantAccount {
+  std::string user;
+  std::string host;
+};
+std::optional<GrantAccount> ReadGrantAccount(bool need_host);
+
+// The box for a database name that is never sent to the server.
+void ShowBadDatabaseName(std::string_view name);
+// The box for a name that exists or is reserved.
+void ShowTakenDatabaseName(std::string_view name);
+
+// While it lives, a failed statement is kept instead of shown; Show()
+// puts the program's reporter back and shows what was kept (at most one).
+class HeldSqlError : public SqlErrorReporter {
+ public:
+  HeldSqlError();
+  ~HeldSqlError() override;
+  HeldSqlError(const HeldSqlError&) = delete;
+  HeldSqlError& operator=(const HeldSqlError&) = delete;
+  void ReportSqlError(std::string_view message, const char* unit, long line) override;
+  void Show();
+
+ private:
+  SqlErrorReporter* previous_;
+  bool restored_ = false;
+  std::optional<std::string> message_;
+};
+
+}  // namespace krx

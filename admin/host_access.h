@@ -1,0 +1,34 @@
+// "Dostęp do bazy danych": the hosts that the server's grant table lets use
+// one company database, and a grant or revoke for the option file's
+// account at a typed host.
+#pragma once
+#include <string>
+
+#include "app/db/sql.h"
+#include "tesselkit/listbox.h"
+#include "tesselkit/window.h"
+
+namespace krx {
+
+inline constexpr std::uint16_t kCmGrantHost = 10000;
+inline constexpr std::uint16_t kCmRevokeHost = 10001;
+
+class TAccessDial : public TDialog {
+ public:
+  // Works on `conn` (the databases window's); loads the list of `db_name`.
+  TAccessDial(TRectangle rect, const char* title, SqlConnection& conn, std::string db_name);
+  void HandleEvent(TEventRecord* event) override;
+
+  void LoadList();
+  void GrantHost();
+  void RevokeHost();
+
+ private:
+  void ChangeHost(bool grant);
+
+  SqlConnection& conn_;
+  std::string db_name_;
+  TIdxListBox* list_ = nullptr;
+};
+
+}  // namespace krx

@@ -1,0 +1,22 @@
+# krx-admin: its command line, the company-database names and rows, the
+# GRANT texts and the script runner without a server; the program itself on
+# a real pty, each script on a server of its own (they create and drop
+# databases, rewrite KRX_DB and change grants).
+krx_add_unit_test(admin_unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/admin_start_test.cpp ${CMAKE_CURRENT_LIST_DIR}/company_names_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/script_runner_test.cpp
+  LIBS krx_admin
+  PREFIX admin.)
+
+krx_add_screen_test(admin.start SCRIPT test_admin_start.py SERVER PRIVATE TIMEOUT 180)
+krx_add_screen_test(admin.databases SCRIPT test_admin_databases.py SERVER PRIVATE TIMEOUT 300)
+krx_add_screen_test(admin.access SCRIPT test_admin_access.py SERVER PRIVATE TIMEOUT 240)
+krx_add_screen_test(admin.modules SCRIPT test_admin_modules.py SERVER PRIVATE TIMEOUT 180)
+
+# No socket at all: a namespace of its own without a server, whatever the
+# fixture runs in the namespace of the whole test run.
+add_test(NAME admin.no_socket
+  COMMAND ${KRX_PRIVATE_SERVER} --no-server /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/test_admin_nosocket.py
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(admin.no_socket PROPERTIES LABELS "e2e;screen" TIMEOUT 120 ENVIRONMENT
+  "PYTHONPATH=${KRX_TEST_SUPPORT_DIR};PYTHONDONTWRITEBYTECODE=1;KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KRX_BUILD_DIR=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=0")
