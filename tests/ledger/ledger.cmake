@@ -1,0 +1,8 @@
+# krx-pkpir: its texts and rules without a server, and the program itself on
+# a real server and pty. The start-up test empties the users and databases
+# of `krx`: a server of its own.
+krx_add_unit_test(ledger_unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ledger_startup_test.cpp
+  LIBS krx_ledger
+  PREFIX ledger.)
+krx_add_screen_test(ledger.start SCRIPT test_pkpir_start.py SERVER PRIVATE TIMEOUT 300)
