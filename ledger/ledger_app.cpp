@@ -9,6 +9,7 @@
 #include "app/session/menu_bar.h"
 #include "app/toolkit/toolkit_display.h"
 #include "ledger/ledger_conf.h"
+#include "ledger/ledger_entries.h"
 #include "ledger/ledger_startup.h"
 #include "tesselkit/button.h"
 #include "tesselkit/keys.h"
@@ -116,7 +117,8 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
   if (event->kind != evkind::kCommand) return;
   switch (event->command) {
     case cmd::kAbout: ShowAbout(); break;
-    default: return;  // the book's windows come later: they pass on
+    case cmd::kLedger: OpenLedger(); break;
+    default: return;  // the book's other windows come later: they pass on
   }
   MarkEventHandled(event);
 }

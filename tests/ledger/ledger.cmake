@@ -2,7 +2,8 @@
 # a real server and pty. The start-up test empties the users and databases
 # of `krx`: a server of its own.
 krx_add_unit_test(ledger_unit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ledger_startup_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ledger_startup_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ledger_rows_test.cpp
   LIBS krx_ledger
   PREFIX ledger.)
 krx_add_screen_test(ledger.start SCRIPT test_pkpir_start.py SERVER PRIVATE TIMEOUT 300)
+krx_add_screen_test(ledger.entries SCRIPT test_pkpir_entries.py SERVER TIMEOUT 300)
