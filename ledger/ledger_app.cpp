@@ -8,6 +8,7 @@
 #include "app/session/login.h"
 #include "app/session/menu_bar.h"
 #include "app/toolkit/toolkit_display.h"
+#include "ledger/invoice_import.h"
 #include "ledger/ledger_conf.h"
 #include "ledger/ledger_entries.h"
 #include "ledger/ledger_startup.h"
@@ -118,7 +119,8 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
   switch (event->command) {
     case cmd::kAbout: ShowAbout(); break;
     case cmd::kLedger: OpenLedger(); break;
-    default: return;  // the book's other windows come later: they pass on
+    case cmd::kImport: ImportInvoices(gConf->warehouse_id, gConf->warehouse_symbol, gConf->document_index); break;
+    default: return;  // the sums and the printout come later: they pass on
   }
   MarkEventHandled(event);
 }
