@@ -16,3 +16,4 @@ krx_add_e2e_gtest(ledger_schema
 krx_add_screen_test(ledger.start SCRIPT test_pkpir_start.py SERVER PRIVATE TIMEOUT 300)
 krx_add_screen_test(ledger.entries SCRIPT test_pkpir_entries.py SERVER TIMEOUT 300)
 krx_add_screen_test(ledger.import SCRIPT test_pkpir_import.py SERVER TIMEOUT 300)
+krx_add_screen_test(ledger.faults SCRIPT test_pkpir_faults.py SERVER TIMEOUT 240)

@@ -14,6 +14,7 @@ import pkpir
 
 LONG_SUPPLIER = "Dostawca Materialow Budowlanych i Wykonczeniowych Nowak S.A."[:60]
 SALES = "Sprzedaż towarów i usług"
+CUSTOMER = "Klient \"Jeden\" O'Ne\\il"  # stored and compared as it is
 PURCHASES = "Zakup towarów"
 
 
@@ -24,7 +25,8 @@ class InvoiceImport(unittest.TestCase):
         hurt = self.co.query("SELECT ID FROM Filia WHERE Symbol='HURT'")[0][0]
         other = self.co.query("SELECT ID FROM Filia WHERE Symbol='M2'")[0][0]
         self.co.sql(
-            "INSERT INTO Odb (ID,Nazwa,Adres) VALUES (1,'Klient Jeden','ul. A 1'),(2,'Klient Bez Adresu','');"
+            "INSERT INTO Odb (ID,Nazwa,Adres) VALUES (1,'Klient \"Jeden\" O''Ne\\\\il','ul. A 1'),"
+            "(2,'Klient Bez Adresu','');"
             "INSERT INTO Dost (ID,Nazwa,Adres) VALUES (1,'%(sup)s','ul. D 4');"
             "INSERT INTO Fakt (Nr,Odb_ID,Data_sp,Data_wyst,Brutto,Filia_ID) VALUES "
             "(987654321,1,'2025-03-10','2025-03-11',123.45,%(hurt)s),"
@@ -40,9 +42,10 @@ class InvoiceImport(unittest.TestCase):
 
     def book(self):
         """Kpir as (date, number, firm, address, description, Przychod1, Koszt1), by number."""
-        rows = self.co.query("SELECT Data,Nr_dowodu,Firma,Adres,HEX(Opis),Przychod1,Koszt1 FROM Kpir "
+        rows = self.co.query("SELECT Data,Nr_dowodu,HEX(Firma),Adres,HEX(Opis),Przychod1,Koszt1 FROM Kpir "
                              "ORDER BY Nr_dowodu,ID")
-        return [(r[0], r[1], r[2], r[3], bytes.fromhex(r[4]).decode("cp852"), r[5], r[6]) for r in rows]
+        text = lambda h: bytes.fromhex(h).decode("cp852")
+        return [(r[0], r[1], text(r[2]), r[3], text(r[4]), r[5], r[6]) for r in rows]
 
     def import_period(self, s, start="2025.03.01", end="2025.03.31", answers=True):
         """Runs the import over the period; the two summaries' added counts."""
@@ -73,7 +76,7 @@ class InvoiceImport(unittest.TestCase):
             self.assertEqual(self.import_period(s), [2, 2])
             self.assertEqual(self.book(), [
                 ("2025-03-11", "5/HURT/IDX/2025/A", "Klient Bez Adresu", "", SALES, "10.00", "0.00"),
-                ("2025-03-10", "987654321/HURT/IDX/2025/A", "Klient Jeden", "ul. A 1", SALES, "123.45", "0.00"),
+                ("2025-03-10", "987654321/HURT/IDX/2025/A", CUSTOMER, "ul. A 1", SALES, "123.45", "0.00"),
                 ("2025-03-05", "FZ/1", LONG_SUPPLIER, "ul. D 4", PURCHASES, "0.00", "50.00"),
                 ("2025-03-06", "FZ/2/KOR", LONG_SUPPLIER, "ul. D 4", PURCHASES, "0.00", "-60.00"),
             ])
@@ -105,7 +108,7 @@ class InvoiceImport(unittest.TestCase):
 
             # A customer renamed after the import no longer matches its
             # entry: that invoice comes again.
-            self.co.sql("UPDATE Odb SET Nazwa='Klient Jeden Nowy' WHERE ID=1;")
+            self.co.sql("UPDATE Odb SET Nazwa='Klient Nowy' WHERE ID=1;")
             self.assertEqual(self.import_period(s), [1, 0])
             self.assertEqual(len(self.book()), 5)
             # A reversed period finds nothing.
