@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/db/connect.h"
@@ -32,7 +31,7 @@ using bench::Now;
 constexpr int kInvoices = 40;
 constexpr int kBooked = 15;
 constexpr int kGuardStatements = 5;  // SET autocommit=0, LOCK, COMMIT, UNLOCK, SET autocommit=1
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 
 void Run(SqlConnection& db, const char* sql) {
   SqlStatement stmt(db);
@@ -58,28 +57,32 @@ std::uint64_t ImportStatements(SqlConnection& db) {
   return count;
 }
 
+struct MatchCase {
+  std::vector<ImportCandidate> candidates, book;
+};
+
 // n candidates and n book rows, half of the rows equal to a candidate.
-double MatchSeconds(int n) {
-  std::vector<ImportCandidate> candidates;
-  std::vector<ImportCandidate> book;
+MatchCase MakeCase(int n) {
+  MatchCase m;
   for (int i = 0; i < n; ++i) {
     const std::string date = "2025-03-" + std::to_string(10 + i % 20);
-    candidates.push_back({date, std::to_string(i) + "/HURT/IDX/2025/A", "Klient " + std::to_string(i % 97), "", 1});
+    m.candidates.push_back({date, std::to_string(i) + "/HURT/IDX/2025/A", "Klient " + std::to_string(i % 97), "", 1});
     const int j = i % 2 == 0 ? i : n + i;
-    book.push_back({date, std::to_string(j) + "/HURT/IDX/2025/A", "Klient " + std::to_string(j % 97), "", 0});
+    m.book.push_back({date, std::to_string(j) + "/HURT/IDX/2025/A", "Klient " + std::to_string(j % 97), "", 0});
   }
-  // The import hands its candidates over; copies made here stay out of the time.
-  std::vector<std::vector<ImportCandidate>> copies(kRuns, candidates);
-  double best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
-    const double start = Now();
-    CandidateMatcher matcher(std::move(copies[run]));
-    for (const ImportCandidate& row : book) matcher.CancelBy(row.date, row.number, row.name);
-    const std::vector<ImportCandidate> left = std::move(matcher).Remaining();
-    best = std::min(best, Now() - start);  // freeing what is left is no part of it
-    if (left.size() != static_cast<std::size_t>(n - (n + 1) / 2)) throw std::runtime_error("wrong match");
-  }
-  return best;
+  return m;
+}
+
+// One run of the check.
+double MatchSeconds(const MatchCase& m) {
+  const double start = Now();
+  CandidateMatcher matcher(m.candidates);
+  for (const ImportCandidate& row : m.book) matcher.CancelBy(row.date, row.number, row.name);
+  std::size_t left = 0;
+  for (std::size_t i = 0; i < m.candidates.size(); ++i) left += matcher.Remains(i) ? 1 : 0;
+  const double seconds = Now() - start;
+  if (left != m.candidates.size() / 2) throw std::runtime_error("wrong match");
+  return seconds;
 }
 
 int RunAll() {
@@ -91,8 +94,14 @@ int RunAll() {
   const std::uint64_t statements = ImportStatements(db);
   DisconnectDatabase(db, nullptr);
 
-  const double small = MatchSeconds(5000);
-  const double large = MatchSeconds(20000);
+  // The two sizes in turn, the best run of each: a busy machine slows both alike.
+  const MatchCase small_case = MakeCase(5000);
+  const MatchCase large_case = MakeCase(20000);
+  double small = 1e9, large = 1e9;
+  for (int run = 0; run < kRuns; ++run) {
+    small = std::min(small, MatchSeconds(small_case));
+    large = std::min(large, MatchSeconds(large_case));
+  }
   std::printf("ledger_import match 5,000 x 5,000 %.2f ms, 20,000 x 20,000 %.2f ms\n", small * 1e3, large * 1e3);
   bool ok = true;
   ok &= bench::ExactFigure("ledger_import_statements", statements, 2 + (kInvoices - kBooked) + kGuardStatements);

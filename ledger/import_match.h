@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace krx::ledger {
@@ -25,32 +24,36 @@ std::string SalesNumber(long number, std::string_view symbol, std::string_view i
 // equal to it byte for byte in date, number and name; so n equal book rows
 // cancel n equal candidates, and amounts, address and description play no
 // part. The candidates of one key wait in a queue in their order, so a book
-// row costs one hash look-up however many candidates there are.
+// row costs one look-up however many candidates there are; the look-up
+// table is a flat array of small slots, which stays in the processor's
+// cache for a large book.
 class CandidateMatcher {
  public:
-  explicit CandidateMatcher(std::vector<ImportCandidate> candidates);
+  // `candidates` is read, not copied: it must outlive the matcher.
+  explicit CandidateMatcher(const std::vector<ImportCandidate>& candidates);
 
   void CancelBy(std::string_view date, std::string_view number, std::string_view name);
-  // What no book row cancelled, in the candidates' order.
-  std::vector<ImportCandidate> Remaining() &&;
+  // Whether candidate `index` is still to be booked.
+  bool Remains(std::size_t index) const { return !cancelled_[index]; }
 
  private:
-  // Date, number and name of a candidate, viewing its own texts.
-  struct Key {
-    std::string_view date, number, name;
-    bool operator==(const Key&) const = default;
+  // One key: its hash, a candidate holding it (to compare with) and the
+  // first candidate still waiting under it; empty while `holder` is kNone.
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t holder;
+    std::uint32_t first;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  static constexpr std::uint32_t kNone = UINT32_MAX;
 
-  std::vector<ImportCandidate> candidates_;
+  // The slot of the key, or the empty slot where it would go.
+  Slot& Find(std::uint32_t hash, std::string_view date, std::string_view number, std::string_view name);
+
+  const std::vector<ImportCandidate>& candidates_;
   std::vector<bool> cancelled_;
-  // The queue of each key: its first waiting candidate here, the next one
-  // of the same key in next_.
-  std::unordered_map<Key, std::size_t, KeyHash> first_;
-  std::vector<std::size_t> next_;
+  std::vector<Slot> table_;  // a power of two, at most two thirds full
+  // The next candidate of the same key, in the candidates' order.
+  std::vector<std::uint32_t> next_;
 };
 
 }  // namespace krx::ledger

@@ -91,18 +91,15 @@ std::optional<std::vector<ImportCandidate>> ReadCandidates(SqlConnection& db, Tr
   return candidates;
 }
 
-// The candidates the book of the period does not hold yet.
-std::optional<std::vector<ImportCandidate>> DropBooked(SqlConnection& db, TransactionGuard& guard,
-                                                       std::vector<ImportCandidate> candidates,
-                                                       const ImportScope& scope) {
+// Cancels in `matcher` the candidates the book of the period holds.
+bool CancelBooked(SqlConnection& db, TransactionGuard& guard, CandidateMatcher& matcher, const ImportScope& scope) {
   SqlStatement sql(db);
   sql.Raw("SELECT Data,Nr_dowodu,Firma FROM Kpir WHERE Data>=").Quoted(scope.from);
   sql.Raw(" AND Data<=").Quoted(scope.to);
   auto rows = guard.Query(sql, {kUnit, __LINE__});
-  if (!rows) return std::nullopt;
-  CandidateMatcher matcher(std::move(candidates));
+  if (!rows) return false;
   while (rows->Next()) matcher.CancelBy(rows->Text(0), rows->Text(1), rows->Text(2));
-  return std::move(matcher).Remaining();
+  return true;
 }
 
 }  // namespace
@@ -121,13 +118,16 @@ std::optional<int> BookInvoices(SqlConnection& db, InvoiceKind kind, const Impor
                                                                 {"Dost", LockMode::kRead}},
                          {kUnit, __LINE__});
   if (!guard.ok()) return std::nullopt;
-  auto candidates = ReadCandidates(db, guard, kind, scope);
+  const auto candidates = ReadCandidates(db, guard, kind, scope);
   if (!candidates) return std::nullopt;
-  auto fresh = DropBooked(db, guard, std::move(*candidates), scope);
-  if (!fresh) return std::nullopt;
+  CandidateMatcher matcher(*candidates);
+  if (!CancelBooked(db, guard, matcher, scope)) return std::nullopt;
   // Typed texts are kept in the display's code page: so is the description.
   const std::string description = ToDisplayCharset(rules.description);
-  for (const ImportCandidate& c : *fresh) {
+  int added = 0;
+  for (std::size_t i = 0; i < candidates->size(); ++i) {
+    if (!matcher.Remains(i)) continue;
+    const ImportCandidate& c = (*candidates)[i];
     SqlStatement sql(db);
     sql.Raw("INSERT INTO Kpir SET Data=").Quoted(c.date);
     sql.Raw(",Nr_dowodu=").Quoted(c.number);
@@ -136,9 +136,10 @@ std::optional<int> BookInvoices(SqlConnection& db, InvoiceKind kind, const Impor
     sql.Raw(",Opis=").Quoted(description);
     sql.Raw(",").Raw(rules.amount_column).Raw("=").Fixed(c.amount, 2);
     if (!guard.Execute(sql, {kUnit, __LINE__})) return std::nullopt;
+    ++added;
   }
   if (!guard.Commit({kUnit, __LINE__})) return std::nullopt;
-  return static_cast<int>(fresh->size());
+  return added;
 }
 
 namespace {

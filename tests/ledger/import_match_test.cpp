@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ledger/import_match.h"
@@ -15,12 +14,14 @@ TEST(LedgerImport, SalesNumbers) {
   EXPECT_EQ(SalesNumber(1, "M1", ""), "1/M1/");
 }
 
-std::vector<std::string> Left(std::vector<ImportCandidate> candidates,
+std::vector<std::string> Left(const std::vector<ImportCandidate>& candidates,
                               const std::vector<std::vector<std::string>>& book) {
-  CandidateMatcher matcher(std::move(candidates));
+  CandidateMatcher matcher(candidates);
   for (const auto& row : book) matcher.CancelBy(row[0], row[1], row[2]);
   std::vector<std::string> left;
-  for (const ImportCandidate& c : std::move(matcher).Remaining()) left.push_back(c.address);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (matcher.Remains(i)) left.push_back(candidates[i].address);
+  }
   return left;
 }
 
