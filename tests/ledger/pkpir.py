@@ -17,6 +17,23 @@ PASSWORD = krxmg.PASSWORD
 MENU_BAR = re.compile(r"^ Książka.*Import.*System.*Koniec")
 
 
+# The SQL error window's frame is code page 852's in both display modes:
+# (arguments, its top-left corner and line, its bottom-right corner) as the
+# terminal shows the bytes 201, 205 and 188.
+ERROR_FRAMES = (((), "╔═", "╝"), (("--iso8859-2",), "ÉÍ", "ź"))
+
+
+def check_error_window(test, s, unit, text, top_left, bottom_right):
+    """Waits for the SQL error window of `unit` and checks its frame's
+    corners and that the server's text names `text`."""
+    s.wait_for(re.compile(r"\(moduł: %s linia: \d+\)" % unit), timeout=20)
+    rows = s.rows()
+    top = next(i for i, r in enumerate(rows) if "Błąd bazy danych" in r)
+    test.assertIn(top_left, rows[top])
+    test.assertIn(bottom_right, rows[top + 5])
+    test.assertIn(text, rows[top + 3])
+
+
 def wait_menu(s):
     """Waits until the warehouse is chosen, the menu bar drawn and the
     program quiet."""

@@ -4,7 +4,6 @@ changing and deleting, texts with quotes and backslashes stored as typed,
 an imported entry saved back unchanged, an entry deleted meanwhile, and
 the error window of a database without Kpir."""
 
-import re
 import unittest
 
 import krxmg
@@ -220,19 +219,13 @@ class LedgerEntries(unittest.TestCase):
 
     def test_error_window_of_a_database_without_kpir(self):
         self.co.sql("DROP TABLE Kpir;")
-        # (arguments, top-left corner and line, bottom-right corner)
-        for args, top_left, bottom_right in (((), "╔═", "╝"), (("--iso8859-2",), "ÉÍ", "ź")):
+        for args, top_left, bottom_right in pkpir.ERROR_FRAMES:
             with self.subTest(args=args):
                 with pkpir.start(self.co, args=args) as s:
                     s.key("f5")
                     s.wait_for("Zakres wpisów w książce")
                     s.key("enter")
-                    s.wait_for(re.compile(r"\(moduł: u_edit linia: \d+\)"))
-                    rows = s.rows()
-                    top = next(i for i, r in enumerate(rows) if "Błąd bazy danych" in r)
-                    self.assertIn(top_left, rows[top])
-                    self.assertIn(bottom_right, rows[top + 5])
-                    self.assertIn("Kpir", rows[top + 3])
+                    pkpir.check_error_window(self, s, "u_edit", "Kpir", top_left, bottom_right)
                     s.key("enter")
                     s.wait_gone("Błąd bazy danych")
                     s.wait_for("Podatkowa Książka Przychodów i Rozchodów")

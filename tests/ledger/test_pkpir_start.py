@@ -179,19 +179,12 @@ class PkpirStart(unittest.TestCase):
             krxtest.sql("UPDATE KRX_DB SET Typ=0 WHERE Typ=10;", database="krx")
 
     def test_error_window_frame_is_code_page_852_in_both_displays(self):
-        # (arguments, top-left corner and line, bottom-right corner as the
-        # terminal shows code page 852's bytes 201, 205 and 188)
-        for args, top_left, bottom_right in (((), "╔═", "╝"), (("--iso8859-2",), "ÉÍ", "ź")):
+        for args, top_left, bottom_right in pkpir.ERROR_FRAMES:
             with self.subTest(args=args):
                 with self.start(args) as s:
                     pkpir.log_in(s, "ola")
                     self.choose_database(s, "Zepsuta")
-                    s.wait_for(re.compile(r"\(moduł: u_magazyny linia: \d+\)"))
-                    rows = s.rows()
-                    top = next(i for i, r in enumerate(rows) if "Błąd bazy danych" in r)
-                    self.assertIn(top_left, rows[top])
-                    self.assertIn(bottom_right, rows[top + 5])
-                    self.assertIn("Filia", rows[top + 3])
+                    pkpir.check_error_window(self, s, "u_magazyny", "Filia", top_left, bottom_right)
                     s.key("enter")
                     self.assertEqual(s.wait_exit(timeout=20).code, 0)
 
