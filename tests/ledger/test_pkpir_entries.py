@@ -30,7 +30,7 @@ class LedgerEntries(unittest.TestCase):
         self.co = krxmg.Company()
         self.addCleanup(self.co.close)
         self.co.sql(
-            "INSERT INTO Odb (Nazwa,Adres) VALUES ('Odbiorca \"Q\" Sp.','ul. Ta\\\\k 1'),('Zeta','z');"
+            "INSERT INTO Odb (Nazwa,Adres) VALUES ('Odbiorca \"Q\" Sp.','ul. Ta\\\\k 1'),('Zeta','z'),('Zeta','z2');"
             "INSERT INTO Dost (Nazwa,Adres) VALUES ('Dostawca X','adres D');"
             "INSERT INTO Kpir (Data,Nr_dowodu,Firma,Adres,Opis,Koszt1,Koszt2) "
             "VALUES ('2020-01-10','FV/10','Firma A','Adres A','Zakup A',5,0);"
@@ -71,7 +71,9 @@ class LedgerEntries(unittest.TestCase):
             s.wait_for("Dostawcy")
             s.key("esc")  # like "Odbiorcy": the customers
             s.wait_for("Wybór danych kontrahenta")
-            self.assertNotIn("Dostawca X", s.screen_text())
+            picker = s.screen_text()
+            self.assertNotIn("Dostawca X", picker)
+            self.assertEqual(picker.count("Zeta"), 1)  # equal names once
             s.key("enter")
             s.wait_for("ul. Ta\\k 1")
             page = s.screen_text()

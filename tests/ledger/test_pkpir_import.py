@@ -114,6 +114,12 @@ class InvoiceImport(unittest.TestCase):
             # A reversed period finds nothing.
             self.assertEqual(self.import_period(s, "2025.03.31", "2025.03.01"), [0, 0])
 
+    def test_descriptions_are_stored_in_the_display_code_page(self):
+        with pkpir.start(self.co, args=("--iso8859-2",)) as s:
+            self.assertEqual(self.import_period(s), [2, 2])
+        descriptions = self.co.query("SELECT DISTINCT HEX(Opis) FROM Kpir ORDER BY Opis")
+        self.assertEqual([bytes.fromhex(h).decode("iso8859_2") for (h,) in descriptions], [SALES, PURCHASES])
+
     def test_only_the_marked_kinds_run(self):
         with pkpir.start(self.co) as s:
             self.import_period(s, answers=False)
