@@ -8,6 +8,7 @@
 
 #include "app/db/sql.h"
 #include "app/registers/record_form_fields.h"
+#include "app/registers/sql_listbox.h"
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
 #include "ledger/entry_rows.h"
@@ -37,7 +38,6 @@ constexpr const char* kUnit = "u_edit";
 constexpr std::uint16_t kCmAdd = 200;
 constexpr std::uint16_t kCmDelete = 201;
 constexpr std::uint16_t kCmChange = 202;
-constexpr std::uint16_t kCmFocusedRow = 240;
 
 std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
 char VLine() { return static_cast<char>(FrameChars[frame::kVLine]); }
@@ -68,10 +68,10 @@ class TKPiRListBox : public TListBox {
   // included, tells the window.
   void SetFocusedItem(int index) override {
     TListBox::SetFocusedItem(index);
-    SendEvent(owner, evkind::kBroadcast, kCmFocusedRow, this);
+    SendEvent(owner, evkind::kBroadcast, kCmFocusedRowChanged, this);
     ::MarkEventHandled(this, &gEvent);
   }
-  // The disposed-of collection is the box's own.
+  // Unlike a plain list box, this one owns the entries it shows.
   void ReleaseParts() override {
     if (items != nullptr) items->DisposeObject(items);
     TListBox::ReleaseParts();
@@ -380,7 +380,7 @@ void TKPiRDial::LoadEntries() {
 
 void TKPiRDial::HandleEvent(TEventRecord* event) {
   TDialog::HandleEvent(event);
-  if (event->kind == evkind::kBroadcast && event->command == kCmFocusedRow) {
+  if (event->kind == evkind::kBroadcast && event->command == kCmFocusedRowChanged) {
     ShowEntryInfo();
   } else if (event->kind == evkind::kCommand && event->command == kCmAdd) {
     AddEntry();
