@@ -1,0 +1,49 @@
+#include "ledger/entry_rows.h"
+
+#include <cstdio>
+#include <numeric>
+
+#include "app/toolkit/toolkit_display.h"
+#include "tesselkit/literal.h"
+
+namespace krx::ledger {
+
+namespace {
+
+std::string Fixed2(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2lf", value);
+  return text;
+}
+
+std::string LeftAligned(std::string_view text, std::size_t width) {
+  std::string s(text);
+  if (s.size() < width) s.resize(width, ' ');
+  return s;
+}
+
+}  // namespace
+
+ListedAmount ListAmount(const EntryAmounts& a) {
+  const double revenue = a[0] + a[1];
+  if (revenue != 0) return {revenue, true};
+  return {std::accumulate(a.begin() + 2, a.end(), 0.0), false};
+}
+
+std::string ShownText(std::string_view stored) { return stored.empty() ? "---" : std::string(stored); }
+
+std::string EntryRowText(std::string_view date, std::string_view number, std::string_view firm, double amount,
+                         char vline) {
+  char total[64];
+  std::snprintf(total, sizeof total, "%10.2lf", amount);
+  return std::string(date) + vline + LeftAligned(number, 20) + vline + LeftAligned(firm.substr(0, 30), 30) + vline +
+         total;
+}
+
+std::string EntryInfoText(std::string_view description, bool revenue) {
+  return LeftAligned(description, 60) + " (" + (revenue ? ToDisplayCharset("Przychód"_cp852) : "Koszt   ") + ")";
+}
+
+std::string AmountFieldText(double value) { return value == 0 ? std::string() : Fixed2(value); }
+
+}  // namespace krx::ledger

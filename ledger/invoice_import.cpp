@@ -1,0 +1,216 @@
+#include "ledger/invoice_import.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "app/db/txn.h"
+#include "app/registers/record_form_fields.h"
+#include "app/toolkit/dates.h"
+#include "app/toolkit/toolkit_display.h"
+#include "ledger/import_match.h"
+#include "tesselkit/application.h"
+#include "tesselkit/busybox.h"
+#include "tesselkit/button.h"
+#include "tesselkit/cluster.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/inputline.h"
+#include "tesselkit/label.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/numtext.h"
+#include "tesselkit/statictext.h"
+#include "tesselkit/validator.h"
+#include "tesselkit/window.h"
+
+namespace krx::ledger {
+
+namespace {
+
+constexpr const char* kUnit = "u_import";
+constexpr std::uint16_t kSalesBit = 1;
+constexpr std::uint16_t kPurchasesBit = 2;
+
+std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
+
+// What differs between the two kinds.
+struct KindRules {
+  const char* candidates;  // the SELECT up to its period
+  const char* date_column;
+  const char* description;  // code page 852
+  const char* amount_column;
+  const char* summary;  // code page 852, after "Dodano %d"
+};
+
+const KindRules& Rules(InvoiceKind kind) {
+  static const KindRules sales{
+      "SELECT Fakt.Nr,Fakt.Data_Sp,Odb.Nazwa,Odb.Adres,Fakt.Brutto FROM Fakt,Odb WHERE Odb_ID=Odb.ID AND ",
+      "Data_Sp",
+      "Sprzedaż towarów i usług"_cp852,
+      "Przychod1",
+      "nowych dokumentów^n^c(sprzedaż twarów i usług)."_cp852};
+  static const KindRules purchases{
+      "SELECT NrFakt,Data,Dost.Nazwa,Dost.Adres,Brutto FROM PZH,Dost WHERE Dost_ID=Dost.ID AND ",
+      "Data",
+      "Zakup towarów"_cp852,
+      "Koszt1",
+      "nowych dokumentów^n^c(zakup towarów)."_cp852};
+  return kind == InvoiceKind::kSales ? sales : purchases;
+}
+
+// Closes the busy box on every way out.
+struct BusyBox {
+  BusyBox() { OpenBusyBox(0, "Analiza danych...."); }
+  ~BusyBox() { CloseBusyBox(); }
+  BusyBox(const BusyBox&) = delete;
+  BusyBox& operator=(const BusyBox&) = delete;
+};
+
+std::optional<std::vector<ImportCandidate>> ReadCandidates(SqlConnection& db, TransactionGuard& guard,
+                                                           InvoiceKind kind, const ImportScope& scope) {
+  const KindRules& rules = Rules(kind);
+  SqlStatement sql(db);
+  sql.Raw(rules.candidates).Raw(rules.date_column).Raw(">=").Quoted(scope.from);
+  sql.Raw(" AND ").Raw(rules.date_column).Raw("<=").Quoted(scope.to);
+  sql.Raw(" AND Filia_ID=").Int(scope.warehouse_id);
+  auto rows = guard.Query(sql, {kUnit, __LINE__});
+  if (!rows) return std::nullopt;
+  std::vector<ImportCandidate> candidates;
+  while (rows->Next()) {
+    ImportCandidate c;
+    c.number = kind == InvoiceKind::kSales
+                   ? SalesNumber(TextToLong(rows->CStr(0)), scope.warehouse_symbol, scope.document_index)
+                   : std::string(rows->Text(0));
+    c.date = rows->Text(1);
+    c.name = rows->Text(2);
+    c.address = rows->Text(3);
+    c.amount = TextToDouble(rows->CStr(4));
+    candidates.push_back(std::move(c));
+  }
+  return candidates;
+}
+
+// Cancels in `matcher` the candidates the book of the period holds.
+bool CancelBooked(SqlConnection& db, TransactionGuard& guard, CandidateMatcher& matcher, const ImportScope& scope) {
+  SqlStatement sql(db);
+  sql.Raw("SELECT Data,Nr_dowodu,Firma FROM Kpir WHERE Data>=").Quoted(scope.from);
+  sql.Raw(" AND Data<=").Quoted(scope.to);
+  auto rows = guard.Query(sql, {kUnit, __LINE__});
+  if (!rows) return false;
+  while (rows->Next()) matcher.CancelBy(rows->Text(0), rows->Text(1), rows->Text(2));
+  return true;
+}
+
+}  // namespace
+
+std::optional<int> BookInvoices(SqlConnection& db, InvoiceKind kind, const ImportScope& scope) {
+  const KindRules& rules = Rules(kind);
+  // The check and the inserts under one lock: two users importing one
+  // period book each invoice once, and a failure leaves none of the kind.
+  TransactionGuard guard(db,
+                         kind == InvoiceKind::kSales
+                             ? std::initializer_list<TableLock>{{"Kpir", LockMode::kWrite},
+                                                                {"Fakt", LockMode::kRead},
+                                                                {"Odb", LockMode::kRead}}
+                             : std::initializer_list<TableLock>{{"Kpir", LockMode::kWrite},
+                                                                {"PZH", LockMode::kRead},
+                                                                {"Dost", LockMode::kRead}},
+                         {kUnit, __LINE__});
+  if (!guard.ok()) return std::nullopt;
+  const auto candidates = ReadCandidates(db, guard, kind, scope);
+  if (!candidates) return std::nullopt;
+  CandidateMatcher matcher(*candidates);
+  if (!CancelBooked(db, guard, matcher, scope)) return std::nullopt;
+  // Typed texts are kept in the display's code page: so is the description.
+  const std::string description = ToDisplayCharset(rules.description);
+  int added = 0;
+  for (std::size_t i = 0; i < candidates->size(); ++i) {
+    if (!matcher.Remains(i)) continue;
+    const ImportCandidate& c = (*candidates)[i];
+    SqlStatement sql(db);
+    sql.Raw("INSERT INTO Kpir SET Data=").Quoted(c.date);
+    sql.Raw(",Nr_dowodu=").Quoted(c.number);
+    sql.Raw(",Firma=").Quoted(c.name);
+    sql.Raw(",Adres=").Quoted(c.address);
+    sql.Raw(",Opis=").Quoted(description);
+    sql.Raw(",").Raw(rules.amount_column).Raw("=").Fixed(c.amount, 2);
+    if (!guard.Execute(sql, {kUnit, __LINE__})) return std::nullopt;
+    ++added;
+  }
+  if (!guard.Commit({kUnit, __LINE__})) return std::nullopt;
+  return added;
+}
+
+namespace {
+
+struct ImportOptions {
+  std::string from, to;  // screen dates
+  std::uint16_t kinds = kSalesBit | kPurchasesBit;
+};
+
+TInputLine* DateLine(TRectangle rect) {
+  TInputLine* line = new TDataInputLine(rect, 10);
+  line->SetValidator(new TDataValidator(1));
+  return line;
+}
+
+// " Opcje importu danych ": both dates start empty, both kinds marked.
+std::optional<ImportOptions> AskOptions() {
+  TDialog* dialog = new TDialog(TRectangle(0, 0, 62, 11), " Opcje importu danych ");
+  dialog->options |= of::kCentreX | of::kCentreY;
+  TInputLine* from = DateLine(TRectangle(22, 2, 33, 3));
+  TInputLine* to = DateLine(TRectangle(39, 2, 50, 3));
+  dialog->Insert(from);
+  dialog->Insert(new TLabel(TRectangle(2, 2, 21, 3), D("~P~rzedział czasu od:"_cp852).c_str(), from));
+  dialog->Insert(to);
+  dialog->Insert(new TLabel(TRectangle(35, 2, 38, 3), "~d~o:", to));
+  const std::string sales = D("Faktury sprzedaży towarów i usług"_cp852);
+  const std::string purchases = D("Faktury zakupu towarów"_cp852);
+  auto* kinds = new TCheckBoxes(TRectangle(2, 5, 60, 8),
+                                MakeStrItem(sales.c_str(), MakeStrItem(purchases.c_str(), nullptr)));
+  dialog->Insert(kinds);
+  dialog->Insert(new TLabel(TRectangle(2, 4, 50, 5), D("~T~yp dokumentów do importu"_cp852).c_str(), kinds));
+  dialog->Insert(new TStaticChar(TRectangle(1, 8, 62, 9), FrameChars[frame::kHLine]));
+  dialog->Insert(new TButton(TRectangle(34, 9, 45, 11), "~O~K", cm::kOK, bf::kDefault));
+  dialog->Insert(new TButton(TRectangle(47, 9, 58, 11), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
+  ImportOptions options;
+  kinds->SetData(&options.kinds, __FILE__, __LINE__);
+  dialog->FocusSubview(from);
+  std::optional<ImportOptions> chosen;
+  if (gDeskTop->RunModal(dialog) == cm::kOK) {
+    options.from = from->text;
+    options.to = to->text;
+    kinds->GetData(&options.kinds);
+    chosen = options;
+  }
+  dialog->DisposeObject(dialog);
+  return chosen;
+}
+
+void Import(InvoiceKind kind, const ImportScope& scope) {
+  std::optional<int> added;
+  {
+    BusyBox busy;
+    added = BookInvoices(ProgramConnection(), kind, scope);
+  }
+  if (!added) {
+    MessageBox(D("^cDane NIE zostały zapisane!"_cp852).c_str(), mf::kError | mf::kOKButton);
+    return;
+  }
+  const std::string summary = "^cDodano " + std::to_string(*added) + "^n^c" + D(Rules(kind).summary);
+  MessageBox(summary.c_str(), mf::kInformation | mf::kOKButton);
+}
+
+}  // namespace
+
+void ImportInvoices(long warehouse_id, const std::string& warehouse_symbol, const std::string& document_index) {
+  const std::optional<ImportOptions> options = AskOptions();
+  if (!options) return;
+  const ImportScope scope{DateToSql(options->from), DateToSql(options->to), warehouse_id, warehouse_symbol,
+                          document_index};
+  if (options->kinds & kSalesBit) Import(InvoiceKind::kSales, scope);
+  if (options->kinds & kPurchasesBit) Import(InvoiceKind::kPurchases, scope);
+}
+
+}  // namespace krx::ledger
