@@ -7,6 +7,7 @@
 #include "admin/admin_app.h"
 #include "admin/admin_start.h"
 #include "app/db/sql.h"
+#include "app/session/program_start.h"
 #include "app/session/sql_error_window.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
@@ -14,7 +15,7 @@
 int main(int argc, char** argv) {
   using namespace krx;
   gEncoding = encoding::kLatin2;
-  const AdminOptions opts = ParseAdminCommandLine(argc, argv, std::getenv("TERM"));
+  const ProgramOptions opts = ParseProgramCommandLine(argc, argv, std::getenv("TERM"));
   if (opts.xterm_notice) std::fputs("[xterm mode]", stdout);
   if (opts.print_version) {
     std::printf("%s\n", kKrxAdminVersion);
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   app->DisposeObject(app);
   SetSqlErrorReporter(nullptr);
   if (columns != 80 || lines != 25) {
-    std::fputs(AdminTerminalSizeMessage(columns, lines).c_str(), stdout);
+    std::fputs(WrongTerminalSizeMessage(columns, lines).c_str(), stdout);
     std::fflush(stdout);
     sleep(3);
   }

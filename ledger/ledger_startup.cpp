@@ -1,27 +1,6 @@
 #include "ledger/ledger_startup.h"
 
-#include <string_view>
-
 namespace krx::ledger {
-
-LedgerOptions ParseLedgerCommandLine(int argc, const char* const* argv, const char* term) {
-  LedgerOptions o;
-  if (term != nullptr && std::string_view(term) == "xterm") {
-    o.xterm_notice = true;
-    o.line_drawing = true;
-  }
-  if (argc != 2 || argv[1] == nullptr) return o;
-  const std::string_view arg = argv[1];
-  if (arg == "-v") {
-    o.print_version = true;
-  } else if (arg == "--iso8859-2") {
-    o.iso8859_2 = true;
-  } else if (arg == "--xterm") {
-    o.iso8859_2 = true;
-    o.line_drawing = true;
-  }
-  return o;
-}
 
 std::string LedgerBanner() {
   return std::string("\n\nKramix - PKPiR\nwersja ") + kLedgerVersion + " - " + kLedgerBuildDate + "\n";

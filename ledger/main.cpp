@@ -6,6 +6,7 @@
 
 #include "app/db/connect.h"
 #include "app/db/sql.h"
+#include "app/session/program_start.h"
 #include "app/session/sql_error_window.h"
 #include "ledger/ledger_app.h"
 #include "ledger/ledger_startup.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   using namespace krx;
   using namespace krx::ledger;
   gEncoding = encoding::kLatin2;
-  const LedgerOptions opts = ParseLedgerCommandLine(argc, argv, std::getenv("TERM"));
+  const ProgramOptions opts = ParseProgramCommandLine(argc, argv, std::getenv("TERM"));
   if (opts.xterm_notice) std::fputs("[xterm mode]", stdout);
   if (opts.print_version) {
     std::printf("%s\n", kLedgerVersion);
@@ -44,8 +45,7 @@ int main(int argc, char** argv) {
   SetSqlErrorReporter(nullptr);
   DisconnectDatabase(db, stdout);
   if (columns != 80 || lines != 25) {
-    std::printf("Wymagane ustawienie terminala 80 kolumn i 25 linii.\nTeraz jest %d kolum i %d linii\n", columns,
-                lines);
+    std::fputs(WrongTerminalSizeMessage(columns, lines).c_str(), stdout);
     std::fflush(stdout);
     sleep(3);
   }

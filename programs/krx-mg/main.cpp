@@ -6,6 +6,7 @@
 
 #include "app/db/connect.h"
 #include "app/db/sql.h"
+#include "app/session/program_start.h"
 #include "app/session/sql_error_window.h"
 #include "mgbase/krxmg_startup.h"
 #include "programs/krx-mg/firma_app.h"
@@ -15,7 +16,7 @@
 int main(int argc, char** argv) {
   using namespace krx;
   gEncoding = encoding::kLatin2;
-  const KrxMgOptions opts = ParseKrxMgCommandLine(argc, argv, std::getenv("TERM"));
+  const ProgramOptions opts = ParseProgramCommandLine(argc, argv, std::getenv("TERM"));
   if (opts.xterm_notice) std::fputs("[xterm mode]", stdout);
   if (opts.print_version) {
     std::printf("%s\n", kKrxMgVersion);

@@ -1,9 +1,9 @@
-# krx-admin: its command line, the company-database names and rows, the
+# krx-admin: the company-database names and rows, the
 # GRANT texts and the script runner without a server; the program itself on
 # a real pty, each script on a server of its own (they create and drop
 # databases, rewrite KRX_DB and change grants).
 krx_add_unit_test(admin_unit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/admin_start_test.cpp ${CMAKE_CURRENT_LIST_DIR}/company_names_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/company_names_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/script_runner_test.cpp
   LIBS krx_admin
   PREFIX admin.)

@@ -11,35 +11,6 @@
 namespace krx::ledger {
 namespace {
 
-struct CommandLineCase {
-  std::vector<const char*> args;  // after the program name
-  const char* term;
-  bool version, xterm_notice, iso, lines;
-};
-
-TEST(LedgerStartup, CommandLine) {
-  const CommandLineCase cases[] = {
-      {{}, "linux", false, false, false, false},
-      {{"-v"}, "linux", true, false, false, false},
-      {{"-v"}, "xterm", true, true, false, true},
-      {{"--iso8859-2"}, "linux", false, false, true, false},
-      {{"--iso8859-2"}, "xterm", false, true, true, true},
-      {{"--xterm"}, "linux", false, false, true, true},
-      {{"--xterm", "-v"}, "linux", false, false, false, false},  // two arguments: both ignored
-      {{"-x"}, nullptr, false, false, false, false},
-  };
-  for (const auto& c : cases) {
-    std::vector<const char*> argv{"krx-pkpir"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const LedgerOptions o = ParseLedgerCommandLine(static_cast<int>(argv.size()), argv.data(), c.term);
-    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-    EXPECT_EQ(o.print_version, c.version);
-    EXPECT_EQ(o.xterm_notice, c.xterm_notice);
-    EXPECT_EQ(o.iso8859_2, c.iso);
-    EXPECT_EQ(o.line_drawing, c.lines);
-  }
-}
-
 TEST(LedgerStartup, BannerAndStatusTexts) {
   EXPECT_EQ(LedgerBanner(), "\n\nKramix - PKPiR\nwersja 2.0.1 - 13/07/2004\n");
   gEncoding = encoding::kLatin2;

@@ -18,39 +18,8 @@
 namespace krx {
 namespace {
 
-struct CommandLineCase {
-  const char* name;
-  std::vector<const char*> args;
-  const char* term;
-  bool version, xterm_notice, iso, line_drawing;
-};
-
-TEST(KrxMgCommandLine, OnlyASingleKnownArgumentCounts) {
-  const CommandLineCase cases[] = {
-      {"none", {}, "linux", false, false, false, false},
-      {"version", {"-v"}, "linux", true, false, false, false},
-      {"version under xterm", {"-v"}, "xterm", true, true, false, true},
-      {"iso", {"--iso8859-2"}, "linux", false, false, true, false},
-      {"xterm switch", {"--xterm"}, nullptr, false, false, true, true},
-      {"xterm-256color is not xterm", {}, "xterm-256color", false, false, false, false},
-      {"unknown", {"-x"}, "linux", false, false, false, false},
-      {"two arguments", {"-v", "--xterm"}, "linux", false, false, false, false},
-  };
-  for (const auto& c : cases) {
-    std::vector<const char*> argv{"krx-mg"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const KrxMgOptions o = ParseKrxMgCommandLine(static_cast<int>(argv.size()), argv.data(), c.term);
-    EXPECT_EQ(o.print_version, c.version) << c.name;
-    EXPECT_EQ(o.xterm_notice, c.xterm_notice) << c.name;
-    EXPECT_EQ(o.iso8859_2, c.iso) << c.name;
-    EXPECT_EQ(o.line_drawing, c.line_drawing) << c.name;
-  }
-}
-
-TEST(KrxMgStartupTexts, BannerAndTerminalSize) {
+TEST(KrxMgStartupTexts, Banner) {
   EXPECT_EQ(KrxMgBanner(), "\n\n" + std::string(58, '-') + "\nKramix - Magazyn\nwersja 2.0.4 - 12/02/2005\n");
-  EXPECT_EQ(WrongTerminalSizeMessage(81, 25),
-            "Wymagane ustawienie terminala 80 kolumn i 25 linii.\nTeraz jest 81 kolum i 25 linii\n");
 }
 
 class DisplayEncoding : public ::testing::Test {

@@ -3,6 +3,7 @@
 # a driver that links the shared frame alone.
 krx_add_unit_test(app_session_unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/user_files_test.cpp ${CMAKE_CURRENT_LIST_DIR}/session_texts_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/program_start_test.cpp
   LIBS krx_app
   PREFIX app.)
 
