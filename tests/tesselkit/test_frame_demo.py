@@ -1,6 +1,7 @@
 """tkdemo's application frame on a real pty: the menu, message boxes, the
-colour question, the lists and their search, the busy box, the crash
-handler, the size check, and the terminal given back after every exit."""
+colour question, the lists and their search, the busy box, F5's repaint,
+the crash handler, the size check, and the terminal given back after every
+exit."""
 
 import os
 import re
@@ -182,6 +183,34 @@ class Lists(unittest.TestCase):
                 self.assertEqual(end_demo(s).code, 0)
             with open(record, "rb") as f:
                 self.assertEqual(f.read(), "Duża lista 53|0\n".encode("cp852"))
+
+
+def cells(s):
+    return [[s.cell(r, c) for c in range(80)] for r in range(25)]
+
+
+class Repaint(unittest.TestCase):
+    def test_f5_wipes_what_another_program_wrote(self):
+        """F5 rings and sends the whole screen again, so text another
+        program wrote to the terminal (a wall message) goes and every cell
+        is as before; it sends about one screen and nothing more."""
+        for term in ("linux", "xterm"):
+            with self.subTest(term=term), start_demo(term=term) as s:
+                before = cells(s)
+                bells = s.bells
+                # Written to the program's terminal as wall writes to it.
+                with open(os.readlink("/proc/%d/fd/1" % s.pid), "wb", buffering=0) as tty:
+                    tty.write(b"\x1b[8;30HGARBAGE")
+                s.wait_for("GARBAGE")
+                sent = len(s.output)
+                s.key("f5")
+                s.wait_gone("GARBAGE")
+                self.assertEqual(cells(s), before)
+                self.assertEqual(s.bells, bells + 1)
+                # 2,000 cells, most of them 3 UTF-8 bytes of the desktop's
+                # shade, and the colour changes between them.
+                self.assertLess(len(s.output) - sent, 8000)
+                self.assertEqual(end_demo(s).code, 0)
 
 
 class Faults(unittest.TestCase):
