@@ -1,7 +1,7 @@
 """tkdemo's application frame on a real pty: the menu, message boxes, the
 colour question, the lists and their search, the busy box, F5's repaint,
-the crash handler, the size check, and the terminal given back after every
-exit."""
+the half blocks of the pick-list marker and the bar, the crash handler, the
+size check, and the terminal given back after every exit."""
 
 import os
 import re
@@ -210,6 +210,39 @@ class Repaint(unittest.TestCase):
                 # 2,000 cells, most of them 3 UTF-8 bytes of the desktop's
                 # shade, and the colour changes between them.
                 self.assertLess(len(s.output) - sent, 8000)
+                self.assertEqual(end_demo(s).code, 0)
+
+
+class HalfBlocks(unittest.TestCase):
+    """Bytes 221 and 222 (the pick-list marker and the head of the busy
+    box's bar) in every display mode and locale."""
+
+    MARKER_ROW, MARKER_COLUMN = 8, 49   # Formularz's name list
+    # (arguments, locale, emulator's encoding, marker, bar from column 26
+    # at 25 %)
+    TABLE = [
+        ([], "C.UTF-8", None, "▌v▐", "  25%▐" + " " * 5 + "▒" * 15),
+        # Raw code page 852 bytes in an 8-bit locale, as before.
+        ([], "C", "cp852", "ŢvŮ", "  25%Ů" + " " * 5 + "▒" * 15),
+        (["--iso8859-2"], "C.UTF-8", None, " v", "  25% " + " " * 5 + "-" * 15),
+        (["--iso8859-2"], "C", "iso8859_2", " v", "  25% " + " " * 5 + "-" * 15),
+    ]
+
+    def test_marker_and_bar(self):
+        for args, locale, encoding, marker, bar in self.TABLE:
+            with self.subTest(args=args, locale=locale), \
+                    start_demo(args, term="linux", locale=locale, encoding=encoding) as s:
+                s.keys("ctrl-F", "f")
+                s.wait_for(" Formularz ")
+                column = self.MARKER_COLUMN
+                self.assertEqual(s.row(self.MARKER_ROW)[column:column + len(marker)], marker)
+                s.key("esc")
+                s.wait_gone(" Formularz ")
+                open_from_menu(s, "O", "z")
+                s.wait_for("25%")
+                wait_until(s, lambda: s.row(BUSY_BAR_ROW)[26:52] == bar)
+                wait_until(s, lambda: "33%" not in s.screen_text() and "Informacja" not in s.screen_text(),
+                           timeout=8)
                 self.assertEqual(end_demo(s).code, 0)
 
 
