@@ -8,11 +8,13 @@
 #include "app/krxmg/firma_app.h"
 #include "app/krxmg_startup.h"
 #include "app/sql.h"
+#include "tesselkit/crash.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 
 int main(int argc, char** argv) {
   using namespace krx;
+  InstallCrashHandler();
   gEncoding = encoding::kLatin2;
   const KrxMgOptions opts = ParseKrxMgCommandLine(argc, argv, std::getenv("TERM"));
   if (opts.xterm_notice) std::fputs("[xterm mode]", stdout);

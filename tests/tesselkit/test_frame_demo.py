@@ -248,24 +248,32 @@ class HalfBlocks(unittest.TestCase):
 
 class Faults(unittest.TestCase):
     def test_kill_term_reports_and_ends_with_status_one(self):
+        """At the menu and during the banner's pause, before the terminal
+        is opened: the handler is installed first thing in main."""
         if not os.path.isdir(os.path.dirname(REPORT)):
             self.skipTest("no /usr/tmp on this machine")
-        before = os.path.getsize(REPORT) if os.path.exists(REPORT) else 0
-        s = start_demo(term="xterm")
-        os.kill(s.pid, signal.SIGTERM)
-        s.wait_for("ZABICIE PROCESU (Terminate Proc.)")
-        self.assertIn("+----------------------------------+", s.screen_text())
-        self.assertEqual(s.wait_exit(timeout=15).code, 1)
-        assert_terminal_given_back(self, s)
-        with open(REPORT, "rb") as f:
-            f.seek(before)
-            added = f.read().decode("latin-1")
-        self.assertTrue(added.startswith("TSLK SIGNAL HANDLER REPORT FILE:---"), added)
-        self.assertIn("Signal....: SIGTERM\n", added)
-        self.assertIn("Error no..: 0\n", added)
-        self.assertRegex(added, r"Date\.\.\.\.\.\.: \d{4}\.\d\d\.\d\d\nTime\.\.\.\.\.\.: \d\d:\d\d:\d\d\n")
-        self.assertIn("On TTY....: /dev/pts/", added)
-        s.close()
+        for moment in ("menu", "banner"):
+            with self.subTest(moment=moment):
+                before = os.path.getsize(REPORT) if os.path.exists(REPORT) else 0
+                if moment == "menu":
+                    s = start_demo(term="xterm")
+                else:
+                    s = screen.start([TKDEMO], term="xterm")
+                    s.wait_for("Tesselkit VERSION 3.4")
+                os.kill(s.pid, signal.SIGTERM)
+                s.wait_for("ZABICIE PROCESU (Terminate Proc.)")
+                self.assertIn("+----------------------------------+", s.screen_text())
+                self.assertEqual(s.wait_exit(timeout=15), (1, None))
+                assert_terminal_given_back(self, s)
+                with open(REPORT, "rb") as f:
+                    f.seek(before)
+                    added = f.read().decode("latin-1")
+                self.assertTrue(added.startswith("TSLK SIGNAL HANDLER REPORT FILE:---"), added)
+                self.assertIn("Signal....: SIGTERM\n", added)
+                self.assertIn("Error no..: 0\n", added)
+                self.assertRegex(added, r"Date\.\.\.\.\.\.: \d{4}\.\d\d\.\d\d\nTime\.\.\.\.\.\.: \d\d:\d\d:\d\d\n")
+                self.assertIn("On TTY....: /dev/pts/", added)
+                s.close()
 
     def test_crash_from_the_menu(self):
         with start_demo(term="linux") as s:
