@@ -194,8 +194,8 @@ class Repaint(unittest.TestCase):
         """F5 rings and sends the whole screen again, so text another
         program wrote to the terminal (a wall message) goes and every cell
         is as before; it sends about one screen and nothing more."""
-        for term in ("linux", "xterm"):
-            with self.subTest(term=term), start_demo(term=term) as s:
+        for term, locale in (("linux", "C.UTF-8"), ("xterm", "C.UTF-8"), ("linux", "C"), ("xterm", "C")):
+            with self.subTest(term=term, locale=locale), start_demo(term=term, locale=locale) as s:
                 before = cells(s)
                 bells = s.bells
                 # Written to the program's terminal as wall writes to it.
