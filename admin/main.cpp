@@ -9,11 +9,13 @@
 #include "app/db/sql.h"
 #include "app/session/program_start.h"
 #include "app/session/sql_error_window.h"
+#include "tesselkit/crash.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 
 int main(int argc, char** argv) {
   using namespace krx;
+  InstallCrashHandler();
   gEncoding = encoding::kLatin2;
   const ProgramOptions opts = ParseProgramCommandLine(argc, argv, std::getenv("TERM"));
   if (opts.xterm_notice) std::fputs("[xterm mode]", stdout);

@@ -6,13 +6,12 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "bench/best_of_turns.h"
 #include "tesselkit/fileview.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/table.h"
@@ -36,25 +35,19 @@ TPrnMgr* NewReport(const std::string& dir, int rows) {
 }
 
 double Seconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = krx::bench::ThreadSeconds();
   run();
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return took.count();
+  return krx::bench::ThreadSeconds() - start;
 }
 
-// The best of nine runs of each size, taken in turns so that a busy moment
-// of the shared machine falls on both sizes alike.
 bool Compare(const char* name, const std::function<void()>& small,
              const std::function<void()>& large) {
-  double bestSmall = 1e9, bestLarge = 1e9;
-  for (int i = 0; i < 9; ++i) {
-    bestSmall = std::min(bestSmall, Seconds(small));
-    bestLarge = std::min(bestLarge, Seconds(large));
-  }
-  const double ratio = bestLarge / bestSmall;
+  const krx::bench::BestTimes best =
+      krx::bench::BestOfTurns([&] { return Seconds(small); }, [&] { return Seconds(large); }, 9);
+  const double ratio = best.second / best.first;
   const bool ok = ratio <= kTargetRatio;
-  std::printf("%s_ratio %.2f %.1f %s (N: %.1f ms, 2N: %.1f ms)\n", name, ratio, kTargetRatio,
-              ok ? "ok" : "MISSED", bestSmall * 1e3, bestLarge * 1e3);
+  std::printf("%s_ratio %.2f %.1f %s (N: %.1f ms, 2N: %.1f ms, %d runs a sample)\n", name, ratio, kTargetRatio,
+              ok ? "ok" : "MISSED", best.first * 1e3, best.second * 1e3, best.runsPerSample);
   return ok;
 }
 

@@ -4,14 +4,13 @@
 // place by halving instead of walking the list. The order is checked too:
 // by Polish collation, the newest first among equal texts.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/best_of_turns.h"
 #include "tesselkit/group.h"
 #include "tesselkit/history.h"
 #include "tesselkit/literal.h"
@@ -50,11 +49,10 @@ struct Fill {
 
 double FillSeconds(const std::vector<std::string>& names) {
   Fill fill;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = krx::bench::ThreadSeconds();
   for (const std::string& name : names) fill.history->AddText(name.c_str(), 0);
   fill.history->Items();
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return took.count();
+  return krx::bench::ThreadSeconds() - start;
 }
 
 // The order a walk from the first item would give.
@@ -77,18 +75,13 @@ int main() {
   gEncoding = encoding::kLatin2;
   const std::vector<std::string> small = RandomNames(kNames, 1);
   const std::vector<std::string> large = RandomNames(2 * kNames, 2);
-  double bestSmall = 1e9;
-  double bestLarge = 1e9;
-  // The best of 21 runs of each size, in turns, so that a busy moment of
-  // the shared machine falls on both sizes alike.
-  for (int i = 0; i < 21; ++i) {
-    bestSmall = std::min(bestSmall, FillSeconds(small));
-    bestLarge = std::min(bestLarge, FillSeconds(large));
-  }
-  const double ratio = bestLarge / bestSmall;
+  const krx::bench::BestTimes best =
+      krx::bench::BestOfTurns([&] { return FillSeconds(small); }, [&] { return FillSeconds(large); }, 21);
+  const double ratio = best.second / best.first;
   const bool ordered = OrderHolds(RandomNames(2000, 3));
   const bool ok = ratio <= kTargetRatio && ordered;
-  std::printf("history_fill_ratio %.2f %.1f %s (N: %.1f ms, 2N: %.1f ms, order %s)\n", ratio, kTargetRatio,
-              ok ? "ok" : "MISSED", bestSmall * 1e3, bestLarge * 1e3, ordered ? "kept" : "BROKEN");
+  std::printf("history_fill_ratio %.2f %.1f %s (N: %.1f ms, 2N: %.1f ms, %d fills a sample, order %s)\n", ratio,
+              kTargetRatio, ok ? "ok" : "MISSED", best.first * 1e3, best.second * 1e3, best.runsPerSample,
+              ordered ? "kept" : "BROKEN");
   return ok ? 0 : 1;
 }

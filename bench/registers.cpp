@@ -14,12 +14,12 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "app/db/stmt_counter.h"
 #include "app/registers/std_dial.h"
+#include "bench/best_of_turns.h"
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
 #include "tesselkit/event.h"
@@ -32,7 +32,7 @@ using namespace krx;
 using bench::Now;
 
 constexpr int kRows = 20000;
-constexpr int kRuns = 7;
+constexpr int kSamples = 7;
 constexpr const char* kSelect = "SELECT ID,Kod,Nazwa,NIP,Adres FROM Odb";
 constexpr const char* kOrder = "Nazwa";
 
@@ -56,11 +56,6 @@ class Register : public TStdDial2 {
     return NewRowItem(line, std::atol(row.CStr(0)));
   }
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 double BareFetch(MYSQL* conn, const std::string& query) {
   const double start = Now();
@@ -93,18 +88,17 @@ int Run() {
   auto* dialog = new Register;
   dialog->Reload();  // warm-up: the server's cache and the first collection
   BareFetch(bare, query);
-  std::vector<double> reloads, fetches;
-  std::uint64_t statements = 0;
-  for (int i = 0; i < kRuns; ++i) {
-    fetches.push_back(BareFetch(bare, query));
-    ResetStatementCount();
-    const double start = Now();
-    dialog->Reload();
-    reloads.push_back(Now() - start);
-    statements = std::max(statements, StatementCount());
-  }
+  ResetStatementCount();
+  dialog->Reload();
+  const std::uint64_t statements = StatementCount();
+  const bench::BestTimes best = bench::BestOfTurns(
+      [&] {
+        const double start = Now();
+        dialog->Reload();
+        return Now() - start;
+      },
+      [&] { return BareFetch(bare, query); }, kSamples);
   if (dialog->RowCount() != kRows) throw std::runtime_error("reload: rows missing");
-  const double reload = Median(reloads), fetch = Median(fetches);
 
   // The last row by name ("Odbiorca 19999 ..."), found key by key: every
   // key but the last stops early, the last one reads every row once.
@@ -120,9 +114,10 @@ int Run() {
   mysql_close(bare);
   if (!found) throw std::runtime_error("type-ahead did not reach the last row");
 
-  std::printf("registers reload %.1f ms, bare fetch %.1f ms (medians of %d)\n", reload * 1e3, fetch * 1e3, kRuns);
+  std::printf("registers reload %.1f ms, bare fetch %.1f ms (best of %d samples of %d runs)\n", best.first * 1e3,
+              best.second * 1e3, kSamples, best.runsPerSample);
   bool ok = bench::ExactFigure("registers_reload_statements", statements, 1);
-  ok = bench::Figure("registers_reload_ratio", reload / fetch, 2.0) && ok;
+  ok = bench::Figure("registers_reload_ratio", best.first / best.second, 2.0) && ok;
   ok = bench::Figure("registers_typeahead_rows", static_cast<double>(worst), kRows) && ok;
   return ok ? 0 : 1;
 }

@@ -10,12 +10,14 @@
 #include "app/session/sql_error_window.h"
 #include "ledger/ledger_app.h"
 #include "ledger/ledger_startup.h"
+#include "tesselkit/crash.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/profile.h"
 
 int main(int argc, char** argv) {
   using namespace krx;
+  InstallCrashHandler();
   using namespace krx::ledger;
   gEncoding = encoding::kLatin2;
   const ProgramOptions opts = ParseProgramCommandLine(argc, argv, std::getenv("TERM"));

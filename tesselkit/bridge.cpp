@@ -21,6 +21,13 @@ constexpr PrivateFrame kPrivateFrames[] = {
     {149, U'║'}, {150, U'╔'}, {156, U'╗'}, {147, U'╚'}, {153, U'╝'},
 };
 
+// Bytes 221 and 222 draw the pick-list marker and the head of the busy
+// box's bar. The consoles those screens were drawn for show them as the
+// left and right half blocks; code page 852 has the letters Ţ and Ů there,
+// which no Polish text uses.
+constexpr char32_t kLeftHalfBlock = U'▌';
+constexpr char32_t kRightHalfBlock = U'▐';
+
 }  // namespace
 
 char32_t CellGlyph(unsigned char encoding, unsigned char byte) {
@@ -31,6 +38,10 @@ char32_t CellGlyph(unsigned char encoding, unsigned char byte) {
       if (f.byte == byte) return f.glyph;
     }
     return U'?';
+  }
+  if (encoding != encoding::kIso88592) {
+    if (byte == 221) return kLeftHalfBlock;
+    if (byte == 222) return kRightHalfBlock;
   }
   const char32_t glyph = codepage::ToUnicode(DisplayPage(encoding), byte);
   return glyph == 0 ? U'?' : glyph;

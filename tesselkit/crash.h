@@ -18,7 +18,10 @@ void KeepTerminalSettings();
 // alternate screen) and the clear-screen string of the open terminal.
 void KeepTerminalResetStrings();
 // Keeps LOGNAME, the tty and the time offset, and installs ReportSignal
-// for SIGSEGV, SIGFPE, SIGTERM and SIGQUIT, in that order.
+// for SIGSEGV, SIGFPE, SIGTERM and SIGQUIT, in that order. Each program
+// calls it first thing in main, so the whole run is covered (the banner's
+// pause too); the application object installs it again once the terminal
+// is open. Before that the handler has no terminal to give back.
 void InstallCrashHandler();
 
 // The handler. It never returns: the process ends with status 1, also

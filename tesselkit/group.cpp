@@ -1,5 +1,6 @@
 #include "tesselkit/group.h"
 
+#include <optional>
 #include <vector>
 
 #include "tesselkit/keys.h"
@@ -60,9 +61,17 @@ void TGroup::ReleaseParts() {
 void TGroup::DrawAll() { Redraw(); }
 
 void TGroup::Redraw() {
+  // Views drawn after the focused one hide the cursor as they draw; it
+  // belongs where the focused view put it.
+  std::optional<TPoint> cursor;
   for (TView* view : InsertionOrder(this)) {
-    if (view->state & sf::kVisible) view->DrawAll();
+    if (!(view->state & sf::kVisible)) continue;
+    view->DrawAll();
+    if (view == current && gScreen != nullptr && view->HasStateBits(sf::kFocused | sf::kCursorShown)) {
+      cursor = gScreen->GetCursor();
+    }
   }
+  if (cursor) gScreen->SetCursor(cursor->x, cursor->y);
 }
 
 void TGroup::HandleEvent(TEventRecord* event) {

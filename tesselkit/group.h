@@ -22,7 +22,9 @@ class TGroup : public TView {
   void ReleaseParts() override;
   // Redraw.
   void DrawAll() override;
-  // DrawAll of every visible subview in insertion order.
+  // DrawAll of every visible subview in insertion order; the cursor is
+  // left where the focused subview put it, not where the views drawn after
+  // it parked it.
   void Redraw() override;
   // The group itself, then every subview from the current one (or the
   // newest) around the ring; in the modal state focus keys move the focus

@@ -104,10 +104,12 @@ void THistory::AddText(const char* text, std::int32_t id) {
 }
 
 // Collation compares weights position by position, so the weights of the
-// first eight characters, packed, decide most comparisons at once.
+// first eight characters, packed, decide most comparisons at once; with
+// the length beside them, equal short texts are told apart without
+// reading the texts again.
 THistory::Pending THistory::MakePending(TLBItem* item, std::uint32_t sequence) {
-  Pending p{{0, 0}, sequence, item};
   const char* text = ItemText(item);
+  Pending p{{0, 0}, sequence, static_cast<std::uint32_t>(std::strlen(text)), item};
   for (int i = 0; i < 8 && text[i] != '\0'; ++i) {
     // Above 0, so a shorter text's empty places sort first.
     const auto weight = static_cast<std::uint64_t>(CollationWeight(static_cast<unsigned char>(text[i])) + 512);
@@ -119,12 +121,8 @@ THistory::Pending THistory::MakePending(TLBItem* item, std::uint32_t sequence) {
 bool THistory::SortsBefore(const Pending& a, const Pending& b) {
   if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
   if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-  const char* ta = ItemText(a.item);
-  const char* tb = ItemText(b.item);
-  const std::size_t la = std::strlen(ta);
-  const std::size_t lb = std::strlen(tb);
-  if (la <= 8 || lb <= 8) return la < lb;
-  return PolishCompare(ta + 8, tb + 8) < 0;
+  if (a.length <= 8 || b.length <= 8) return a.length < b.length;
+  return PolishCompare(ItemText(a.item) + 8, ItemText(b.item) + 8) < 0;
 }
 
 // The order one insert at a time would give: by Polish collation, and a

@@ -93,6 +93,7 @@ class THistory : public TView {
   struct Pending {
     std::uint64_t head[2];
     std::uint32_t sequence;
+    std::uint32_t length;
     TLBItem* item;
   };
   static Pending MakePending(TLBItem* item, std::uint32_t sequence);

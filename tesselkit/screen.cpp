@@ -113,5 +113,6 @@ void TScreenAdm::FlushAll() { FlushRect(TRectangle(0, 0, kColumns - 1, kRows - 1
 
 void TScreenAdm::Repaint() {
   BeepTerminal();
+  ForgetTerminalContents();
   FlushAll();
 }

@@ -46,7 +46,8 @@ class TScreenAdm : public TObject {
   // The view's rectangle moved by its owner's origin.
   void FlushView(const TView* view);
   void FlushAll();
-  // Bell, then the whole screen.
+  // Bell, then the whole screen, every cell sent again: it also wipes out
+  // whatever another program wrote to the terminal.
   void Repaint();
 
   // The 4000 bytes: characters column by column (x * 25 + y), then the

@@ -141,6 +141,10 @@ class CursesSink final : public TerminalSink {
   }
   void Refresh() override { refresh(); }
   void Beep() override { beep(); }
+  // ncurses sends only the cells that differ from what it last sent, so
+  // text another program wrote over them would stay: the next refresh
+  // clears the terminal and draws it from scratch.
+  void Forget() override { clearok(curscr, TRUE); }
 };
 
 // Reads through ncurses; in a UTF-8 locale a typed character arrives as
@@ -340,6 +344,7 @@ void PutCell(unsigned char ch) {
 }
 
 void RefreshTerminal() { Sink().Refresh(); }
+void ForgetTerminalContents() { Sink().Forget(); }
 void BeepTerminal() { Sink().Beep(); }
 
 bool WaitForTerminalInput(int ms) {

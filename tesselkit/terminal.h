@@ -41,6 +41,9 @@ class TerminalSink {
   virtual void PutLine(LineGlyph glyph) = 0;
   virtual void Refresh() = 0;
   virtual void Beep() = 0;
+  // What the terminal shows is no longer known (another program may have
+  // written to it): the next Refresh sends every cell.
+  virtual void Forget() {}
 };
 
 // ncurses-style reads: a character or a key code, or kNoRead.
@@ -102,6 +105,9 @@ void SetTerminalAttr(unsigned char index);
 // One cell's byte, frame bytes as line drawing when the flag is set.
 void PutCell(unsigned char ch);
 void RefreshTerminal();
+// The next RefreshTerminal sends the whole screen, not only the cells
+// that changed since the last one.
+void ForgetTerminalContents();
 void BeepTerminal();
 // Waits up to ms milliseconds for a key; true when one is waiting.
 bool WaitForTerminalInput(int ms);

@@ -76,8 +76,8 @@ void RunForm(const char* recordPath) {
            new TCheckBoxes(TRectangle(12, 11, 30, 13),
                            MakeStrItem("Pierwsza", MakeStrItem("Druga", MakeStrItem("Trzecia", nullptr)))),
            11, Shown("~W~ybór:"_cp852, "~W~ybór:"_iso88592));
-  dialog->Insert(new TButton(TRectangle(12, 15, 22, 16), "~O~K", cm::kOK, 1));
-  dialog->Insert(new TButton(TRectangle(26, 15, 37, 16), Shown("Porzuć"_cp852, "Porzuć"_iso88592), cm::kCancel, 0));
+  dialog->Insert(new TButton(TRectangle(12, 15, 22, 17), "~O~K", cm::kOK, 1));
+  dialog->Insert(new TButton(TRectangle(26, 15, 37, 17), Shown("Porzuć"_cp852, "Porzuć"_iso88592), cm::kCancel, 0));
 
   FormRecord record{};
   std::snprintf(record.date, sizeof record.date, "%s", ControlToday());
@@ -108,8 +108,8 @@ void RunSlownie(const char* recordPath) {
   dialog->options |= of::kCentreX | of::kCentreY;
   auto* amount = Labelled(dialog, new TInputLine(TRectangle(12, 2, 28, 2), 15), 2, "~K~wota:");
   amount->SetValidator(new TCyfryZKValidator(0));
-  dialog->Insert(new TButton(TRectangle(6, 5, 16, 6), "~O~K", cm::kOK, 1));
-  dialog->Insert(new TButton(TRectangle(20, 5, 31, 6), Shown("Porzuć"_cp852, "Porzuć"_iso88592), cm::kCancel, 0));
+  dialog->Insert(new TButton(TRectangle(6, 5, 16, 7), "~O~K", cm::kOK, 1));
+  dialog->Insert(new TButton(TRectangle(20, 5, 31, 7), Shown("Porzuć"_cp852, "Porzuć"_iso88592), cm::kCancel, 0));
   dialog->FocusSubview(amount);
   const std::uint16_t command = gDeskTop->RunModal(dialog);
   char text[16] = {};

@@ -20,6 +20,7 @@
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/crash.h"
 #include "tesselkit/demo/first_screen.h"
 #include "tesselkit/demo/forms.h"
 #include "tesselkit/demo/reports.h"
@@ -271,6 +272,9 @@ class TDemoApp : public TApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A fatal signal during the banner's pause ends the program as it does
+  // at the menu.
+  InstallCrashHandler();
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
     Usage();

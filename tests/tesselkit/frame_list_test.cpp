@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame_fixture.h"
+#include "tesselkit/button.h"
 #include "tesselkit/listbox.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/window.h"
@@ -107,6 +108,35 @@ TEST_F(FrameTest, ListDrawingAndThumb) {
   EXPECT_EQ(clamped.value, 10);
   EXPECT_EQ(clamped.ScrollStep(3), 2);
   EXPECT_EQ(clamped.ScrollStep(0), -1);
+}
+
+TEST_F(FrameTest, RedrawLeavesTheCursorOnTheFocusedView) {
+  // A register drawn again after a reload: the scroll bar and the buttons
+  // drawn after the focused view hide the cursor as they draw.
+  ListFixture list(5);
+  auto* add = new TButton(TRectangle(2, 12, 14, 14), "~D~odaj", 300, 0);
+  list.dialog->Insert(add);
+  list.dialog->Insert(new TButton(TRectangle(16, 12, 28, 14), "Zamknij", cm::kCancel, 0));
+  list.dialog->current = list.box;
+  list.box->SetFocusedItem(3);
+  list.dialog->DrawAll();
+  EXPECT_EQ(gScreen->GetCursor().x, 1);
+  EXPECT_EQ(gScreen->GetCursor().y, 2 + 3) << "on the focused row";
+
+  list.box->state &= static_cast<std::uint16_t>(~sf::kFocused);
+  add->state |= sf::kFocused;
+  list.dialog->current = add;
+  list.dialog->DrawAll();
+  EXPECT_EQ(gScreen->GetCursor().x, 3);
+  EXPECT_EQ(gScreen->GetCursor().y, 12) << "on the focused button's marker";
+
+  // A focused view without a cursor leaves it hidden.
+  add->state &= static_cast<std::uint16_t>(~sf::kFocused);
+  list.dialog->current = list.bar;
+  list.bar->state |= sf::kFocused;
+  list.dialog->DrawAll();
+  EXPECT_EQ(gScreen->GetCursor().x, 0);
+  EXPECT_EQ(gScreen->GetCursor().y, 0);
 }
 
 TEST_F(FrameTest, ListCountDataAndOwnership) {

@@ -252,6 +252,12 @@ TEST(Utf8Bridge, PolishLettersAndFramesRoundTrip) {
   }
   EXPECT_EQ(CellGlyph(2, 'a'), U'a');
   EXPECT_EQ(CellGlyph(2, 0), U' ');
+  // The marker's and the bar's bytes are half blocks in code page 852 and
+  // keep their letters in ISO-8859-2.
+  EXPECT_EQ(CellGlyph(2, 221), U'▌');
+  EXPECT_EQ(CellGlyph(2, 222), U'▐');
+  EXPECT_EQ(CellGlyph(4, 221), U'Ý');
+  EXPECT_EQ(CellGlyph(4, 222), U'Ţ');
   EXPECT_EQ(TypedByte(2, U'€'), -1);
   EXPECT_EQ(TypedByte(4, U'─'), -1) << "ISO-8859-2 has no box lines to type";
   EXPECT_EQ(TypedByte(2, U'x'), 'x');

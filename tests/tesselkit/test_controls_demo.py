@@ -85,6 +85,26 @@ class Form(unittest.TestCase):
             self.assertTrue(record_lines(self.record)[0].startswith("Formularz 53|"))
 
 
+class Buttons(unittest.TestCase):
+    def test_both_forms_show_their_buttons(self):
+        """OK and Porzuć on their green faces with the shadow row below, as
+        in every other dialog."""
+        with tempfile.TemporaryDirectory() as tmp, start_demo(os.path.join(tmp, "out.txt")) as s:
+            for letter, title in (("f", " Formularz "), ("s", " Słownie ")):
+                with self.subTest(form=title):
+                    s.keys("ctrl-F", letter)
+                    s.wait_for(title)
+                    rows = [r for r in range(25) if "Porzuć" in s.row(r)]
+                    self.assertEqual(len(rows), 1, s.dump())
+                    face = s.row(rows[0])
+                    for text in ("OK", "Porzuć"):
+                        self.assertIn(text, face)
+                        self.assertEqual(s.cell(rows[0], face.index(text)).bg, "green", text)
+                    self.assertEqual(s.row(rows[0] + 1).count("▀"), 9 + 10, "the shadows under both faces")
+                    s.key("esc")
+                    s.wait_gone(title)
+
+
 class AmountInWords(unittest.TestCase):
     def test_words_in_iso8859_2(self):
         with tempfile.TemporaryDirectory() as tmp:

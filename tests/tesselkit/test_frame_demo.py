@@ -1,6 +1,7 @@
 """tkdemo's application frame on a real pty: the menu, message boxes, the
-colour question, the lists and their search, the busy box, the crash
-handler, the size check, and the terminal given back after every exit."""
+colour question, the lists and their search, the busy box, F5's repaint,
+the half blocks of the pick-list marker and the bar, the crash handler, the
+size check, and the terminal given back after every exit."""
 
 import os
 import re
@@ -184,26 +185,95 @@ class Lists(unittest.TestCase):
                 self.assertEqual(f.read(), "Duża lista 53|0\n".encode("cp852"))
 
 
+def cells(s):
+    return [[s.cell(r, c) for c in range(80)] for r in range(25)]
+
+
+class Repaint(unittest.TestCase):
+    def test_f5_wipes_what_another_program_wrote(self):
+        """F5 rings and sends the whole screen again, so text another
+        program wrote to the terminal (a wall message) goes and every cell
+        is as before; it sends about one screen and nothing more."""
+        for term, locale in (("linux", "C.UTF-8"), ("xterm", "C.UTF-8"), ("linux", "C"), ("xterm", "C")):
+            with self.subTest(term=term, locale=locale), start_demo(term=term, locale=locale) as s:
+                before = cells(s)
+                bells = s.bells
+                # Written to the program's terminal as wall writes to it.
+                with open(os.readlink("/proc/%d/fd/1" % s.pid), "wb", buffering=0) as tty:
+                    tty.write(b"\x1b[8;30HGARBAGE")
+                s.wait_for("GARBAGE")
+                sent = len(s.output)
+                s.key("f5")
+                s.wait_gone("GARBAGE")
+                self.assertEqual(cells(s), before)
+                self.assertEqual(s.bells, bells + 1)
+                # 2,000 cells, most of them 3 UTF-8 bytes of the desktop's
+                # shade, and the colour changes between them.
+                self.assertLess(len(s.output) - sent, 8000)
+                self.assertEqual(end_demo(s).code, 0)
+
+
+class HalfBlocks(unittest.TestCase):
+    """Bytes 221 and 222 (the pick-list marker and the head of the busy
+    box's bar) in every display mode and locale."""
+
+    MARKER_ROW, MARKER_COLUMN = 8, 49   # Formularz's name list
+    # (arguments, locale, emulator's encoding, marker, bar from column 26
+    # at 25 %)
+    TABLE = [
+        ([], "C.UTF-8", None, "▌v▐", "  25%▐" + " " * 5 + "▒" * 15),
+        # Raw code page 852 bytes in an 8-bit locale, as before.
+        ([], "C", "cp852", "ŢvŮ", "  25%Ů" + " " * 5 + "▒" * 15),
+        (["--iso8859-2"], "C.UTF-8", None, " v", "  25% " + " " * 5 + "-" * 15),
+        (["--iso8859-2"], "C", "iso8859_2", " v", "  25% " + " " * 5 + "-" * 15),
+    ]
+
+    def test_marker_and_bar(self):
+        for args, locale, encoding, marker, bar in self.TABLE:
+            with self.subTest(args=args, locale=locale), \
+                    start_demo(args, term="linux", locale=locale, encoding=encoding) as s:
+                s.keys("ctrl-F", "f")
+                s.wait_for(" Formularz ")
+                column = self.MARKER_COLUMN
+                self.assertEqual(s.row(self.MARKER_ROW)[column:column + len(marker)], marker)
+                s.key("esc")
+                s.wait_gone(" Formularz ")
+                open_from_menu(s, "O", "z")
+                s.wait_for("25%")
+                wait_until(s, lambda: s.row(BUSY_BAR_ROW)[26:52] == bar)
+                wait_until(s, lambda: "33%" not in s.screen_text() and "Informacja" not in s.screen_text(),
+                           timeout=8)
+                self.assertEqual(end_demo(s).code, 0)
+
+
 class Faults(unittest.TestCase):
     def test_kill_term_reports_and_ends_with_status_one(self):
+        """At the menu and during the banner's pause, before the terminal
+        is opened: the handler is installed first thing in main."""
         if not os.path.isdir(os.path.dirname(REPORT)):
             self.skipTest("no /usr/tmp on this machine")
-        before = os.path.getsize(REPORT) if os.path.exists(REPORT) else 0
-        s = start_demo(term="xterm")
-        os.kill(s.pid, signal.SIGTERM)
-        s.wait_for("ZABICIE PROCESU (Terminate Proc.)")
-        self.assertIn("+----------------------------------+", s.screen_text())
-        self.assertEqual(s.wait_exit(timeout=15).code, 1)
-        assert_terminal_given_back(self, s)
-        with open(REPORT, "rb") as f:
-            f.seek(before)
-            added = f.read().decode("latin-1")
-        self.assertTrue(added.startswith("TSLK SIGNAL HANDLER REPORT FILE:---"), added)
-        self.assertIn("Signal....: SIGTERM\n", added)
-        self.assertIn("Error no..: 0\n", added)
-        self.assertRegex(added, r"Date\.\.\.\.\.\.: \d{4}\.\d\d\.\d\d\nTime\.\.\.\.\.\.: \d\d:\d\d:\d\d\n")
-        self.assertIn("On TTY....: /dev/pts/", added)
-        s.close()
+        for moment in ("menu", "banner"):
+            with self.subTest(moment=moment):
+                before = os.path.getsize(REPORT) if os.path.exists(REPORT) else 0
+                if moment == "menu":
+                    s = start_demo(term="xterm")
+                else:
+                    s = screen.start([TKDEMO], term="xterm")
+                    s.wait_for("Tesselkit VERSION 3.4")
+                os.kill(s.pid, signal.SIGTERM)
+                s.wait_for("ZABICIE PROCESU (Terminate Proc.)")
+                self.assertIn("+----------------------------------+", s.screen_text())
+                self.assertEqual(s.wait_exit(timeout=15), (1, None))
+                assert_terminal_given_back(self, s)
+                with open(REPORT, "rb") as f:
+                    f.seek(before)
+                    added = f.read().decode("latin-1")
+                self.assertTrue(added.startswith("TSLK SIGNAL HANDLER REPORT FILE:---"), added)
+                self.assertIn("Signal....: SIGTERM\n", added)
+                self.assertIn("Error no..: 0\n", added)
+                self.assertRegex(added, r"Date\.\.\.\.\.\.: \d{4}\.\d\d\.\d\d\nTime\.\.\.\.\.\.: \d\d:\d\d:\d\d\n")
+                self.assertIn("On TTY....: /dev/pts/", added)
+                s.close()
 
     def test_crash_from_the_menu(self):
         with start_demo(term="linux") as s:

@@ -1,0 +1,64 @@
+// Timing the two sides of a ratio figure so that it gives the same verdict
+// run after run on the shared machine: the best of several samples of each
+// side, their runs taken in turns so that a busy moment falls on both
+// alike, and each sample long enough (at least 50 ms) that the clock and
+// the scheduler's slices do not weigh on it.
+#pragma once
+
+#include <time.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace krx::bench {
+
+// One run of a workload; returns the seconds its measured part took (its
+// own set-up left out).
+using TimedRun = std::function<double()>;
+
+// Seconds of one run of each side, and how many runs made one sample.
+struct BestTimes {
+  double first = 0;
+  double second = 0;
+  int runsPerSample = 1;
+};
+
+inline constexpr double kMinSampleSeconds = 0.05;
+
+// Seconds of processor time this thread has used. Work that runs on the
+// thread alone is timed by it: on a loaded machine the wall clock also
+// counts the slices other programs got meanwhile, more of them in a longer
+// run.
+inline double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The best of `samples` samples of each side. A sample runs the two
+// workloads in turns, as often as the faster one needs to fill 50 ms, so
+// that both see the machine as it was in the same moments; when the best
+// sample of a side still comes out shorter (the runs were slowed while the
+// count was chosen), the count doubles and the samples are taken again.
+inline BestTimes BestOfTurns(const TimedRun& first, const TimedRun& second, int samples) {
+  const double once = std::min(first(), second());
+  int runs = once > 0 ? std::max(1, static_cast<int>(kMinSampleSeconds / once) + 1) : 1;
+  for (;;) {
+    double bestFirst = 1e9;
+    double bestSecond = 1e9;
+    for (int i = 0; i < samples; ++i) {
+      double sampleFirst = 0;
+      double sampleSecond = 0;
+      for (int run = 0; run < runs; ++run) {
+        sampleFirst += first();
+        sampleSecond += second();
+      }
+      bestFirst = std::min(bestFirst, sampleFirst);
+      bestSecond = std::min(bestSecond, sampleSecond);
+    }
+    if (std::min(bestFirst, bestSecond) >= kMinSampleSeconds) return {bestFirst / runs, bestSecond / runs, runs};
+    runs *= 2;
+  }
+}
+
+}  // namespace krx::bench
