@@ -21,3 +21,4 @@ krx_add_screen_test(cash.vouchers SCRIPT test_vouchers.py SERVER TIMEOUT 300)
 # fiscal-standin listens on the fixed socket path, which only one test can
 # hold at a time.
 krx_add_screen_test(cash.vouchers_fiscal SCRIPT test_vouchers_fiscal.py SERVER LOCK posnet TIMEOUT 400)
+krx_add_screen_test(cash.voucher_print SCRIPT test_voucher_print.py SERVER TIMEOUT 300)
