@@ -13,6 +13,7 @@ target_compile_definitions(cash_unit PRIVATE KRX_CASH_GOLDEN_DIR="${CMAKE_CURREN
 krx_add_e2e_gtest(cash_server
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/cash_server_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/voucher_save_server_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/opening_balance_server_test.cpp
   LIBS krx_cash krx_testsupport
   SERVER LOCK general_log TIMEOUT 120
   PREFIX cash.)
@@ -22,3 +23,4 @@ krx_add_screen_test(cash.vouchers SCRIPT test_vouchers.py SERVER TIMEOUT 300)
 # hold at a time.
 krx_add_screen_test(cash.vouchers_fiscal SCRIPT test_vouchers_fiscal.py SERVER LOCK posnet TIMEOUT 400)
 krx_add_screen_test(cash.voucher_print SCRIPT test_voucher_print.py SERVER TIMEOUT 300)
+krx_add_screen_test(cash.opening_balance SCRIPT test_opening_balance.py SERVER TIMEOUT 300)

@@ -1,5 +1,6 @@
-"""Shared steps of the cash screen tests: opening the voucher windows of
-krx-mg, filling a voucher, and the invariants every scenario ends with."""
+"""Shared steps of the cash screen tests: opening the voucher and opening
+balance windows of krx-mg, filling a voucher, and the invariants every
+scenario ends with."""
 
 import datetime
 
@@ -46,6 +47,15 @@ def fill_voucher(s, amount, description, pick=0, date=None):
     s.key("tab")
     s.text(description)
     s.key("enter")
+
+
+def open_opening_balance(s, cash=True):
+    """Inne / Bilans otwarcia kasy (salda bankowego)."""
+    s.key("esc")
+    s.key("f10")
+    s.text("e")
+    s.text("k" if cash else "b")
+    s.wait_for(" Kasa - bilans otwarcia " if cash else " Bank - bilans otwarcia ")
 
 
 def check_invariants(test, co):
