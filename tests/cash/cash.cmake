@@ -24,3 +24,10 @@ krx_add_screen_test(cash.vouchers SCRIPT test_vouchers.py SERVER TIMEOUT 300)
 krx_add_screen_test(cash.vouchers_fiscal SCRIPT test_vouchers_fiscal.py SERVER LOCK posnet TIMEOUT 400)
 krx_add_screen_test(cash.voucher_print SCRIPT test_voucher_print.py SERVER TIMEOUT 300)
 krx_add_screen_test(cash.opening_balance SCRIPT test_opening_balance.py SERVER TIMEOUT 300)
+
+# A test tool that opens one voucher for a document as the sale and the
+# goods receipt will; built in the sanitizer tree too.
+add_executable(voucher_driver ${CMAKE_CURRENT_LIST_DIR}/voucher_driver/voucher_driver.cpp)
+target_link_libraries(voucher_driver PRIVATE krx_cash)
+# One of its cases talks to fiscal-standin on the fixed socket path.
+krx_add_screen_test(cash.voucher_documents SCRIPT test_voucher_documents.py SERVER LOCK posnet TIMEOUT 300)
