@@ -160,6 +160,9 @@ void TVoucher::Save() {
   CashOperation cash_operation;
   TFiskalnaDrukarka* printer = gFiscalPrinter;
   if (cash_ && printer != nullptr && AskYesNo("^cWydruk na drukarce fiskalnej ?")) {
+    // The printer registers the money under the user's cashier, as every
+    // fiscal command of the program does.
+    if (gConf != nullptr) printer->SetCashier(gConf->cashier.c_str());
     const double amount = TextToDouble(record_.amount.c_str());
     const bool in = table_ == VoucherTable::kKP;
     cash_operation = [printer, amount, in] {

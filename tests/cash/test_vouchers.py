@@ -1,6 +1,7 @@
 """Cash and bank vouchers in krx-mg with fiscal printing off: numbering
 with its first-number question, the back-dating question over both
-registers, the stored rows and the drawer command."""
+registers, the stored rows, a station killed inside the save, and the
+drawer command."""
 
 import unittest
 
@@ -87,6 +88,18 @@ class Vouchers(unittest.TestCase):
             s.key("esc")
             s.wait_gone(" Zlecenie wypłaty bankowej ")
         self.assertEqual(self.co.query("SELECT count(*) FROM KW;"), [["0"]])
+
+    def test_a_station_killed_inside_the_save_leaves_nothing_and_no_lock(self):
+        co = self.co
+        s = co.start()
+        open_voucher(s, "KP")
+        fill_voucher(s, "5", "przerwane")
+        s.wait_for(" Numeracja początkowa ")  # asked under the lock
+        s.close()
+        # The server rolled the voucher back and freed the tables with the
+        # connection: another station writes at once.
+        co.sql("INSERT INTO KP (Nr,Data,Kwota,Bank) VALUES (7,'2026-01-01',1,'N');")
+        self.assertEqual(co.query("SELECT Nr,Opis FROM KP;"), [["7", ""]])
 
     def test_drawer_with_fiscal_printing_off(self):
         with self.co.start() as s:

@@ -45,6 +45,7 @@ class FiscalVouchers(unittest.TestCase):
         s.keys("tab", "enter")  # Tak
 
     def test_yes_registers_cash_in_and_drawer_no_registers_nothing(self):
+        krxmg.krxtest.sql("UPDATE Uzyt SET Kasjer='Anna' WHERE Login='%s';" % self.co.login, database="krx")
         server = self.standin()
         with self.co.start() as s:
             self.save_with_fiscal_yes(s, "KP", "12.5")
@@ -61,23 +62,31 @@ class FiscalVouchers(unittest.TestCase):
         cash = self.done(server, "cash")
         self.assertEqual(len(cash), 1, cash)
         self.assertEqual(len(self.done(server, "drawer")), 1)
-        self.assertIn("0#i12.50/", [r for r in server.requests() if r.startswith("0#i")][0])
+        cash_in = [r for r in server.requests() if r.startswith("0#i")]
+        self.assertEqual(len(cash_in), 1)
+        self.assertTrue(cash_in[0].startswith("0#i12.50/") and cash_in[0].endswith("\rAnna\r"), cash_in)
         self.assertEqual(self.co.query("SELECT Nr,Kwota,Bank FROM KP WHERE Nr=2;"), [["2", "12.50", "N"]])
         self.assertEqual(self.co.query("SELECT Nr,Kwota,Bank FROM KW ORDER BY ID;"),
                          [["1", "1.00", "N"], ["2", "2.00", "N"], ["1", "3.00", "T"]])
 
     def test_refused_absent_or_silent_printer_stores_nothing(self):
+        # name, stand-in, the driver's error window first, cash operations the
+        # printer carried out (a lost reply: done, but never confirmed)
         cases = [
-            ("refused", {"rules": "kind=1 text^=0#i -> reply 1 32"}, True),
-            ("paper out", {"rules": "kind=1 text^=0#d -> paper-out"}, True),
-            ("silent", {"rules": "kind=1 text^=0#i -> silent"}, False),
-            ("absent", {}, False),
+            ("refused", {"rules": "kind=1 text^=0#i -> reply 1 32"}, True, 0),
+            ("paper out", {"rules": "kind=1 text^=0#d -> paper-out"}, True, 0),
+            ("silent", {"rules": "kind=1 text^=0#i -> silent"}, False, 0),
+            ("reply lost", {"rules": "kind=1 text^=0#i -> lose-reply"}, False, 1),
+            ("absent", {}, False, 0),
         ]
-        for name, kwargs, window in cases:
+        for name, kwargs, window, done in cases:
             with self.subTest(name):
                 server = StandIn(**kwargs)
                 try:
                     self.refused(server, name, window)
+                    self.assertEqual(len(self.done(server, "cash")), done)
+                    self.assertEqual(len([r for r in server.requests() if r.startswith("0#i")]),
+                                     0 if name == "absent" else (name != "paper out"))
                 finally:
                     server.stop()
 
@@ -96,7 +105,6 @@ class FiscalVouchers(unittest.TestCase):
             s.key("enter")
             s.wait_gone(" %s " % table)
         self.assertEqual(self.count(table), before)
-        self.assertEqual(self.done(server, "cash"), [])
         self.assertEqual(self.done(server, "drawer"), [])
 
     def test_cancel_at_back_dating_sends_nothing(self):
