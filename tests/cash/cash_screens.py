@@ -58,6 +58,18 @@ def open_opening_balance(s, cash=True):
     s.wait_for(" Kasa - bilans otwarcia " if cash else " Bank - bilans otwarcia ")
 
 
+def end_program(s):
+    """Ends krx-mg through Koniec / Zakończ program. Keys are handled in
+    order, so once it has ended, whatever the last window stored is in the
+    database (a window is gone from the screen before its save runs)."""
+    s.key("esc")
+    s.key("f10")
+    s.text("n")
+    s.wait_for("Zakończ program")
+    s.key("enter")
+    assert s.wait_exit(timeout=30).code == 0
+
+
 def check_invariants(test, co):
     """No two vouchers of a register share a number (opening rows included),
     and each document's paid amount is the sum of the vouchers naming it."""

@@ -6,7 +6,7 @@ saving the first balance at once."""
 import unittest
 
 import krxmg
-from cash_screens import check_invariants, open_opening_balance
+from cash_screens import check_invariants, end_program, open_opening_balance
 
 FIELD_ROW_TEXT = "Kwota:"
 
@@ -35,16 +35,15 @@ class OpeningBalance(unittest.TestCase):
             s.text("12")
             s.key("esc")  # Porzuć writes nothing
             s.wait_gone(" Kasa - bilans otwarcia ")
-            self.assertEqual(self.opening(), [])
 
             open_opening_balance(s, cash=True)
+            self.assertEqual(field(s), "")  # Porzuć wrote nothing
             s.text("-500")  # no minus in the cash book
             s.key("enter")
             s.wait_gone(" Kasa - bilans otwarcia ")
-            self.assertEqual(self.opening(), [["0", "0000-00-00", "500.00", "N"]])
 
             open_opening_balance(s, cash=True)
-            self.assertEqual(field(s), "500.00")
+            self.assertEqual(field(s), "500.00")  # loaded from the row just inserted
             s.text("650.5")
             s.key("enter")
             s.wait_gone(" Kasa - bilans otwarcia ")
@@ -57,6 +56,7 @@ class OpeningBalance(unittest.TestCase):
             open_opening_balance(s, cash=False)
             self.assertEqual(field(s), "-120.00")
             s.key("esc")
+            end_program(s)
         self.assertEqual(self.opening(), [["0", "0000-00-00", "650.50", "N"],
                                           ["0", "0000-00-00", "-120.00", "T"]])
 
@@ -71,6 +71,7 @@ class OpeningBalance(unittest.TestCase):
             s.text("0")
             s.key("enter")
             s.wait_gone(" Kasa - bilans otwarcia ")
+            end_program(s)
         self.assertEqual(self.opening(), [["0", "0000-00-00", "0.00", "N"]])
 
     def test_two_stations_saving_the_first_balance_leave_one_row(self):
@@ -80,9 +81,9 @@ class OpeningBalance(unittest.TestCase):
             a.text("100")
             b.text("200")
             a.key("enter")
-            a.wait_gone(" Kasa - bilans otwarcia ")
+            end_program(a)
             b.key("enter")
-            b.wait_gone(" Kasa - bilans otwarcia ")
+            end_program(b)
         self.assertEqual(self.opening(), [["0", "0000-00-00", "200.00", "N"]])
 
 

@@ -8,7 +8,8 @@ import unittest
 
 import krxmg
 import screen
-from cash_screens import CUSTOMERS, SUPPLIERS, check_invariants, fill_voucher, open_voucher, today
+from cash_screens import (CUSTOMERS, SUPPLIERS, check_invariants, end_program, fill_voucher, open_voucher,
+                          today)
 
 CAPTURE_PRINT = screen.source_path("tests/tesselkit/capture-print")
 PROFILE = ("[SYSTEM]\nprogram={program}\n"
@@ -77,6 +78,7 @@ class VoucherPrint(unittest.TestCase):
             open_voucher(s, "KW")
             fill_voucher(s, "80", "Zakup kartonów")
             self.printed(s)
+            end_program(s)
         kp, kw = self.pages()
         day = today().isoformat()
         self.assertIn("\x1bEHurtownia Kram\x1bF\r\nAdres: 00-950 Warszawa ul. Prosta 1\r\n", kp)
@@ -113,6 +115,7 @@ class VoucherPrint(unittest.TestCase):
             s.wait_gone(" Zlecenie wypłaty bankowej ")
             s.settle()
             self.assertNotIn(" Drukowanie ", s.screen_text())
+            end_program(s)
         self.assertEqual(self.pages(), [])
         self.assertEqual(self.co.query("SELECT count(*) FROM KW WHERE Bank='T';"), [["1"]])
 

@@ -6,7 +6,8 @@ drawer command."""
 import unittest
 
 import krxmg
-from cash_screens import CUSTOMERS, SUPPLIERS, check_invariants, fill_voucher, open_voucher, today
+from cash_screens import (CUSTOMERS, SUPPLIERS, check_invariants, end_program, fill_voucher, open_voucher,
+                          today)
 
 
 class Vouchers(unittest.TestCase):
@@ -41,6 +42,7 @@ class Vouchers(unittest.TestCase):
             s.text("25")
             s.key("enter")
             s.wait_gone(" KW ")
+            end_program(s)
         self.assertEqual(self.kp(), [["1", day, "12.50", "4", "0", "Za `towar`", "N"],
                                      ["2", day, "3.00", "3", "0", "druga", "N"],
                                      ["1", day, "7.00", "3", "0", "przelew", "T"]])
@@ -71,6 +73,7 @@ class Vouchers(unittest.TestCase):
             s.wait_for("Ostatnio zapisane KP")
             s.keys("tab", "enter")  # Tak
             s.wait_gone(" KP ")
+            end_program(s)
         self.assertEqual([r[:3] + r[6:] for r in self.kp()],
                          [["1", latest, "9.00", "T"], ["1", "2025-01-02", "1.00", "N"],
                           ["2", "2025-01-01", "2.00", "T"], ["2", latest, "6.00", "N"]])
@@ -87,6 +90,7 @@ class Vouchers(unittest.TestCase):
             s.key("enter")
             s.key("esc")
             s.wait_gone(" Zlecenie wypłaty bankowej ")
+            end_program(s)
         self.assertEqual(self.co.query("SELECT count(*) FROM KW;"), [["0"]])
 
     def test_a_station_killed_inside_the_save_leaves_nothing_and_no_lock(self):

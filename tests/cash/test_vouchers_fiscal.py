@@ -10,7 +10,8 @@ import unittest
 
 import krxmg
 import screen
-from cash_screens import CUSTOMERS, SUPPLIERS, check_invariants, fill_voucher, open_voucher, today
+from cash_screens import (CUSTOMERS, SUPPLIERS, check_invariants, end_program, fill_voucher, open_voucher,
+                          today)
 
 sys.path.insert(0, screen.source_path("tests/programs/krx-mg"))
 from test_fiscal_krxmg import StandIn, fiscal_setting  # noqa: E402
@@ -59,6 +60,7 @@ class FiscalVouchers(unittest.TestCase):
             open_voucher(s, "KW", cash=False)
             fill_voucher(s, "3", "przelew")
             s.wait_gone(" Zlecenie wypłaty bankowej ")
+            end_program(s)
         cash = self.done(server, "cash")
         self.assertEqual(len(cash), 1, cash)
         self.assertEqual(len(self.done(server, "drawer")), 1)
@@ -104,6 +106,7 @@ class FiscalVouchers(unittest.TestCase):
             self.assertIn("Dane NIE zostały zapisane!", s.screen_text())
             s.key("enter")
             s.wait_gone(" %s " % table)
+            end_program(s)
         self.assertEqual(self.count(table), before)
         self.assertEqual(self.done(server, "drawer"), [])
 
@@ -120,7 +123,7 @@ class FiscalVouchers(unittest.TestCase):
             s.wait_for("Dane NIE zostały zapisane!")
             s.key("enter")
             s.wait_gone(" KP ")
-            time.sleep(0.5)
+            end_program(s)
         self.assertEqual(self.count("KP"), 2)
         self.assertEqual([r for r in server.requests() if r.startswith("0#")], [])
 
