@@ -9,6 +9,8 @@
 #include "app/session/login.h"
 #include "app/session/menu_bar.h"
 #include "app/toolkit/toolkit_display.h"
+#include "cash/opening_balance.h"
+#include "cash/vouchers.h"
 #include "catalogues/customers.h"
 #include "catalogues/goods_info.h"
 #include "catalogues/goods_list.h"
@@ -179,7 +181,14 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;
+    case 30019: IssueKP(1); break;
+    case 30020: IssueKW(1); break;
+    case 30023: EditOpeningCash(1); break;
+    case 30037: EditOpeningCash(0); break;
+    case 30038: IssueKP(0); break;
+    case 30039: IssueKW(0); break;
     case 30040: EditPrintOptions(); break;
+    case 30055: OpenCashDrawer(); break;
     case 30056: EditProgramOptions(); break;
     case 30057: QuitOrChangeDatabase(event); return;
     case kCmGoodsInfo: ShowGoodsInfo(); break;

@@ -1,0 +1,36 @@
+// The two voucher tables, KP (money received) and KW (money paid), and
+// everything in which they differ. Each table holds two registers told apart
+// by `Bank`: "N" the cash book, "T" the bank account.
+#pragma once
+
+namespace krx {
+
+enum class VoucherTable { kKP, kKW };
+
+struct VoucherKind {
+  const char* table;           // "KP"
+  const char* unit;            // the unit named in SQL error reports
+  const char* party_table;     // counterparty: "Odb" or "Dost"
+  const char* party_column;    // "Odb_ID" or "Dost_ID"
+  const char* document_table;  // the paid document: "Fakt" or "PZH"
+  const char* document_column; // "Fakt_ID" or "PZH_ID"
+  // Texts in code page 852.
+  const char* cash_title;
+  const char* bank_title;
+  const char* party_label;
+  int party_label_right;       // the label's right edge in the dialog
+  const char* back_dating_question;  // printf: latest, typed, latest
+  const char* number_failed;   // the notice after a failed number query
+  const char* document_missing;
+  const char* print_question;
+  const char* page_title;      // "%%FONT1_ON..." printf: name, number, index
+  const char* page_name;       // "Dowód wpłaty"
+  const char* page_party;      // "Od kogo:"
+};
+
+const VoucherKind& KindOf(VoucherTable table);
+
+// The register's `Bank` value.
+inline const char* BankValue(bool cash) { return cash ? "N" : "T"; }
+
+}  // namespace krx

@@ -1,0 +1,140 @@
+#include "cash/voucher_save.h"
+
+#include <cstdio>
+
+#include "app/db/txn.h"
+#include "app/toolkit/dates.h"
+#include "app/toolkit/first_number.h"
+#include "app/toolkit/toolkit_display.h"
+#include "tesselkit/date_order.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/numtext.h"
+
+namespace krx {
+
+namespace {
+
+constexpr const char* kNotStored = "^cDane NIE zostały zapisane!"_cp852;
+constexpr const char* kFiscalFailed = "^cBłąd drukarki fiskalnej.^n^cDane NIE zostały zapisane!"_cp852;
+constexpr const char* kCommitAfterFiscal =
+    "^cDane NIE zostały zapisane!^n^cOperacja na drukarce fiskalnej^n^czostała zarejestrowana."_cp852;
+
+void Inform(const char* cp852) {
+  MessageBox(ToDisplayCharset(cp852).c_str(), mf::kInformation | mf::kOKButton);
+}
+
+// What the transaction left to say once its lock is gone.
+struct Stored {
+  long id = 0;
+  const char* notice = nullptr;   // code page 852
+  bool document_missing = false;  // stored, but the paid document is gone
+};
+
+// The back-dating check of a cash voucher, over the whole table (both
+// registers and the opening row): false when the user gave up or the query
+// failed. Yes takes the latest date.
+bool PassesBackDating(SqlConnection& db, TransactionGuard& guard, const VoucherKind& kind, VoucherRecord& record) {
+  SqlStatement sql(db);
+  auto res = guard.Query(sql.Raw("SELECT max(Data) FROM ").Raw(kind.table), {kind.unit, __LINE__});
+  if (!res) return false;
+  if (!res->Next() || res->IsNull(0)) return true;
+  const std::string latest(res->Text(0));
+  TPackedDate stored{}, typed{};
+  DateTextToPacked(latest, stored);
+  DateTextToPacked(record.date, typed);
+  if (ComparePackedDates(stored, typed) <= 0) return true;
+  char question[256];
+  std::snprintf(question, sizeof question, kind.back_dating_question, latest.c_str(), record.date.c_str(),
+                latest.c_str());
+  const auto answer = MessageBox(ToDisplayCharset(question).c_str(),
+                                 mf::kConfirmation | mf::kYesButton | mf::kCancelButton);
+  if (answer != cm::kYes) return false;
+  record.date = DateFromSql(latest);
+  return true;
+}
+
+// The next number of the register; 0 when the query failed. The opening
+// row (number 0) counts as none, so a cash register with only that row asks
+// for its first number as well.
+long NextNumber(SqlConnection& db, TransactionGuard& guard, const VoucherKind& kind, bool cash) {
+  SqlStatement sql(db);
+  sql.Raw("SELECT max(Nr) FROM ").Raw(kind.table).Raw(" WHERE Bank=").Quoted(BankValue(cash));
+  auto res = guard.Query(sql, {kind.unit, __LINE__});
+  if (!res || !res->Next()) return 0;
+  const long number = TextToLong(res->CStr(0)) + 1;
+  if (number == 1 && cash) return AskFirstNumber(kind.table);
+  return number;
+}
+
+// Raises the paid amount of the document by `amount`; `missing` when the
+// document is gone (the voucher is kept). False when a statement failed.
+bool RaisePaidAmount(SqlConnection& db, TransactionGuard& guard, const VoucherKind& kind, long document_id, double amount,
+                     bool& missing) {
+  SqlStatement read(db);
+  read.Raw("SELECT BruttoZ FROM ").Raw(kind.document_table).Raw(" WHERE ID=").Int(document_id);
+  auto res = guard.Query(read, {kind.unit, __LINE__});
+  if (!res) return false;
+  if (!res->Next()) {
+    missing = true;
+    return true;
+  }
+  SqlStatement update(db);
+  update.Raw("UPDATE ").Raw(kind.document_table).Raw(" SET BruttoZ=").Fixed(TextToDouble(res->CStr(0)) + amount, 2)
+      .Raw(" WHERE ID=").Int(document_id);
+  return guard.Execute(update, {kind.unit, __LINE__});
+}
+
+Stored StoreInTransaction(SqlConnection& db, const VoucherKind& kind, bool cash, VoucherRecord& record,
+                          const CashOperation& cash_operation) {
+  Stored out;
+  out.notice = kNotStored;
+  TransactionGuard guard(db, {{kind.table, LockMode::kWrite}, {kind.document_table, LockMode::kWrite}},
+                         {kind.unit, __LINE__});
+  if (!guard.ok()) return out;
+  if (cash && !PassesBackDating(db, guard, kind, record)) return out;
+  const long number = NextNumber(db, guard, kind, cash);
+  if (number == 0) {
+    out.notice = kind.number_failed;
+    return out;
+  }
+  const double amount = TextToDouble(record.amount.c_str());
+  SqlStatement insert(db);
+  insert.Raw("INSERT INTO ").Raw(kind.table).Raw(" SET ").Raw(kind.party_column).Raw("=").Int(record.party_id)
+      .Raw(",Data=").Quoted(DateToSql(record.date)).Raw(",Kwota=").Fixed(amount, 2)
+      .Raw(",").Raw(kind.document_column).Raw("=").Int(record.document_id)
+      .Raw(",Opis=").Quoted(record.description).Raw(",Nr=").Int(number).Raw(",Bank=").Quoted(BankValue(cash));
+  if (!guard.Execute(insert, {kind.unit, __LINE__})) return out;
+  const auto id = guard.LastInsertId({kind.unit, __LINE__});
+  if (!id) return out;
+  if (record.document_id != 0 &&
+      !RaisePaidAmount(db, guard, kind, record.document_id, amount, out.document_missing)) {
+    return out;
+  }
+  if (cash_operation && !cash_operation()) {
+    out.notice = kFiscalFailed;
+    out.document_missing = false;
+    return out;
+  }
+  if (!guard.Commit({kind.unit, __LINE__})) {
+    if (cash_operation) out.notice = kCommitAfterFiscal;
+    out.document_missing = false;
+    return out;
+  }
+  out.id = static_cast<long>(*id);
+  out.notice = nullptr;
+  return out;
+}
+
+}  // namespace
+
+long SaveVoucher(SqlConnection& db, VoucherTable table, bool cash, VoucherRecord& record,
+                 const CashOperation& cash_operation) {
+  const VoucherKind& kind = KindOf(table);
+  const Stored stored = StoreInTransaction(db, kind, cash, record, cash_operation);
+  if (stored.notice != nullptr) Inform(stored.notice);
+  if (stored.document_missing) Inform(kind.document_missing);
+  return stored.id;
+}
+
+}  // namespace krx

@@ -1,0 +1,129 @@
+// The cash tests' server fixture: one company database for the whole run
+// with the server's query log on, and a connection of the program's kind to
+// it, reset before each test to empty voucher tables, one unpaid invoice and
+// one unpaid goods receipt.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/db/connect.h"
+#include "app/db/sql.h"
+#include "tests/support/recording_reporter.h"
+#include "tests/support/scratch.h"
+#include "tests/support/test_server.h"
+
+namespace krx {
+
+class ServerEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    home_ = std::make_unique<testsupport::TestHome>();
+    setenv("HOME", home_->path().c_str(), 1);
+    db_ = std::make_unique<testsupport::TestDatabase>();
+    name = db_->name();
+    root_ = testsupport::ConnectAs("root");
+    // The log goes to a table, so a test reads its own connection's
+    // statements back.
+    mysql_query(root_.get(), "SET GLOBAL log_output='TABLE'");
+    mysql_query(root_.get(), "SET GLOBAL general_log=1");
+  }
+  void TearDown() override {
+    mysql_query(root_.get(), "SET GLOBAL general_log=0");
+    root_.reset();
+    db_.reset();
+    home_.reset();
+  }
+  static inline std::string name;
+  static MYSQL* root() { return root_.get(); }
+
+ private:
+  std::unique_ptr<testsupport::TestHome> home_;
+  std::unique_ptr<testsupport::TestDatabase> db_;
+  static inline testsupport::Connection root_;
+};
+
+class CashServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CapturedOutput out;
+    ConnectSettings s = WarehouseConnectSettings();
+    s.out = out.file();
+    s.pause = [](unsigned) {};
+    ASSERT_TRUE(ConnectDatabase(conn_, s)) << out.text();
+    ASSERT_TRUE(conn_.SelectDatabase(ServerEnvironment::name, {}));
+    Reset();
+    thread_ = Value("SELECT CONNECTION_ID()");
+  }
+
+  // Empty voucher tables, one invoice (ID 1) and one goods receipt (ID 1),
+  // both unpaid, and no refusing trigger.
+  void Reset() {
+    for (const char* sql : {"DROP TRIGGER IF EXISTS Fakt_refused", "DROP TRIGGER IF EXISTS KP_refused",
+                            "DELETE FROM KP", "DELETE FROM KW", "DELETE FROM Fakt", "DELETE FROM PZH",
+                            "INSERT INTO Fakt (ID,Nr,Odb_ID,Brutto,BruttoZ) VALUES (1,5,3,100,0)",
+                            "INSERT INTO PZH (ID,Nr,NrFakt,Dost_ID,Brutto,BruttoZ) VALUES (1,7,'FV 12',4,80,0)"}) {
+      ASSERT_TRUE(Run(sql)) << sql;
+    }
+  }
+
+  bool Run(const char* sql) { return conn_.Execute(SqlStatement(conn_).Raw(sql), {"test", 0}); }
+
+  std::string Value(const std::string& sql) {
+    auto res = conn_.Query(SqlStatement(conn_).Raw(sql), {"test", 0});
+    if (!res || !res->Next()) return "<none>";
+    return std::string(res->Text(0));
+  }
+  // The rows of a query, columns joined with "|".
+  std::vector<std::string> Rows(const std::string& sql) {
+    std::vector<std::string> rows;
+    auto res = conn_.Query(SqlStatement(conn_).Raw(sql), {"test", 0});
+    if (!res) return {"<failed>"};
+    while (res->Next()) {
+      std::string row;
+      for (unsigned i = 0; i < res->FieldCount(); ++i) row += (i ? "|" : "") + std::string(res->Text(i));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  std::vector<std::string> Kp() { return Rows("SELECT Nr,Data,Kwota,Odb_ID,Fakt_ID,Opis,Bank FROM KP ORDER BY ID"); }
+
+  // After any save the connection is back to normal: no lock, autocommit.
+  void ExpectReleased() {
+    EXPECT_FALSE(conn_.HoldsTableLock());
+    EXPECT_EQ(Value("SELECT @@autocommit"), "1");
+  }
+
+  // The statements this connection sent since the last StartLog.
+  void StartLog() { since_ = LogRows().size(); }
+  std::vector<std::string> Logged() {
+    std::vector<std::string> rows = LogRows();
+    rows.erase(rows.begin(), rows.begin() + static_cast<long>(since_));
+    return rows;
+  }
+
+  SqlConnection conn_;
+  RecordingReporter reporter_;
+
+ private:
+  std::vector<std::string> LogRows() {
+    const std::string sql =
+        "SELECT argument FROM mysql.general_log WHERE command_type='Query' AND thread_id=" + thread_;
+    std::vector<std::string> rows;
+    MYSQL* root = ServerEnvironment::root();
+    if (mysql_query(root, sql.c_str()) != 0) return rows;
+    MYSQL_RES* res = mysql_store_result(root);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) rows.emplace_back(row[0]);
+    mysql_free_result(res);
+    return rows;
+  }
+
+  std::string thread_;
+  std::size_t since_ = 0;
+};
+
+}  // namespace krx
