@@ -4,8 +4,6 @@ pre-filled dialog, the paid amount rising with each part, a negative rest,
 a counterparty or document that has gone, and the injected failure of the
 paid amount's update with fiscal printing on."""
 
-import os
-import sys
 import time
 import unittest
 
@@ -13,8 +11,7 @@ import krxmg
 import screen
 from cash_screens import CUSTOMERS, SUPPLIERS, check_invariants, today
 
-sys.path.insert(0, screen.source_path("tests/programs/krx-mg"))
-from test_fiscal_krxmg import StandIn, fiscal_setting  # noqa: E402
+from fiscalstandin import StandIn, fiscal_setting
 
 DRIVER = screen.build_path("tests/cash/voucher_driver")
 

@@ -4,17 +4,14 @@ after the voucher is written and before it is committed, so every refusal,
 silence or absence of the printer stores nothing, and every way of giving
 up sends nothing."""
 
-import sys
 import time
 import unittest
 
 import krxmg
-import screen
 from cash_screens import (CUSTOMERS, SUPPLIERS, check_invariants, end_program, fill_voucher, open_voucher,
                           today)
 
-sys.path.insert(0, screen.source_path("tests/programs/krx-mg"))
-from test_fiscal_krxmg import StandIn, fiscal_setting  # noqa: E402
+from fiscalstandin import StandIn, fiscal_setting
 
 
 class FiscalVouchers(unittest.TestCase):

@@ -1,0 +1,67 @@
+"""fiscal-standin on the fixed socket path for screen tests of krx-mg with
+fiscal printing on, and the switch of fiscal printing in a test HOME."""
+
+import json
+import os
+import subprocess
+import tempfile
+
+import screen
+
+STANDIN = screen.build_path("tools/fiscal-standin/fiscal-standin")
+SOCKET = "/tmp/posnet/thermal.socket"
+
+
+class StandIn:
+    """fiscal-standin on the fixed path, with a journal and rules of its own."""
+
+    def __init__(self, rules="", rates=None, stale=False):
+        self.dir = tempfile.mkdtemp(prefix="krx-fiscal-")
+        self.journal = os.path.join(self.dir, "journal")
+        argv = [STANDIN, "--journal", self.journal]
+        if rules:
+            path = os.path.join(self.dir, "rules")
+            with open(path, "w") as f:
+                f.write(rules + "\n")
+            argv += ["--rules", path]
+        if rates:
+            argv += ["--rates", rates]
+        if stale:
+            subprocess.run(argv + ["--stale"], check=True, stdout=subprocess.DEVNULL)
+            self.proc = None
+            return
+        self.proc = subprocess.Popen(argv, stdout=subprocess.PIPE)
+        assert self.proc.stdout.readline().strip() == b"ready"
+
+    def events(self):
+        if not os.path.exists(self.journal):
+            return []
+        with open(self.journal, encoding="utf-8") as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def requests(self):
+        """The request texts in order, "open" and "close" for connections."""
+        out = []
+        for e in self.events():
+            if e["ev"] in ("open", "close"):
+                out.append(e["ev"])
+            elif e["ev"] == "request":
+                out.append(e["text"])
+        return out
+
+    def stop(self):
+        if self.proc:
+            self.proc.terminate()
+            self.proc.wait(10)
+            self.proc = None
+        if os.path.exists(SOCKET):
+            os.unlink(SOCKET)
+
+
+def fiscal_setting(company, on):
+    path = os.path.join(company.home.path, "bin", "krx-mg.cfg")
+    with open(path) as f:
+        text = f.read()
+    text = text.replace("[FISKALNA]\nselect=%d" % (not on), "[FISKALNA]\nselect=%d" % on)
+    with open(path, "w") as f:
+        f.write(text)
