@@ -1,0 +1,12 @@
+# The warehouse subject: stock arithmetic, row texts and printouts without a
+# server; numbering and saves on the fixture server; the windows in krx-mg.
+krx_add_unit_test(warehouse_unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/stock_test.cpp
+  LIBS krx_warehouse
+  PREFIX warehouse.)
+
+krx_add_e2e_gtest(warehouse_server
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/stock_server_test.cpp
+  LIBS krx_warehouse krx_testsupport
+  SERVER TIMEOUT 180
+  PREFIX warehouse.)
