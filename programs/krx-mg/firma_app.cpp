@@ -21,6 +21,7 @@
 #include "mgbase/krxmg_startup.h"
 #include "mgbase/options_dialogs.h"
 #include "mgbase/tconf.h"
+#include "warehouse/goods_received.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/desktop.h"
@@ -173,6 +174,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30003: ShowVatRates(); break;
     case 30004: ShowServices(); break;
     case 30005: ShowCategories(); break;
+    case 30006: IssuePZ(); break;
     case 30007: ShowGoods(); break;
     case 30009: ConfigurePrinters(); break;
     case 30013: ShowPaymentMethods(); break;
