@@ -34,6 +34,7 @@
 #include "tesselkit/terminal.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/receipt_register.h"
 #include "warehouse/stock.h"
 #include "warehouse/text_format.h"
 
@@ -743,7 +744,7 @@ void IssuePZ() {
   if (command == cm::kOK) doc = dialog->Document();
   dialog->DisposeObject(dialog);
   if (command != cm::kOK) return;
-  SaveReceipt(doc);
+  PrintReceiptAfterSave(SaveReceipt(doc));
 }
 
 }  // namespace krx

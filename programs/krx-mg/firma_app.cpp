@@ -21,7 +21,6 @@
 #include "mgbase/krxmg_startup.h"
 #include "mgbase/options_dialogs.h"
 #include "mgbase/tconf.h"
-#include "warehouse/goods_received.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/desktop.h"
@@ -34,6 +33,8 @@
 #include "tesselkit/statictext.h"
 #include "tesselkit/statusline.h"
 #include "tesselkit/window.h"
+#include "warehouse/goods_received.h"
+#include "warehouse/receipt_register.h"
 
 namespace krx {
 
@@ -176,6 +177,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30005: ShowCategories(); break;
     case 30006: IssuePZ(); break;
     case 30007: ShowGoods(); break;
+    case 30008: ShowPZRegister(); break;
     case 30009: ConfigurePrinters(); break;
     case 30013: ShowPaymentMethods(); break;
     case 30015: ShowOptions(); break;

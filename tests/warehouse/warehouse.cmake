@@ -3,6 +3,7 @@
 krx_add_unit_test(warehouse_unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/stock_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/goods_received_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/receipt_register_test.cpp
   LIBS krx_warehouse
   PREFIX warehouse.)
 
@@ -13,3 +14,4 @@ krx_add_e2e_gtest(warehouse_server
   SERVER TIMEOUT 180
   PREFIX warehouse.)
 krx_add_screen_test(warehouse.goods_received SCRIPT test_goods_received.py SERVER TIMEOUT 600)
+krx_add_screen_test(warehouse.receipt_register SCRIPT test_receipt_register.py SERVER TIMEOUT 600)
