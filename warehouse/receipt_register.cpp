@@ -16,6 +16,7 @@
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
+#include "tesselkit/keys.h"
 #include "tesselkit/label.h"
 #include "tesselkit/listbox.h"
 #include "tesselkit/literal.h"
@@ -25,8 +26,10 @@
 #include "tesselkit/screen.h"
 #include "tesselkit/scrollbar.h"
 #include "tesselkit/statictext.h"
+#include "tesselkit/statusline.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/receipt_price_change.h"
 #include "warehouse/stock.h"
 #include "warehouse/text_format.h"
 
@@ -294,6 +297,8 @@ TPZViewDial::TPZViewDial(TRectangle rect, const char* title, const ReceiptRange&
   close_button_ = new TButton(TRectangle(67, 16, 78, 18), "Zamknij", cm::kCancel, 0);
   Insert(close_button_);
   where_ = ReceiptRegisterWhere(ProgramConnection(), gConf->warehouse_id, range).text();
+  // F9 is the goods information everywhere else; here it changes prices.
+  ClaimStatusKey(this, static_cast<std::uint16_t>(key::kF9));
   Reload();
 }
 
@@ -332,6 +337,13 @@ void TPZViewDial::Reload() {
 }
 
 void TPZViewDial::HandleEvent(TEventRecord* event) {
+  // Before the list, whose type-ahead would take the key.
+  if (event->kind == evkind::kKey && event->KeyCode() == key::kF9 && owner != nullptr && owner->current == this) {
+    MarkEventHandled(event);
+    const long id = FocusedId();
+    if (id != 0) ShowReceiptPriceChange(id);
+    return;
+  }
   TDialog::HandleEvent(event);
   if (event->kind != evkind::kCommand) return;
   if (event->command != kCmDetails && event->command != kCmPrint) return;
@@ -343,6 +355,7 @@ void TPZViewDial::HandleEvent(TEventRecord* event) {
 }
 
 void TPZViewDial::ReleaseParts() {
+  ReleaseStatusKey(this);
   // The list box leaves its collection to its owner.
   if (list_ != nullptr && list_->items != nullptr) {
     TCollection* rows = list_->items;

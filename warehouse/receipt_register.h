@@ -2,7 +2,8 @@
 // unit u_pzview. The register lists the PZ documents (SP 0) of the active
 // warehouse within a date and number range, newest number first; either
 // printout form previews or prints one of them. The save of goods received
-// prints a new document through the same printout.
+// prints a new document through the same printout. F9 in the register
+// opens the price change of the focused document.
 #pragma once
 
 #include <string>

@@ -1,7 +1,8 @@
 """The goods-received register and printout in krx-mg at 80x25: the range,
 the rows of the active warehouse's PZ documents only, the preview and the
 printout in both forms (page files against golden files), the print after
-a save by each [PZ] print mode."""
+a save by each [PZ] print mode, and F9: the price change in the register,
+the goods information everywhere else."""
 
 import glob
 import os
@@ -15,6 +16,7 @@ import stock_checks
 
 RANGE = " Przeglądanie PZ "
 TITLE = " Ewidencja przyjęć "
+CHANGE = " Korekta cen na PZ "
 CAPTURE_PRINT = screen.source_path("tests/tesselkit/capture-print")
 GOLDEN = screen.source_path("tests/warehouse/golden")
 PROFILE = ("[SYSTEM]\nprogram={program}\n"
@@ -163,13 +165,59 @@ class ReceiptRegister(unittest.TestCase):
             s.wait_for(TITLE)
             s.key("esc")
             s.wait_gone(TITLE)
-            # An empty register: Szczegóły does nothing.
+            # An empty register: Szczegóły and F9 do nothing.
             self.open_register(s, number_from="99")
             s.key("tab")
             s.key("enter")
+            s.key("f9")
             s.settle()
             self.assertIn(TITLE, s.screen_text())
+            self.assertNotIn(CHANGE, s.screen_text())
+            self.assertNotIn("Informacje o towarach", s.screen_text())
         self.assertEqual(self.pages(), [])
+
+    def test_f9_changes_a_price_only_in_the_register(self):
+        before = self.co.query("SELECT Brutto FROM PZH WHERE ID=2;") + self.co.query("SELECT * FROM Magazyn;")
+        with self.start() as s:
+            self.open_register(s)
+            s.key("f9")
+            s.wait_for(CHANGE)
+            rows = [r for r in s.rows() if "│" in r and ("Woda" in r or "Sok" in r)]
+            self.assertEqual(len(rows), 2, rows)  # not the MM+ batch of the same number
+            self.assertIn("Woda                                    │      4.00│szt    │      1.19", rows[0])
+            # Cancelled: nothing written.
+            s.key("ctrl-e")
+            s.wait_for(" Zmień dane ")
+            self.assertIn("Numer: PZ/2/M1/IDX2026", s.screen_text())
+            self.assertIn("Nowa cena:", s.screen_text())
+            s.key("esc")
+            s.wait_gone(" Zmień dane ")
+            self.assertEqual(self.co.query("SELECT Cena FROM PZ WHERE ID=2;"), [["1.19"]])
+            # A new price; offered whole at the next change.
+            s.key("ctrl-e")
+            s.wait_for(" Zmień dane ")
+            s.text("100000.99")
+            s.key("enter")
+            s.wait_gone(" Zmień dane ")
+            s.wait_for("│ 100000.99")
+            s.key("ctrl-e")
+            s.wait_for(" Zmień dane ")
+            self.assertRegex(s.screen_text(), r"Nowa cena: +100000\.99")
+            s.key("esc")
+            s.wait_gone(" Zmień dane ")
+            s.key("esc")
+            s.wait_gone(CHANGE)
+            s.wait_for(TITLE)
+            s.key("esc")
+            s.wait_gone(TITLE)
+            # Elsewhere F9 is the goods information.
+            krxmg.wait_menu(s)
+            s.key("f9")
+            s.wait_for("Informacje o towarach")
+        self.assertEqual(self.co.query("SELECT Cena FROM PZ WHERE ID=2;"), [["100000.99"]])
+        self.assertEqual(self.co.query("SELECT Brutto FROM PZH WHERE ID=2;") + self.co.query("SELECT * FROM Magazyn;"),
+                         before)
+        self.assertEqual(self.co.query("SELECT COUNT(*) FROM PZK;"), [["3"]])
 
     def test_print_after_save_by_print_mode(self):
         for mode, answers, printed in ((0, (), 0), (1, ("enter", "enter"), 1), (2, ("enter", "enter"), 1),
