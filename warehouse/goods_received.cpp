@@ -144,6 +144,20 @@ SqlStatement PickerGoodsQuery(const SqlConnection& conn, long warehouse_id, std:
   return sql;
 }
 
+TCollection* LoadPickerRows(const SqlStatement& query) {
+  auto res = ProgramConnection().Query(query, {kUnit, __LINE__});
+  if (!res) return nullptr;
+  const char v = Frame(frame::kVLine);
+  auto* goods = new TCollection;
+  while (goods->Count() < TCollection::kMaxCount && res->Next()) {
+    auto* item = new TLBItem;
+    item->text = DupString(PickerRowText(res->Text(3), res->Text(1), res->Text(2), v).c_str());
+    item->index = static_cast<std::int32_t>(TextToLong(res->CStr(0)));
+    goods->Insert(item);
+  }
+  return goods;
+}
+
 PurchaseCashPayment SetPurchaseCashPayment(PurchaseCashPayment pay) {
   return std::exchange(CashPayment(), std::move(pay));
 }
@@ -415,18 +429,10 @@ void TPZAddDial::ReloadGoods() {
   OpenBusyBox(0, nullptr);
   SqlConnection& db = ProgramConnection();
   const long warehouse_id = gConf != nullptr ? gConf->warehouse_id : 0;
-  auto res = db.Query(PickerGoodsQuery(db, warehouse_id, group_condition_, name_filter_), {kUnit, __LINE__});
-  if (!res) {
+  TCollection* goods = LoadPickerRows(PickerGoodsQuery(db, warehouse_id, group_condition_, name_filter_));
+  if (goods == nullptr) {
     CloseBusyBox();
     return;
-  }
-  const char v = Frame(frame::kVLine);
-  auto* goods = new TCollection;
-  while (goods->Count() < TCollection::kMaxCount && res->Next()) {
-    auto* item = new TLBItem;
-    item->text = DupString(PickerRowText(res->Text(3), res->Text(1), res->Text(2), v).c_str());
-    item->index = static_cast<std::int32_t>(TextToLong(res->CStr(0)));
-    goods->Insert(item);
   }
   const int count = goods->Count();
   const int focus = count == 0 ? 0 : (remembered < count ? remembered : count - 1);

@@ -14,6 +14,8 @@
 
 #include "app/db/sql.h"
 
+class TCollection;
+
 namespace krx {
 
 // One line of the document.
@@ -61,6 +63,11 @@ std::string PickerRowText(std::string_view code, std::string_view group, std::st
 // filter escaped between "%" signs; ordered by code, group and name.
 SqlStatement PickerGoodsQuery(const SqlConnection& conn, long warehouse_id, std::string_view group_condition,
                               std::string_view name_filter);
+
+// The picker's list for `query`: one TLBItem per row (its row text and the
+// card's id), at most TCollection::kMaxCount of them, owned by the caller;
+// null when the query failed (reported).
+TCollection* LoadPickerRows(const SqlStatement& query);
 
 // The document as the save takes it from the window.
 struct ReceiptDocument {

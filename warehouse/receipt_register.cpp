@@ -60,10 +60,23 @@ SqlStatement ReceiptRegisterWhere(const SqlConnection& conn, long warehouse_id, 
 
 std::string ReceiptRegisterRow(std::string_view number, std::string_view date, std::string_view invoice,
                                std::string_view korekta, std::string_view supplier, char separator) {
-  const std::string nr(number), d(date), inv(invoice), sup(supplier);
-  const char* mark = korekta.substr(0, 1) == "T" ? "T" : " ";
-  return Sprintf("%-5s %c %-10s %c %-20s %c%s%c %s", nr.c_str(), separator, d.c_str(), separator, inv.c_str(),
-                 separator, mark, separator, sup.c_str());
+  // Put together piece by piece: a reload formats every row of the register.
+  auto left = [](std::string& row, std::string_view text, std::size_t width) {
+    row.append(text);
+    if (text.size() < width) row.append(width - text.size(), ' ');
+  };
+  std::string row;
+  row.reserve(48 + invoice.size() + supplier.size());
+  left(row, number, 5);
+  row.append(1, ' ').append(1, separator).append(1, ' ');
+  left(row, date, 10);
+  row.append(1, ' ').append(1, separator).append(1, ' ');
+  left(row, invoice, 20);
+  row.append(1, ' ').append(1, separator);
+  row.append(1, korekta.substr(0, 1) == "T" ? 'T' : ' ');
+  row.append(1, separator).append(1, ' ');
+  row.append(supplier);
+  return row;
 }
 
 std::vector<std::string> ReceiptPrintoutLines(const ReceiptPrintout& p, bool with_prices) {
@@ -141,30 +154,32 @@ std::vector<std::string> ReceiptPrintoutLines(const ReceiptPrintout& p, bool wit
   return out;
 }
 
-namespace {
+TCollection* LoadReceiptRegisterRows(std::string_view where) {
+  SqlStatement sql(ProgramConnection());
+  sql.Raw("SELECT PZH.ID,Nr,Data,NrFakt,Dost.Nazwa,Korekta FROM PZH,Dost ").Raw(where).Raw(" ORDER BY PZH.Nr DESC");
+  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
+  if (!res) return nullptr;
+  const char v = Frame(frame::kVLine);
+  auto* rows = new TCollection;
+  while (rows->Count() < TCollection::kMaxCount && res->Next()) {
+    auto* item = new TLBItem;
+    item->text = DupString(
+        ReceiptRegisterRow(res->Text(1), res->Text(2), res->Text(3), res->Text(5), res->Text(4), v).c_str());
+    item->index = static_cast<std::int32_t>(TextToLong(res->CStr(0)));
+    rows->Insert(item);
+  }
+  return rows;
+}
 
-// How a printout leaves the program.
-enum class PrintOutput { kPreview, kChoosePrinter, kDefaultPrinter };
-
-// Reads document `header_id` and hands its printout to the printer
-// manager; nothing is output when a read fails or finds no row.
-void PrintReceipt(long header_id, bool with_prices, PrintOutput output) {
+bool ReadReceiptPrintout(long header_id, bool with_prices, ReceiptPrintout& p) {
   SqlConnection& db = ProgramConnection();
-  auto* report = new TPrnMgr("./cfg", gConf->temp_dir.c_str());
-  struct Dispose {
-    TPrnMgr* report;
-    ~Dispose() { report->DisposeObject(report); }
-  } dispose{report};
-  ReceiptPrintout p;
-  PrintCompanyHeader(report, &p.city);
-
   SqlStatement header(db);
   header.Raw("SELECT Nr,NrFakt,Dost_ID,Data,Korekta FROM PZH WHERE PZH.ID=").Int(header_id);
   auto res = db.Query(header, {kUnit, __LINE__});
-  if (!res) return;
+  if (!res) return false;
   if (!res->Next()) {
     MessageBox("Brak danych o pozycjach PZ !?", mf::kInformation | mf::kOKButton);
-    return;
+    return false;
   }
   p.number = res->Text(0);
   p.invoice = res->Text(1);
@@ -175,10 +190,10 @@ void PrintReceipt(long header_id, bool with_prices, PrintOutput output) {
   SqlStatement supplier(db);
   supplier.Raw("SELECT Nazwa,Adres,NIP,REGON FROM Dost WHERE ID=").Int(supplier_id);
   res = db.Query(supplier, {kUnit, __LINE__});
-  if (!res) return;
+  if (!res) return false;
   if (!res->Next()) {
     MessageBox("Brak danych dostawcy !?", mf::kInformation | mf::kOKButton);
-    return;
+    return false;
   }
   p.supplier = res->Text(0);
   p.address = res->Text(1);
@@ -191,7 +206,7 @@ void PrintReceipt(long header_id, bool with_prices, PrintOutput output) {
                         : "SELECT Magazyn.Nazwa,PZ.Ilosc,Magazyn.Il_Jedn,0,SWW FROM PZ,Magazyn WHERE PZ.Nr=");
   lines.Quoted(p.number).Raw(" AND PZ.Magazyn_ID=Magazyn.ID AND PZ.Filia_ID=").Int(warehouse_id).Raw(" AND PZ.SP=0");
   res = db.Query(lines, {kUnit, __LINE__});
-  if (!res) return;
+  if (!res) return false;
   while (res->Next()) {
     p.lines.push_back({std::string(res->Text(0)), std::string(res->Text(4)), std::string(res->Text(2)),
                        TextToDouble(res->CStr(1)), TextToDouble(res->CStr(3))});
@@ -207,7 +222,7 @@ void PrintReceipt(long header_id, bool with_prices, PrintOutput output) {
         .Int(warehouse_id)
         .Raw(" AND PZ.SP=0 ORDER BY PZK.Data");
     res = db.Query(history, {kUnit, __LINE__});
-    if (!res) return;
+    if (!res) return false;
     while (res->Next()) {
       p.corrections.push_back({std::string(res->Text(4)), std::string(res->Text(3)), std::string(res->Text(0)),
                                TextToDouble(res->CStr(2)), TextToDouble(res->CStr(1))});
@@ -217,6 +232,25 @@ void PrintReceipt(long header_id, bool with_prices, PrintOutput output) {
   p.symbol = gConf->warehouse_symbol;
   p.index = gConf->document_index;
   p.user = gConf->first_name + " " + gConf->last_name;
+  return true;
+}
+
+namespace {
+
+// How a printout leaves the program.
+enum class PrintOutput { kPreview, kChoosePrinter, kDefaultPrinter };
+
+// Reads document `header_id` and hands its printout to the printer
+// manager; nothing is output when a read fails or finds no row.
+void PrintReceipt(long header_id, bool with_prices, PrintOutput output) {
+  auto* report = new TPrnMgr("./cfg", gConf->temp_dir.c_str());
+  struct Dispose {
+    TPrnMgr* report;
+    ~Dispose() { report->DisposeObject(report); }
+  } dispose{report};
+  ReceiptPrintout p;
+  PrintCompanyHeader(report, &p.city);
+  if (!ReadReceiptPrintout(header_id, with_prices, p)) return;
   for (const std::string& line : ReceiptPrintoutLines(p, with_prices)) report->AddText(line.c_str());
   switch (output) {
     case PrintOutput::kPreview: report->Preview(" PZ "); break;
@@ -311,21 +345,10 @@ long TPZViewDial::FocusedId() const {
 void TPZViewDial::Reload() {
   const int remembered = list_->focused;
   OpenBusyBox(0, nullptr);
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT PZH.ID,Nr,Data,NrFakt,Dost.Nazwa,Korekta FROM PZH,Dost ").Raw(where_).Raw(" ORDER BY PZH.Nr DESC");
-  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
-  if (!res) {
+  TCollection* rows = LoadReceiptRegisterRows(where_);
+  if (rows == nullptr) {
     CloseBusyBox();
     return;
-  }
-  const char v = Frame(frame::kVLine);
-  auto* rows = new TCollection;
-  while (rows->Count() < TCollection::kMaxCount && res->Next()) {
-    auto* item = new TLBItem;
-    item->text = DupString(
-        ReceiptRegisterRow(res->Text(1), res->Text(2), res->Text(3), res->Text(5), res->Text(4), v).c_str());
-    item->index = static_cast<std::int32_t>(TextToLong(res->CStr(0)));
-    rows->Insert(item);
   }
   const int count = rows->Count();
   const int focus = count == 0 ? 0 : (remembered < count ? remembered : count - 1);

@@ -12,6 +12,8 @@
 
 #include "app/db/sql.h"
 
+class TCollection;
+
 namespace krx {
 
 // The range asked before the register opens; empty texts bound nothing.
@@ -29,6 +31,12 @@ SqlStatement ReceiptRegisterWhere(const SqlConnection& conn, long warehouse_id, 
 // "T" else a blank, supplier's name).
 std::string ReceiptRegisterRow(std::string_view number, std::string_view date, std::string_view invoice,
                                std::string_view korekta, std::string_view supplier, char separator);
+
+// The register's rows for a WHERE text of ReceiptRegisterWhere, newest
+// number first: one TLBItem each (row text, PZH.ID), at most
+// TCollection::kMaxCount, owned by the caller; null when the query failed
+// (reported).
+TCollection* LoadReceiptRegisterRows(std::string_view where);
 
 // What a PZ printout shows below the company header.
 struct ReceiptPrintout {
@@ -52,6 +60,13 @@ struct ReceiptPrintout {
 // with the report manager's control words: quantities only, or with the
 // net prices, values and their sum.
 std::vector<std::string> ReceiptPrintoutLines(const ReceiptPrintout& p, bool with_prices);
+
+// Reads what the printout of document `header_id` shows below the company
+// header (the city is the header's): the header, the supplier, the
+// batches and, for a corrected document, its correction history, plus the
+// warehouse and user of the run state. False when a read failed (reported)
+// or the header or the supplier is gone (the user was told).
+bool ReadReceiptPrintout(long header_id, bool with_prices, ReceiptPrintout& p);
 
 // Prints the new document `header_id` in the quantities-only form by the
 // [PZ] print mode of the settings: 0 nothing, 1 on the default printer,

@@ -9,6 +9,7 @@ import time
 import unittest
 
 import krxmg
+import krxtest
 import stock_checks
 
 TITLE = " Przyjęcie magazynowe PZ "
@@ -156,6 +157,34 @@ class GoodsReceived(unittest.TestCase):
         self.assertEqual(self.co.query("SELECT Magazyn_ID,Cena,Ilosc,StVAT_ID FROM PZ ORDER BY ID;"),
                          [["11", "10.00", "2.00", "1"], ["11", "1.50", "4.00", "1"]])
         self.checks()
+
+    def picker_selects(self, thread):
+        """The picker's goods queries krx-mg's connection has sent so far."""
+        return int(krxtest.sql("SELECT COUNT(*) FROM mysql.general_log WHERE thread_id=%s "
+                               "AND argument LIKE 'SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Kod FROM%%';"
+                               % thread).split()[1])
+
+    def test_a_burst_of_typing_reloads_the_picker_once(self):
+        self.co.sql("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Filia_ID) VALUES "
+                    "('S2','Sok jablkowy naturalny',1,2,%s);" % self.wid)
+        krxtest.sql("SET GLOBAL log_output='TABLE'; SET GLOBAL general_log=1;")
+        self.addCleanup(krxtest.sql, "SET GLOBAL general_log=0;")
+        with self.co.start() as s:
+            thread = krxtest.sql("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='%s' "
+                                 "AND COMMAND='Sleep';" % self.co.name).split()[1].decode()
+            self.open(s)
+            s.key("ctrl-a")
+            s.wait_for(PICKER)
+            s.keys("tab", "tab", "tab")
+            before = self.picker_selects(thread)
+            s.burst(*"k jablkowy")
+            s.wait_for("Sok jablkowy naturalny")
+            s.settle()
+            self.assertLessEqual(self.picker_selects(thread) - before, 2)
+            # Idle again: the list is the one of the whole typed text.
+            self.assertNotIn("W1 ", s.screen_text())
+            self.assertNotIn("S1 ", s.screen_text())
+            self.assertIn("S2 ", s.screen_text())
 
     def test_back_dating_and_first_number(self):
         self.co.sql("INSERT INTO PZH (Nr,Data,NrFakt,SP,Filia_ID) VALUES (5,'2026-12-09','MM',2,%s);" % self.wid)
