@@ -34,6 +34,7 @@
 #include "tesselkit/terminal.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/list_rows.h"
 #include "warehouse/receipt_register.h"
 #include "warehouse/stock.h"
 #include "warehouse/text_format.h"
@@ -145,17 +146,9 @@ SqlStatement PickerGoodsQuery(const SqlConnection& conn, long warehouse_id, std:
 }
 
 TCollection* LoadPickerRows(const SqlStatement& query) {
-  auto res = ProgramConnection().Query(query, {kUnit, __LINE__});
-  if (!res) return nullptr;
   const char v = Frame(frame::kVLine);
-  auto* goods = new TCollection;
-  while (goods->Count() < TCollection::kMaxCount && res->Next()) {
-    auto* item = new TLBItem;
-    item->text = DupString(PickerRowText(res->Text(3), res->Text(1), res->Text(2), v).c_str());
-    item->index = static_cast<std::int32_t>(TextToLong(res->CStr(0)));
-    goods->Insert(item);
-  }
-  return goods;
+  return LoadListRows(query, {kUnit, __LINE__},
+                      [v](const SqlResult& row) { return PickerRowText(row.Text(3), row.Text(1), row.Text(2), v); });
 }
 
 PurchaseCashPayment SetPurchaseCashPayment(PurchaseCashPayment pay) {
@@ -417,11 +410,7 @@ void TPZAddDial::Idle() {
   TDialog::Idle();
 }
 
-long TPZAddDial::FocusedGoodsId() const {
-  if (list_->items == nullptr || list_->range == 0) return 0;
-  const auto* item = static_cast<TLBItem*>(list_->items->ItemAt(list_->focused));
-  return item != nullptr ? item->index : 0;
-}
+long TPZAddDial::FocusedGoodsId() const { return FocusedRowId(*list_); }
 
 void TPZAddDial::ReloadGoods() {
   const bool filter_had_focus = current == filter_line_;
@@ -434,10 +423,7 @@ void TPZAddDial::ReloadGoods() {
     CloseBusyBox();
     return;
   }
-  const int count = goods->Count();
-  const int focus = count == 0 ? 0 : (remembered < count ? remembered : count - 1);
-  TListBoxRec data{goods, static_cast<std::uint16_t>(focus)};
-  list_->SetData(&data, nullptr, 0);
+  const int count = ShowListRows(*list_, goods, remembered);
   // An empty list cannot take the focus: "~D~odaj" makes the first card.
   if (!filter_had_focus) FocusSubview(count > 0 ? static_cast<TView*>(list_) : add_button_);
   DrawAndFlush(list_);
@@ -552,12 +538,7 @@ void TPZAddDial::HandleEvent(TEventRecord* event) {
 }
 
 void TPZAddDial::ReleaseParts() {
-  // The list box leaves its collection to its owner.
-  if (list_ != nullptr && list_->items != nullptr) {
-    TCollection* goods = list_->items;
-    list_->items = nullptr;
-    goods->DisposeObject(goods);
-  }
+  if (list_ != nullptr) DisposeListRows(*list_);
   TDialog::ReleaseParts();
 }
 

@@ -29,6 +29,7 @@
 #include "tesselkit/statusline.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/list_rows.h"
 #include "warehouse/receipt_price_change.h"
 #include "warehouse/stock.h"
 #include "warehouse/text_format.h"
@@ -157,18 +158,10 @@ std::vector<std::string> ReceiptPrintoutLines(const ReceiptPrintout& p, bool wit
 TCollection* LoadReceiptRegisterRows(std::string_view where) {
   SqlStatement sql(ProgramConnection());
   sql.Raw("SELECT PZH.ID,Nr,Data,NrFakt,Dost.Nazwa,Korekta FROM PZH,Dost ").Raw(where).Raw(" ORDER BY PZH.Nr DESC");
-  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
-  if (!res) return nullptr;
   const char v = Frame(frame::kVLine);
-  auto* rows = new TCollection;
-  while (rows->Count() < TCollection::kMaxCount && res->Next()) {
-    auto* item = new TLBItem;
-    item->text = DupString(
-        ReceiptRegisterRow(res->Text(1), res->Text(2), res->Text(3), res->Text(5), res->Text(4), v).c_str());
-    item->index = static_cast<std::int32_t>(TextToLong(res->CStr(0)));
-    rows->Insert(item);
-  }
-  return rows;
+  return LoadListRows(sql, {kUnit, __LINE__}, [v](const SqlResult& row) {
+    return ReceiptRegisterRow(row.Text(1), row.Text(2), row.Text(3), row.Text(5), row.Text(4), v);
+  });
 }
 
 bool ReadReceiptPrintout(long header_id, bool with_prices, ReceiptPrintout& p) {
@@ -336,11 +329,7 @@ TPZViewDial::TPZViewDial(TRectangle rect, const char* title, const ReceiptRange&
   Reload();
 }
 
-long TPZViewDial::FocusedId() const {
-  if (list_->items == nullptr || list_->range == 0) return 0;
-  const auto* item = static_cast<TLBItem*>(list_->items->ItemAt(list_->focused));
-  return item != nullptr ? item->index : 0;
-}
+long TPZViewDial::FocusedId() const { return FocusedRowId(*list_); }
 
 void TPZViewDial::Reload() {
   const int remembered = list_->focused;
@@ -350,10 +339,7 @@ void TPZViewDial::Reload() {
     CloseBusyBox();
     return;
   }
-  const int count = rows->Count();
-  const int focus = count == 0 ? 0 : (remembered < count ? remembered : count - 1);
-  TListBoxRec data{rows, static_cast<std::uint16_t>(focus)};
-  list_->SetData(&data, nullptr, 0);
+  const int count = ShowListRows(*list_, rows, remembered);
   // An empty list cannot take the focus.
   FocusSubview(count > 0 ? static_cast<TView*>(list_) : close_button_);
   CloseBusyBox();
@@ -379,12 +365,7 @@ void TPZViewDial::HandleEvent(TEventRecord* event) {
 
 void TPZViewDial::ReleaseParts() {
   ReleaseStatusKey(this);
-  // The list box leaves its collection to its owner.
-  if (list_ != nullptr && list_->items != nullptr) {
-    TCollection* rows = list_->items;
-    list_->items = nullptr;
-    rows->DisposeObject(rows);
-  }
+  if (list_ != nullptr) DisposeListRows(*list_);
   TDialog::ReleaseParts();
 }
 

@@ -135,6 +135,20 @@ TEST_F(GoodsReceivedSaveTest, NothingIsStoredWhenTheSaveStops) {
   }
 }
 
+TEST_F(GoodsReceivedSaveTest, AFailedLockSendsNothingButTheGuardsOwn) {
+  Sql("DROP TABLE PZ");
+  ReceiptDocument doc = Doc({Line(11, 1, 23, 10, 1)});
+  RecordingReporter reporter;
+  ResetStatementCount();
+  EXPECT_EQ(SaveReceipt(doc), 0);
+  // SET autocommit=0, the refused LOCK TABLES, SET autocommit=1.
+  EXPECT_EQ(StatementCount(), 3u);
+  ASSERT_EQ(reporter.reports.size(), 1u);
+  EXPECT_EQ(reporter.reports[0].unit, "u_pz");
+  EXPECT_EQ(Rows("SELECT Stan FROM Magazyn WHERE ID=11"), (std::vector<std::string>{"5.00"}));
+  EXPECT_EQ(Rows("SELECT @@autocommit"), (std::vector<std::string>{"1"}));
+}
+
 TEST_F(GoodsReceivedSaveTest, AnEmptyDocumentSendsNothing) {
   ReceiptDocument doc = Doc({});
   ResetStatementCount();

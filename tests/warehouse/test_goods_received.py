@@ -158,6 +158,61 @@ class GoodsReceived(unittest.TestCase):
                          [["11", "10.00", "2.00", "1"], ["11", "1.50", "4.00", "1"]])
         self.checks()
 
+    def test_lines_changed_deleted_and_refused(self):
+        with self.co.start() as s:
+            self.open(s)
+            self.fill_header(s)
+            s.key("ctrl-a")
+            s.wait_for(PICKER)
+            # Nothing listed: nothing to add.
+            s.keys("tab", "tab", "tab")
+            s.text("zzz")
+            s.settle()
+            s.key("enter")
+            s.wait_for("Nie wybrano żadnego towaru.")
+            s.key("enter")
+            s.keys("backspace", "backspace", "backspace")
+            s.wait_for("S1 ")
+            # A card deleted meanwhile: the statement is shown, nothing added.
+            self.co.sql("DELETE FROM Magazyn WHERE ID=12;")
+            s.keys("tab", "1", "tab", "1", "enter")
+            s.wait_for("SQL problem:")
+            self.assertIn("SELECT Magazyn.Nazwa,StVAT.Procent", s.screen_text())
+            s.key("enter")
+            s.wait_gone("SQL problem:")
+            self.assertIn("S1 ", s.screen_text())
+            s.keys("btab", "btab")  # back to the name filter
+            s.text("Woda")
+            s.keys("tab", "2", "tab")
+            s.text("10")
+            s.key("enter")
+            s.wait_for("Cena...: 10.00")
+            s.key("enter")
+            s.key("esc")
+            s.wait_gone(PICKER)
+            s.wait_for("Brutto: 24.60")
+            # Zmień: 3 at 10.00 and 23 %.
+            s.key("ctrl-e")
+            s.wait_for("Cena.:")
+            self.assertIn("2.00", s.screen_text())
+            s.text("3")
+            s.key("enter")
+            s.wait_for("Brutto: 36.90")
+            self.assertIn("Netto: 30.00", s.screen_text())
+            # Usuń the last line.
+            s.keys("tab", "tab", "tab")
+            s.key("enter")
+            s.wait_for("Brutto: 0.00")
+            self.assertIn("Ilość pozycji: 0", s.screen_text())
+            self.assertIn("Netto: 0.00", s.screen_text())
+            self.ok(s)
+            s.wait_for("Nie wybrano żadnych towarów.")
+            self.assertIn("PZ nie zostanie zapisany.", s.screen_text())
+            s.key("enter")
+            s.wait_gone(TITLE)
+        self.assertEqual(self.headers(), [])
+        self.checks()
+
     def picker_selects(self, thread):
         """The picker's goods queries krx-mg's connection has sent so far."""
         return int(krxtest.sql("SELECT COUNT(*) FROM mysql.general_log WHERE thread_id=%s "
