@@ -6,7 +6,7 @@ the goods information everywhere else."""
 
 import glob
 import os
-import shutil
+import re
 import tempfile
 import unittest
 
@@ -74,7 +74,7 @@ class ReceiptRegister(unittest.TestCase):
         with open(path) as f:
             text = f.read()
         with open(path, "w") as f:
-            f.write(text.replace("[PZ]\npmode=0", "[PZ]\npmode=%d" % mode))
+            f.write(re.sub(r"\[PZ\]\npmode=\d", "[PZ]\npmode=%d" % mode, text))
 
     def open_register(self, s, number_from=None):
         s.key("esc")
@@ -260,12 +260,6 @@ class ReceiptRegister(unittest.TestCase):
                         s.settle()
                         s.key(key)
                     krxmg.wait_menu(s)
-                self.set_print_mode(0) if False else None
-                path = os.path.join(self.co.home.path, "bin", "krx-mg.cfg")
-                with open(path) as f:
-                    text = f.read()
-                with open(path, "w") as f:
-                    f.write(text.replace("[PZ]\npmode=%d" % mode, "[PZ]\npmode=0"))
                 self.assertEqual(len(self.pages()), printed)
                 if printed:
                     self.assertNotIn("RAZEM:", self.pages()[0].decode("cp852"))
