@@ -213,6 +213,42 @@ class GoodsReceived(unittest.TestCase):
         self.assertEqual(self.headers(), [])
         self.checks()
 
+    def test_picker_adds_a_card_and_filters_by_group(self):
+        self.co.sql("INSERT INTO Kategoria (ID,Nazwa) VALUES (2,'Pieczywo');"
+                    "INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Filia_ID) VALUES "
+                    "('C1','Chleb',2,2,%s);" % self.wid)
+        with self.co.start() as s:
+            self.open(s)
+            s.key("ctrl-a")
+            s.wait_for(PICKER)
+            # A new card of this warehouse, shown focused with its details.
+            s.key("ctrl-d")
+            s.wait_for(" Dodaj dane ")
+            s.text("N1")
+            s.key("tab")
+            s.text("Nowy sok")
+            s.key("tab")
+            self.pick(s, 0)
+            s.key("tab")
+            s.text("szt")
+            s.key("tab")
+            self.pick(s, 0)
+            s.key("enter")
+            s.wait_gone(" Dodaj dane ")
+            s.wait_for("NAZWA:Nowy sok")
+            self.assertIn("N1 ", s.screen_text())
+            # Grupa: the category's name contains "Piecz".
+            s.key("ctrl-g")
+            s.wait_for(" Ustaw filtr wyszukiwania ")
+            s.text("Piecz")
+            s.key("enter")
+            s.wait_gone(" Ustaw filtr wyszukiwania ")
+            s.wait_for("C1 ")
+            for code in ("N1 ", "W1 ", "S1 "):
+                self.assertNotIn(code, s.screen_text())
+        self.assertEqual(self.co.query("SELECT Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Filia_ID FROM Magazyn "
+                                       "WHERE Kod='N1';"), [["N1", "Nowy sok", "1", "szt", "1", self.wid]])
+
     def picker_selects(self, thread):
         """The picker's goods queries krx-mg's connection has sent so far."""
         return int(krxtest.sql("SELECT COUNT(*) FROM mysql.general_log WHERE thread_id=%s "
