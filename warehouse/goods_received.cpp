@@ -129,8 +129,19 @@ std::string ReceiptLineText(const ReceiptLine& line, char separator) {
 }
 
 std::string PickerRowText(std::string_view code, std::string_view group, std::string_view name, char separator) {
-  const std::string c(code), g(group), n(name.substr(0, 37));
-  return Sprintf("%-13s %c%-10s%c %-37s", c.c_str(), separator, g.c_str(), separator, n.c_str());
+  // Put together piece by piece: a reload formats every card of the warehouse.
+  auto left = [](std::string& row, std::string_view text, std::size_t width) {
+    row.append(text);
+    if (text.size() < width) row.append(width - text.size(), ' ');
+  };
+  std::string row;
+  row.reserve(64 + code.size() + group.size());
+  left(row, code, 13);
+  row.append(1, ' ').append(1, separator);
+  left(row, group, 10);
+  row.append(1, separator).append(1, ' ');
+  left(row, name.substr(0, 37), 37);
+  return row;
 }
 
 SqlStatement PickerGoodsQuery(const SqlConnection& conn, long warehouse_id, std::string_view group_condition,
