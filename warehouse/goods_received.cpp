@@ -129,18 +129,14 @@ std::string ReceiptLineText(const ReceiptLine& line, char separator) {
 }
 
 std::string PickerRowText(std::string_view code, std::string_view group, std::string_view name, char separator) {
-  // Put together piece by piece: a reload formats every card of the warehouse.
-  auto left = [](std::string& row, std::string_view text, std::size_t width) {
-    row.append(text);
-    if (text.size() < width) row.append(width - text.size(), ' ');
-  };
+  // Piece by piece: a reload formats every card of the warehouse.
   std::string row;
   row.reserve(64 + code.size() + group.size());
-  left(row, code, 13);
+  AppendLeft(row, code, 13);
   row.append(1, ' ').append(1, separator);
-  left(row, group, 10);
+  AppendLeft(row, group, 10);
   row.append(1, separator).append(1, ' ');
-  left(row, name.substr(0, 37), 37);
+  AppendLeft(row, name.substr(0, 37), 37);
   return row;
 }
 

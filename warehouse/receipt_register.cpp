@@ -61,18 +61,14 @@ SqlStatement ReceiptRegisterWhere(const SqlConnection& conn, long warehouse_id, 
 
 std::string ReceiptRegisterRow(std::string_view number, std::string_view date, std::string_view invoice,
                                std::string_view korekta, std::string_view supplier, char separator) {
-  // Put together piece by piece: a reload formats every row of the register.
-  auto left = [](std::string& row, std::string_view text, std::size_t width) {
-    row.append(text);
-    if (text.size() < width) row.append(width - text.size(), ' ');
-  };
+  // Piece by piece: a reload formats every row of the register.
   std::string row;
   row.reserve(48 + invoice.size() + supplier.size());
-  left(row, number, 5);
+  AppendLeft(row, number, 5);
   row.append(1, ' ').append(1, separator).append(1, ' ');
-  left(row, date, 10);
+  AppendLeft(row, date, 10);
   row.append(1, ' ').append(1, separator).append(1, ' ');
-  left(row, invoice, 20);
+  AppendLeft(row, invoice, 20);
   row.append(1, ' ').append(1, separator);
   row.append(1, korekta.substr(0, 1) == "T" ? 'T' : ' ');
   row.append(1, separator).append(1, ' ');
