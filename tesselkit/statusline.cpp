@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "tesselkit/application.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/keys.h"
 
@@ -114,9 +115,31 @@ void TStatusLine::DrawView() {
   if (x <= bounds.b.x) gScreen->PutChars(x, y, ' ', 41, bounds.b.x - x + 1);
 }
 
+namespace {
+
+const TView* gKeyClaimer = nullptr;
+std::uint16_t gClaimedKey = 0;
+
+bool ClaimedByActiveWindow(unsigned keyCode) {
+  return gKeyClaimer != nullptr && keyCode == gClaimedKey && gDeskTop != nullptr &&
+         gDeskTop->current == gKeyClaimer;
+}
+
+}  // namespace
+
+void ClaimStatusKey(const TView* window, std::uint16_t keyCode) {
+  gKeyClaimer = window;
+  gClaimedKey = keyCode;
+}
+
+void ReleaseStatusKey(const TView* window) {
+  if (gKeyClaimer == window) gKeyClaimer = nullptr;
+}
+
 void TStatusLine::HandleEvent(TEventRecord* event) {
   TView::HandleEvent(event);
   if (event->kind != evkind::kKey) return;
+  if (ClaimedByActiveWindow(event->KeyCode())) return;
   for (TStatusKey* item = items; item; item = item->next) {
     if (item->keyCode != event->KeyCode()) continue;
     MarkEventHandled(event);

@@ -36,6 +36,13 @@ TStatusKey* MakeStatusKey(const char* text, std::uint16_t keyCode, std::uint16_t
 TStatusKey* StdStatusKeys(TStatusKey* next);
 void FreeStatusRanges(TStatusRange* ranges);
 
+// The active window may keep one key of the status line for itself: while
+// `window` is the desktop's current view, `keyCode` reaches it as a key
+// instead of the item's command. One claim at a time; a later claim
+// replaces it, and ReleaseStatusKey(window) ends it.
+void ClaimStatusKey(const TView* window, std::uint16_t keyCode);
+void ReleaseStatusKey(const TView* window);
+
 class TStatusLine : public TView {
  public:
   // The current definition's first item, null when none matches.

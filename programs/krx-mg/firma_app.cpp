@@ -35,6 +35,8 @@
 #include "tesselkit/statictext.h"
 #include "tesselkit/statusline.h"
 #include "tesselkit/window.h"
+#include "warehouse/goods_received.h"
+#include "warehouse/receipt_register.h"
 
 namespace krx {
 
@@ -175,7 +177,9 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30003: ShowVatRates(); break;
     case 30004: ShowServices(); break;
     case 30005: ShowCategories(); break;
+    case 30006: IssuePZ(); break;
     case 30007: ShowGoods(); break;
+    case 30008: ShowPZRegister(); break;
     case 30009: ConfigurePrinters(); break;
     case 30013: ShowPaymentMethods(); break;
     case 30015: ShowOptions(); break;

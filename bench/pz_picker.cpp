@@ -1,0 +1,65 @@
+// The goods picker's reload over 100,000 goods cards (the list takes the
+// first 65,535 of them, as every list box does) against a bare
+// client-library fetch of the same statement:
+//   pz_picker_reload_statements  statements one reload sends (exactly 1)
+//   pz_picker_reload_ratio       reload over bare fetch (target at most 1.5)
+// A burst of typed characters costs one reload: the screen test
+// tests/warehouse/test_goods_received.py counts it on the server.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/db/stmt_counter.h"
+#include "bench/bench_program.h"
+#include "bench/bench_support.h"
+#include "bench/pz_bench.h"
+#include "tesselkit/collection.h"
+#include "warehouse/goods_received.h"
+
+namespace {
+
+using namespace krx;
+
+constexpr int kCards = 100000;
+constexpr int kRuns = 5;
+
+int Run() {
+  bench::PzBenchCompany company;
+  company.Sql(
+      "INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Filia_ID) "
+      "SELECT CONCAT('K',LPAD((seq*7919)%100000,6,'0')),CONCAT('Towar nr ',seq,' opakowanie zbiorcze'),1,1,1 "
+      "FROM seq_1_to_100000");
+  const SqlStatement query = PickerGoodsQuery(ProgramConnection(), 1, "", "");
+  MYSQL* bare = testsupport::ConnectAs("app", company.name()).release();
+  auto reload = [&query] {
+    TCollection* rows = LoadPickerRows(query);
+    if (rows == nullptr) throw std::runtime_error("reload failed");
+    const int count = rows->Count();
+    rows->DisposeObject(rows);
+    return count;
+  };
+  reload();
+  bench::BareFetch(bare, query.text(), kCards);
+  std::vector<double> reloads, fetches;
+  std::uint64_t statements = 0;
+  int listed = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    fetches.push_back(bench::BareFetch(bare, query.text(), kCards));
+    ResetStatementCount();
+    const double start = bench::Now();
+    listed = reload();
+    reloads.push_back(bench::Now() - start);
+    statements = std::max(statements, StatementCount());
+  }
+  mysql_close(bare);
+  const double r = bench::Median(reloads), f = bench::Median(fetches);
+  std::printf("pz_picker reload %.1f ms (%d rows listed), bare fetch %.1f ms (medians of %d)\n", r * 1e3, listed,
+              f * 1e3, kRuns);
+  bool ok = bench::ExactFigure("pz_picker_reload_statements", statements, 1);
+  ok = bench::Figure("pz_picker_reload_ratio", r / f, 1.5) && ok;
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main() { return krx::bench::RunBenchmark("pz_picker", Run); }

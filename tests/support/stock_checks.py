@@ -1,0 +1,112 @@
+"""Checks of the stock and cash tables that every end-to-end scenario of
+the warehouse, cash and sales subjects runs afterwards, and the fault tools
+those scenarios use.
+
+    import stock_checks
+    stock_checks.check_all(self, co)            # S1-S6 on krxmg.Company co
+    stock_checks.add_fault(co, "PZ", "Ilosc")   # refuses a row with 13.13
+
+Each check takes the unittest.TestCase (for its asserts) and the company
+(krxmg.Company or anything with query()/name). Subjects add their own
+checks here as their tables come.
+"""
+
+import subprocess
+import time
+
+import krxtest
+
+MARKER = "13.13"
+
+LOCK_ALL = ("LOCK TABLES Magazyn WRITE, PZH WRITE, PZ WRITE, WZH WRITE, WZ WRITE, PZK WRITE, "
+            "KP WRITE, KW WRITE, Fakt WRITE")
+
+
+def _num(text):
+    return float(text) if text not in ("", "NULL") else 0.0
+
+
+def check_stock(t, co):
+    """S1: every card's Stan is what its batches brought in less what its
+    issue lines took out, to 0.005."""
+    cards = co.query(
+        "SELECT m.ID,m.Stan,"
+        "(SELECT IFNULL(SUM(Ilosc),0) FROM PZ WHERE PZ.Magazyn_ID=m.ID AND PZ.Filia_ID=m.Filia_ID),"
+        "(SELECT IFNULL(SUM(Ilosc),0) FROM WZ WHERE WZ.Magazyn_ID=m.ID AND WZ.Filia_ID=m.Filia_ID) "
+        "FROM Magazyn m;")
+    for card, stock, received, issued in cards:
+        t.assertAlmostEqual(_num(stock), _num(received) - _num(issued), delta=0.005,
+                            msg="S1: stock of card %s" % card)
+
+
+def check_lines_have_headers(t, co):
+    """S2: every batch has its PZH and every issue line its WZH (same Nr,
+    SP and Filia_ID)."""
+    for lines, headers in (("PZ", "PZH"), ("WZ", "WZH")):
+        orphans = co.query(
+            "SELECT l.ID FROM %s l LEFT JOIN %s h ON h.Nr=l.Nr AND h.SP=l.SP AND h.Filia_ID=l.Filia_ID "
+            "WHERE h.ID IS NULL;" % (lines, headers))
+        t.assertEqual(orphans, [], "S2: %s rows without their %s" % (lines, headers))
+
+
+def check_unique_numbers(t, co):
+    """S3: no two headers of one kind and warehouse share a number; no two
+    vouchers of one register share a number (openings, Nr 0, included)."""
+    for table, key in (("PZH", "Filia_ID,SP,Nr"), ("WZH", "Filia_ID,SP,Nr"), ("KP", "Bank,Nr"), ("KW", "Bank,Nr")):
+        twice = co.query("SELECT %s,COUNT(*) FROM %s GROUP BY %s HAVING COUNT(*)>1;" % (key, table, key))
+        t.assertEqual(twice, [], "S3: numbers used twice in " + table)
+
+
+def check_no_reservations(t, co):
+    """S4: with no document window open, nothing is reserved or held."""
+    t.assertEqual(co.query("SELECT ID FROM PZ WHERE RezerwaTMP<>0;"), [], "S4: batches reserved")
+    t.assertEqual(co.query("SELECT ID FROM Magazyn WHERE RezerwaTMP<>0 OR LockPID<>0;"), [],
+                  "S4: cards reserved or held")
+
+
+def check_paid_amounts(t, co):
+    """S5: every receipt's BruttoZ is the sum of the KW vouchers naming it."""
+    wrong = co.query(
+        "SELECT h.ID,h.BruttoZ,(SELECT IFNULL(SUM(Kwota),0) FROM KW WHERE KW.PZH_ID=h.ID) s FROM PZH h "
+        "HAVING ABS(h.BruttoZ-s)>=0.005;")
+    t.assertEqual(wrong, [], "S5: receipts whose paid amount is not their vouchers' sum")
+
+
+def check_lock_free(t, co):
+    """S6: a second connection gets the whole lock set at once."""
+    res = subprocess.run(
+        ["mariadb", "--defaults-file=" + krxtest.option_file("admin"), "--default-character-set=latin1",
+         "--batch", co.name],
+        input=("SET SESSION lock_wait_timeout=2; %s; UNLOCK TABLES;" % LOCK_ALL).encode(),
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    t.assertEqual(res.returncode, 0, "S6: the lock is held: " + res.stderr.decode("latin1"))
+
+
+def check_all(t, co):
+    """S1 to S6."""
+    check_stock(t, co)
+    check_lines_have_headers(t, co)
+    check_unique_numbers(t, co)
+    check_no_reservations(t, co)
+    check_paid_amounts(t, co)
+    check_lock_free(t, co)
+
+
+def add_fault(co, table, column, event="INSERT"):
+    """A test-only trigger in the company's database: a row of `table` whose
+    `column` is 13.13 is refused (SQLSTATE 45000)."""
+    co.sql("DELIMITER //\nCREATE TRIGGER fault_%s_%s BEFORE %s ON %s FOR EACH ROW IF NEW.%s=%s THEN "
+           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='injected fault'; END IF//\nDELIMITER ;\n"
+           % (table.lower(), event.lower(), event, table, column, MARKER))
+
+
+def wait_lock_held(co, timeout=10):
+    """Waits until some connection holds a table lock on the company's
+    PZH (the save is inside its lock); True when it does."""
+    end = time.time() + timeout
+    while time.time() < end:
+        rows = krxtest.sql("SHOW OPEN TABLES FROM %s WHERE In_use>0;" % co.name)
+        if rows.strip():
+            return True
+        time.sleep(0.1)
+    return False

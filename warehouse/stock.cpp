@@ -1,0 +1,57 @@
+#include "warehouse/stock.h"
+
+#include <cstdlib>
+
+namespace krx {
+
+double BatchFreeQuantity(double quantity, double issued, double reserved) { return quantity - issued - reserved; }
+
+std::string BatchLabel(long kind, std::string_view number) {
+  const std::string nr(number);
+  switch (kind) {
+    case doc_kind::kMain: return "PZ " + nr;
+    case doc_kind::kOpening: return "BO";
+    case doc_kind::kTransfer: return "MM+ " + nr;
+    case doc_kind::kStocktaking: return "PN+ " + nr;
+    default: return "??? " + nr;
+  }
+}
+
+std::string DocumentNumberText(std::string_view number, std::string_view symbol, std::string_view index) {
+  std::string text(number);
+  text.append("/").append(symbol).append("/").append(index);
+  return text;
+}
+
+SqlStatement NumberSeriesQuery(const SqlConnection& conn, NumberSeries series, long warehouse_id) {
+  const bool issue = series == NumberSeries::kGoodsIssued || series == NumberSeries::kTransferOut;
+  SqlStatement sql(conn);
+  sql.Raw(issue ? "SELECT max(Nr) FROM WZH WHERE Filia_ID=" : "SELECT max(Nr) FROM PZH WHERE Filia_ID=")
+      .Int(warehouse_id);
+  switch (series) {
+    case NumberSeries::kGoodsReceived:
+    case NumberSeries::kGoodsIssued: sql.Raw(" AND SP=").Int(doc_kind::kMain); break;
+    case NumberSeries::kTransferIn:
+    case NumberSeries::kTransferOut: sql.Raw(" AND SP=").Int(doc_kind::kTransfer); break;
+    case NumberSeries::kReturn: break;
+  }
+  return sql;
+}
+
+long NumberAfter(std::string_view highest) {
+  const std::string text(highest);
+  return std::atol(text.c_str()) + 1;
+}
+
+std::optional<long> ReadNextNumber(TransactionGuard& guard, NumberSeries series, long warehouse_id,
+                                   const SqlSite& site) {
+  auto res = guard.Query(NumberSeriesQuery(ProgramConnection(), series, warehouse_id), site);
+  if (!res) return std::nullopt;
+  if (!res->Next()) {
+    ReportSqlError(ProgramConnection().LastError(), site, true);
+    return std::nullopt;
+  }
+  return NumberAfter(res->Text(0));
+}
+
+}  // namespace krx

@@ -1,0 +1,30 @@
+#include "warehouse/text_format.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace krx {
+
+std::string Sprintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text;
+  if (length > 0) {
+    text.resize(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, again);
+    text.resize(static_cast<std::size_t>(length));
+  }
+  va_end(again);
+  return text;
+}
+
+void AppendLeft(std::string& row, std::string_view text, std::size_t width) {
+  row.append(text);
+  if (text.size() < width) row.append(width - text.size(), ' ');
+}
+
+}  // namespace krx
