@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/db/password_login.h"
@@ -88,6 +89,15 @@ bool EnterWarehouse() {
   return true;
 }
 
+// The cash vouchers that documents of the subjects below cash offer once
+// they are stored: those subjects declare the call, the program makes it.
+void InstallCashVouchers() {
+  SetPurchaseCashPayment([](std::string_view invoice, long header_id, long supplier_id, double gross) {
+    TKW voucher(1);
+    voucher.RunForPurchase(invoice, header_id, supplier_id, gross);
+  });
+}
+
 }  // namespace
 
 // ---- the application ----
@@ -156,6 +166,7 @@ void FirmaApp::Run() {
     if (!ProbeFiscalPrinter(*gFiscalPrinter)) return;
   }
   InstallPrintDialogs();
+  InstallCashVouchers();
   BuildMenu();
   gConf->UpdateStatus();
   gMenuBar->DrawView();

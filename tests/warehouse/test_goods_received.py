@@ -52,7 +52,9 @@ class GoodsReceived(unittest.TestCase):
             s.key("down")
         s.key("enter")
 
-    def fill_header(self, s, date=None, invoice="FV/1", payment=0, supplier=0):
+    def fill_header(self, s, date=None, invoice="FV/1", payment=1, supplier=0):
+        """`payment` counts down the methods: 0 cash (its voucher is offered
+        after the save), 1 transfer."""
         if date:
             s.text(date)
         s.key("tab")
@@ -106,7 +108,7 @@ class GoodsReceived(unittest.TestCase):
             s.key("enter")
             s.settle()
             self.assertIn(TITLE, s.screen_text())
-            self.fill_header(s, invoice="FV\"7'")
+            self.fill_header(s, invoice="FV\"7'", payment=0)
             s.key("ctrl-a")
             s.wait_for(PICKER)
             self.assertIn("W1", s.screen_text())
@@ -150,8 +152,15 @@ class GoodsReceived(unittest.TestCase):
             self.ok(s)
             s.wait_for(" Numeracja początkowa ")
             s.key("enter")  # the offered 1
-            s.wait_gone(TITLE)
+            # Paid in cash: the cash payment for the stored document is
+            # offered, filled in; given up, it stores nothing.
+            s.wait_for(" KW ")
+            for shown in ("Zapłata za rachunek FV`7`", "31.98", 'Alfa "Hurt"'):
+                self.assertIn(shown, s.screen_text())
+            s.key("esc")
+            s.wait_gone(" KW ")
             krxmg.wait_menu(s)
+        self.assertEqual(self.co.query("SELECT COUNT(*) FROM KW;"), [["0"]])
         self.assertEqual(self.headers(), [["1", time.strftime("%Y-%m-%d"), "FV`7`", "1", "1", "31.98", "0.00"]])
         self.assertEqual(self.co.query("SELECT Stan FROM Magazyn WHERE ID=11;"), [["6.00"]])
         self.assertEqual(self.co.query("SELECT Magazyn_ID,Cena,Ilosc,StVAT_ID FROM PZ ORDER BY ID;"),
