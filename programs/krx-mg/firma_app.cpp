@@ -33,6 +33,8 @@
 #include "tesselkit/statictext.h"
 #include "tesselkit/statusline.h"
 #include "tesselkit/window.h"
+#include "warehouse/count_sheet.h"
+#include "warehouse/price_list.h"
 
 namespace krx {
 
@@ -180,6 +182,9 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;
     case 30040: EditPrintOptions(); break;
+    case 30041: PrintCountSheet(); break;
+    case 30042: EnterCountedStock(); break;
+    case 30054: ShowPriceList(); break;
     case 30056: EditProgramOptions(); break;
     case 30057: QuitOrChangeDatabase(event); return;
     case kCmGoodsInfo: ShowGoodsInfo(); break;
