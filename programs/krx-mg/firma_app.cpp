@@ -35,6 +35,7 @@
 #include "tesselkit/window.h"
 #include "warehouse/count_sheet.h"
 #include "warehouse/price_list.h"
+#include "warehouse/stock_card.h"
 
 namespace krx {
 
@@ -181,6 +182,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;
+    case 30022: ShowStockCard(); break;
     case 30040: EditPrintOptions(); break;
     case 30041: PrintCountSheet(); break;
     case 30042: EnterCountedStock(); break;
