@@ -35,6 +35,7 @@
 #include "tesselkit/window.h"
 #include "warehouse/count_sheet.h"
 #include "warehouse/price_list.h"
+#include "warehouse/stock_at_date.h"
 #include "warehouse/stock_card.h"
 
 namespace krx {
@@ -178,11 +179,13 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30005: ShowCategories(); break;
     case 30007: ShowGoods(); break;
     case 30009: ConfigurePrinters(); break;
+    case 30010: PrintCurrentStock(); break;
     case 30013: ShowPaymentMethods(); break;
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;
     case 30022: ShowStockCard(); break;
+    case 30025: PrintStockAtDate(); break;
     case 30040: EditPrintOptions(); break;
     case 30041: PrintCountSheet(); break;
     case 30042: EnterCountedStock(); break;
