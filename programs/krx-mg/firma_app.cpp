@@ -34,6 +34,7 @@
 #include "tesselkit/statusline.h"
 #include "tesselkit/window.h"
 #include "warehouse/count_sheet.h"
+#include "warehouse/minimum_stock.h"
 #include "warehouse/price_list.h"
 #include "warehouse/stock_at_date.h"
 #include "warehouse/stock_card.h"
@@ -191,6 +192,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30042: EnterCountedStock(); break;
     case 30054: ShowPriceList(); break;
     case 30056: EditProgramOptions(); break;
+    case 30059: ShowMinimumStock(); break;
     case 30057: QuitOrChangeDatabase(event); return;
     case kCmGoodsInfo: ShowGoodsInfo(); break;
     case 30063: EditNotes(); break;

@@ -10,6 +10,7 @@ krx_add_e2e_gtest(stock_reports_server
           ${CMAKE_CURRENT_LIST_DIR}/price_list_server_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/stock_card_server_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/stock_at_date_server_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/minimum_stock_server_test.cpp
   LIBS krx_warehouse krx_testsupport
   SERVER TIMEOUT 240
   PREFIX warehouse.)
