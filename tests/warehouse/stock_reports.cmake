@@ -14,3 +14,5 @@ krx_add_e2e_gtest(stock_reports_server
   LIBS krx_warehouse krx_testsupport
   SERVER TIMEOUT 240
   PREFIX warehouse.)
+
+krx_add_screen_test(warehouse.stock_reports SCRIPT test_stock_reports.py SERVER TIMEOUT 300)
