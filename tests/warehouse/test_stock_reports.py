@@ -162,6 +162,28 @@ class StockReports(unittest.TestCase):
             self.assertEqual(lines[1:], [b"", b"G1\tNapoje\tG1 <b>&\tszt\t5.00\t10.00\t5.00", b"", b""])
             self.assertEqual(glob.glob(os.path.join(self.co.home.path, ".krx-export*")), [])
 
+    def test_automatic_prices_and_the_change_form(self):
+        self.co.sql("UPDATE Magazyn SET MarzaProc=20;"
+                    "INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Cena,Filia_ID) "
+                    "SELECT 'G9','Bez partii',Kategoria_ID,StVAT_ID,0,Filia_ID FROM Magazyn WHERE Kod='G1';")
+        with self.start(()) as s:
+            self.menu(s, "c")
+            s.wait_for(" Cennik sprzedaży towarów ")
+            s.keys("tab", "tab", "enter")  # from the list over Zmień to Auto.Ceny
+            s.wait_for("Ustalić niezdefiniowane ceny sprzedaży")
+            s.key("ctrl-T")
+            s.wait_for("Uzupełniono 2 pozycji.")
+            self.assertIn("Brak cen zakupu dla 1 pozycji.", s.screen_text())
+            s.key("enter")
+            s.wait_for("6.60")
+            self.assertEqual(self.co.query("SELECT Kod,Cena FROM Magazyn ORDER BY Kod;"),
+                             [["G1", "6.60"], ["G2", "0.12"], ["G9", "0.00"]])
+            s.key("ctrl-E")
+            s.wait_for(" Zmień dane ")
+            s.key("esc")
+            s.wait_gone(" Zmień dane ")
+            s.wait_for(" Cennik sprzedaży towarów ")
+
 
 if __name__ == "__main__":
     unittest.main()
