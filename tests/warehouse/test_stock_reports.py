@@ -134,6 +134,11 @@ class StockReports(unittest.TestCase):
                     self.assertIn(text, s.screen_text())
                 s.key("ctrl-P")
                 s.wait_for(" Nazwa pliku ")
+                s.key("esc")  # cancelled: nothing is written
+                s.wait_gone(" Nazwa pliku ")
+                self.assertFalse(os.path.exists(os.path.join(self.co.home.path, "cennik.html")))
+                s.key("ctrl-P")
+                s.wait_for(" Nazwa pliku ")
                 self.assertIn(os.path.join(self.co.home.path, "cennik.html")[-20:], s.screen_text())
                 s.key("enter")
                 s.wait_gone(" Nazwa pliku ")
@@ -151,6 +156,7 @@ class StockReports(unittest.TestCase):
                 s.wait_gone(" Przekroczone stany minimalne ")
             with open(os.path.join(self.co.home.path, "cennik.html"), "rb") as f:
                 page = f.read()
+            os.remove(os.path.join(self.co.home.path, "cennik.html"))
             charset = b"ISO8859-2" if encoding == "iso8859_2" else b"CP852"
             self.assertIn(b"charset=" + charset + b"\">\r\n", page)
             self.assertIn("<TITLE>Cennik sprzedaży".encode(encoding), page)
