@@ -281,8 +281,10 @@ class TKartViewDial : public TDialog {
     Insert(list_);
     header_ = new TLabel(TRectangle(2, 2, 70, 3), " ", list_);
     Insert(header_);
-    UpdateHeader(false);
+    // The kinds first: a kept kind this list does not have becomes the
+    // first, and the header follows the kind in use.
     list_->SetListKinds("KOD,Grupa,Nazwa,Stan Grupa,Nazwa,KOD,Stan Nazwa,KOD,Grupa,Stan");
+    UpdateHeader(false);
     Insert(new TButton(TRectangle(2, 16, 14, 18), D("Szczegóły"_cp852).c_str(), kCmDetails, bf::kDefault));
     Insert(new TButton(TRectangle(16, 16, 28, 18), "~D~rukuj", 203, 0));
     close_ = new TButton(TRectangle(67, 16, 78, 18), "Zamknij", cm::kCancel, 0);
