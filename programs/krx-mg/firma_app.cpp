@@ -36,8 +36,13 @@
 #include "tesselkit/statictext.h"
 #include "tesselkit/statusline.h"
 #include "tesselkit/window.h"
+#include "warehouse/count_sheet.h"
 #include "warehouse/goods_received.h"
+#include "warehouse/minimum_stock.h"
+#include "warehouse/price_list.h"
 #include "warehouse/receipt_register.h"
+#include "warehouse/stock_at_date.h"
+#include "warehouse/stock_card.h"
 
 namespace krx {
 
@@ -192,20 +197,27 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30007: ShowGoods(); break;
     case 30008: ShowPZRegister(); break;
     case 30009: ConfigurePrinters(); break;
+    case 30010: PrintCurrentStock(); break;
     case 30013: ShowPaymentMethods(); break;
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;
     case 30019: IssueKP(1); break;
     case 30020: IssueKW(1); break;
+    case 30022: ShowStockCard(); break;
     case 30023: EditOpeningCash(1); break;
+    case 30025: PrintStockAtDate(); break;
     case 30037: EditOpeningCash(0); break;
     case 30038: IssueKP(0); break;
     case 30039: IssueKW(0); break;
     case 30040: EditPrintOptions(); break;
+    case 30041: PrintCountSheet(); break;
+    case 30042: EnterCountedStock(); break;
+    case 30054: ShowPriceList(); break;
     case 30055: OpenCashDrawer(); break;
     case 30056: EditProgramOptions(); break;
     case 30057: QuitOrChangeDatabase(event); return;
+    case 30059: ShowMinimumStock(); break;
     case kCmGoodsInfo: ShowGoodsInfo(); break;
     case 30063: EditNotes(); break;
     case 31000: case 31001: case 31002: case 31003: case 31004: case 31005: case 31006:

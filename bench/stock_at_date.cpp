@@ -1,0 +1,130 @@
+// What the stock at a date costs over 100,000 goods cards with values and
+// zero stocks (every card printed with its value lines):
+//   stock_at_date_statements  statements one report sends: the company
+//                             header's five Opcje reads, the goods and the
+//                             two grouped sums (exactly 8)
+//   stock_at_date_ratio       building the report over a bare
+//                             client-library fetch of its three data
+//                             statements (target at most 2)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/db/sql.h"
+#include "app/db/stmt_counter.h"
+#include "bench/bench_program.h"
+#include "bench/bench_support.h"
+#include "tesselkit/encoding.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/prnmgr.h"
+#include "tests/support/test_server.h"
+#include "warehouse/stock_at_date.h"
+
+namespace {
+
+using namespace krx;
+using bench::Now;
+
+constexpr int kCards = 100000;
+constexpr int kRuns = 5;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void Fill(SqlConnection& db) {
+  static const char* const kFill[] = {
+      "INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'M1','Centrala')",
+      "INSERT INTO Kategoria (ID,Nazwa) VALUES (1,'Napoje'),(2,'Pieczywo'),(3,'Chemia')",
+      "INSERT INTO StVAT (ID,Nazwa,Procent) VALUES (1,'23%',23)",
+      "INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Filia_ID) "
+      "SELECT seq,CONCAT('K',seq),CONCAT('Towar ',LPAD((seq*7919)%100000,6,'0')),1+seq%3,'szt',1,1 "
+      "FROM seq_1_to_100000",
+      "INSERT INTO PZH (Nr,Data,SP,Filia_ID) VALUES (0,'0000-00-00',1,1),(1,'2026-01-10',0,1),(2,'2026-02-10',0,1)",
+      "INSERT INTO PZ (ID,Nr,Magazyn_ID,Cena,Ilosc,SP,Filia_ID) SELECT seq,0,seq,1+seq%50,10,1,1 FROM seq_1_to_100000",
+      "INSERT INTO PZ (Nr,Magazyn_ID,Cena,Ilosc,SP,Filia_ID) SELECT 1+seq%2,seq,2+seq%40,5,0,1 FROM seq_1_to_100000",
+      "INSERT INTO WZH (Nr,Data,SP,Filia_ID) VALUES (1,'2026-01-15',0,1),(1,'2026-01-20',2,1)",
+      "INSERT INTO WZ (Nr,Magazyn_ID,Ilosc,PZ_ID,SP,Filia_ID) SELECT 1,seq,3,seq,seq%2*2,1 FROM seq_1_to_100000",
+  };
+  for (const char* statement : kFill) {
+    SqlStatement sql(db);
+    sql.Raw(statement);
+    if (!db.Execute(sql, {"bench", __LINE__})) throw std::runtime_error(std::string("cannot fill: ") + statement);
+  }
+}
+
+// The three data statements as the grouped report sends them.
+double BareFetch(MYSQL* conn, const std::vector<std::string>& queries) {
+  const double start = Now();
+  for (const std::string& query : queries) {
+    if (mysql_query(conn, query.c_str()) != 0) throw std::runtime_error(mysql_error(conn));
+    MYSQL_RES* res = mysql_store_result(conn);
+    if (res == nullptr) throw std::runtime_error(mysql_error(conn));
+    std::uint64_t rows = 0;
+    while (mysql_fetch_row(res) != nullptr) ++rows;
+    mysql_free_result(res);
+    if (rows != kCards) throw std::runtime_error("bare fetch: rows missing");
+  }
+  return Now() - start;
+}
+
+int Run() {
+  testsupport::TestHome home;
+  setenv("HOME", home.path().c_str(), 1);
+  testsupport::TestDatabase company;
+  bench::ConnectProgram(company.name());
+  gEncoding = encoding::kLatin2;
+  FillFrameChars(gEncoding, false);
+  SqlConnection& db = ProgramConnection();
+  Fill(db);
+  const std::vector<std::string> queries = {
+      "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Kod FROM Magazyn,Kategoria "
+      "WHERE Kategoria_ID=Kategoria.ID AND Filia_ID=1 ORDER BY Kategoria.Nazwa, Magazyn.Nazwa",
+      "SELECT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ,PZH WHERE PZ.Nr=PZH.Nr AND PZ.SP=PZH.SP "
+      "AND PZ.Filia_ID=PZH.Filia_ID AND PZ.Filia_ID=1 AND PZH.Data<=\"2026-01-31\" GROUP BY PZ.Magazyn_ID",
+      "SELECT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,WZH,PZ WHERE WZ.Nr=WZH.Nr "
+      "AND WZ.SP=WZH.SP AND WZ.Filia_ID=WZH.Filia_ID AND WZ.PZ_ID=PZ.ID AND WZ.Filia_ID=1 "
+      "AND WZH.Data<=\"2026-01-31\" GROUP BY WZ.Magazyn_ID",
+  };
+  MYSQL* bare = testsupport::ConnectAs("app", company.name()).release();
+  WarehouseContext ctx;
+  ctx.id = 1;
+  ctx.name = "Centrala";
+  ctx.temp_dir = home.path();
+  const StockAtDateChoice choice{"2026.01.31", true, true};
+
+  auto build = [&] {
+    auto* report = new TPrnMgr("./cfg", ctx.temp_dir.c_str());
+    const double start = Now();
+    const StockAtDateResult result = BuildStockAtDate(report, choice, ctx);
+    const double took = Now() - start;
+    report->DisposeObject(report);
+    if (result != StockAtDateResult::kBuilt) throw std::runtime_error("report not built");
+    return took;
+  };
+  build();  // warm-up: the server's caches
+  BareFetch(bare, queries);
+  std::vector<double> reports, fetches;
+  std::uint64_t statements = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    fetches.push_back(BareFetch(bare, queries));
+    ResetStatementCount();
+    reports.push_back(build());
+    statements = std::max(statements, StatementCount());
+  }
+  mysql_close(bare);
+  const double report = Median(reports), fetch = Median(fetches);
+  std::printf("stock_at_date report %.1f ms, bare fetch %.1f ms (medians of %d, %d cards)\n", report * 1e3,
+              fetch * 1e3, kRuns, kCards);
+  bool ok = bench::ExactFigure("stock_at_date_statements", statements, 8);
+  ok = bench::Figure("stock_at_date_ratio", report / fetch, 2.0) && ok;
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main() { return krx::bench::RunBenchmark("stock_at_date", Run); }

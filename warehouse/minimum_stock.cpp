@@ -1,0 +1,168 @@
+#include "warehouse/minimum_stock.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/registers/sql_listbox.h"
+#include "app/registers/std_dial.h"
+#include "app/toolkit/company_header.h"
+#include "app/toolkit/toolkit_display.h"
+#include "tesselkit/application.h"
+#include "tesselkit/clock.h"
+#include "tesselkit/desktop.h"
+#include "tesselkit/label.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/prnmgr.h"
+#include "tesselkit/screen.h"
+#include "tesselkit/table.h"
+
+namespace krx {
+
+namespace {
+
+constexpr const char* kUnit = "u_stmin";
+
+std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
+
+std::string KindColumns(unsigned kind, const char* code, const char* group, const char* name, const std::string& last,
+                        char c) {
+  switch (kind) {
+    case 0: return Format("%-13s%c%-10s%c%-32s%c%s", code, c, group, c, name, c, last.c_str());
+    case 1: return Format("%-10s%c%-32s%c%-13s%c%s", group, c, name, c, code, c, last.c_str());
+    case 2: return Format("%-32s%c%-13s%c%-10s%c%s", name, c, code, c, group, c, last.c_str());
+    default: return " ";
+  }
+}
+
+// The cards below their minimum, as the printout and the export read
+// them: in the server's order, whatever the register shows.
+SqlStatement BelowMinimum(const WarehouseContext& ctx) {
+  SqlStatement sql(ProgramConnection());
+  sql.Raw("SELECT Magazyn.Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Stan,Stan_Min FROM Magazyn,Kategoria"
+          " WHERE Stan<Stan_Min AND Filia_ID=")
+      .Int(ctx.id)
+      .Raw(" AND Kategoria_ID=Kategoria.ID");
+  return sql;
+}
+
+}  // namespace
+
+std::string MinimumStockHeader(unsigned kind, char separator) {
+  return Format("%-72s", KindColumns(kind, "KOD", "Grupa", "Nazwa", "Stan mag.", separator).c_str());
+}
+
+std::string MinimumStockRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
+                            double stock, char separator) {
+  const std::string k(code), g(group), n(name.substr(0, 32));
+  return KindColumns(kind, k.c_str(), g.c_str(), n.c_str(), Format("%12.2lf", stock), separator);
+}
+
+bool BuildMinimumStockReport(TPrnMgr* report, const WarehouseContext& ctx) {
+  PrintCompanyHeader(report, nullptr);
+  report->AddText(
+      D(Format("%%BOLD_ON%s %s%%BOLD_OFF", "Przekroczone stany minimalne ilości towarów na dzień"_cp852, TodayText()))
+          .c_str());
+  report->AddText("%CONDENSED_ON ");
+  TTableColumn* columns = NewTableColumn("Brakuje", kCellDouble, 12, kAlignRight, nullptr);
+  columns = NewTableColumn("St. wymagany", kCellDouble, 12, kAlignRight, columns);
+  columns = NewTableColumn("St. aktualny", kCellDouble, 12, kAlignRight, columns);
+  columns = NewTableColumn("Jedn.", kCellText, 10, kAlignLeft, columns);
+  columns = NewTableColumn("Nazwa", kCellText, 40, kAlignLeft, columns);
+  columns = NewTableColumn("Grupa", kCellText, 10, kAlignLeft, columns);
+  columns = NewTableColumn("Kod", kCellText, 13, kAlignLeft, columns);
+  auto* table = new TTable(columns, nullptr, nullptr);
+  report->AddTable(table);
+  auto rows = ProgramConnection().Query(BelowMinimum(ctx), {kUnit, 147, 151});
+  if (!rows) return false;
+  while (rows->Next()) {
+    const double stock = ColumnDouble(*rows, 4), minimum = ColumnDouble(*rows, 5);
+    table->AddRow({rows->CStr(0), rows->CStr(1), rows->CStr(2), rows->CStr(3), stock, minimum, minimum - stock});
+  }
+  report->AddText("%CONDENSED_OFF ");
+  return true;
+}
+
+bool WriteMinimumStockExport(ExportFile& file, const WarehouseContext& ctx) {
+  file.Line(Format("%s %s", D("Przekroczone ilości minimalne towarów na dzień"_cp852).c_str(), TodayText()));
+  file.Line("");
+  auto rows = ProgramConnection().Query(BelowMinimum(ctx), {kUnit, 215, 219});
+  if (!rows) return false;
+  while (rows->Next()) {
+    const double stock = ColumnDouble(*rows, 4), minimum = ColumnDouble(*rows, 5);
+    // Texts as stored, tabs inside them included: the readers take this form.
+    file.Line(Format("%s\t%s\t%s\t%s\t%.2lf\t%.2lf\t%.2lf", rows->CStr(0), rows->CStr(1), rows->CStr(2), rows->CStr(3),
+                     stock, minimum, minimum - stock));
+  }
+  file.Line("");
+  return true;
+}
+
+namespace {
+
+class TStanMinDial : public TStdDial2 {
+ public:
+  TStanMinDial(TRectangle rect, const char* title, std::uint16_t flags, std::int32_t listId,
+               const WarehouseContext& ctx)
+      : TStdDial2(rect, title, flags, listId), ctx_(ctx) {
+    header_ = new TLabel(TRectangle(3, 1, 75, 2), " ", listBox);
+    Insert(header_);
+    listBox->SetListKinds("Kod,Grupa,Nazwa,Stan Grupa,Nazwa,Kod,Stan Nazwa,Kod,Grupa,Stan");
+    UpdateHeader(false);
+    SqlStatement select(ProgramConnection());
+    select
+        .Raw("SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Stan FROM Magazyn,Kategoria"
+             " WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=")
+        .Int(ctx_.id)
+        .Raw(" AND Magazyn.Stan<Magazyn.Stan_Min");
+    static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa,Magazyn.Nazwa", "Magazyn.Nazwa"};
+    for (unsigned kind = 0; kind < 3; ++kind) {
+      SetSelect(kind, select.text());
+      SetOrderBy(kind, kOrders[kind]);
+    }
+  }
+
+  void UpdateHeader(bool redraw) override {
+    header_->SetText(MinimumStockHeader(listBox->GetListKind(), FrameBar()).c_str());
+    if (!redraw) return;
+    header_->DrawView();
+    if (gScreen != nullptr) gScreen->FlushView(header_);
+  }
+
+  void PrintList() override {
+    auto* report = new TPrnMgr("./cfg", ctx_.temp_dir.c_str());
+    if (BuildMinimumStockReport(report, ctx_)) report->ReportMenu("Stany minimalne");
+    report->DisposeObject(report);
+  }
+
+  void ExportList() override {
+    std::string path;
+    if (!AskExportFileName(DefaultExportPath("min_ilosci", "txt"), path)) return;
+    ExportFile file;
+    if (!OpenExportOrComplain(file, path)) return;
+    WriteMinimumStockExport(file, ctx_);
+    CloseExportOrComplain(file);
+  }
+
+  TLBItem* FormatRow(const SqlResult& row) override {
+    return NewRowItem(MinimumStockRow(listBox->GetListKind(), row.Text(1), row.Text(2), row.Text(3),
+                                      ColumnDouble(row, 4), FrameBar()),
+                      std::atol(row.CStr(0)));
+  }
+
+ private:
+  WarehouseContext ctx_;
+  TLabel* header_ = nullptr;
+};
+
+}  // namespace
+
+void ShowMinimumStock() {
+  if (gDeskTop == nullptr) return;
+  auto* dial = new TStanMinDial(TRectangle(0, 0, 76, 20), D(" Przekroczone stany minimalne "_cp852).c_str(),
+                                regbtn::kPrint | regbtn::kExport, listid::kBelowMinimum, ActiveWarehouse());
+  dial->Reload();
+  gDeskTop->RunModal(dial);
+  dial->DisposeObject(dial);
+}
+
+}  // namespace krx

@@ -1,0 +1,293 @@
+#include "warehouse/price_list.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/registers/filter_forms.h"
+#include "app/registers/record_forms.h"
+#include "app/registers/sql_listbox.h"
+#include "app/registers/std_dial.h"
+#include "app/toolkit/company_header.h"
+#include "app/toolkit/toolkit_display.h"
+#include "tesselkit/application.h"
+#include "tesselkit/busybox.h"
+#include "tesselkit/clock.h"
+#include "tesselkit/desktop.h"
+#include "tesselkit/encoding.h"
+#include "tesselkit/label.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/prnmgr.h"
+#include "tesselkit/screen.h"
+#include "tesselkit/table.h"
+
+namespace krx {
+
+namespace {
+
+constexpr const char* kUnit = "u_cennik";
+constexpr const char* kFilterColumns = "Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Stan,Stan_Min,SWW,Cena,MarzaProc";
+
+std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
+
+// The goods in stock as the printout and the export list them, in the
+// server's order whatever the register shows.
+SqlStatement GoodsInStock(const WarehouseContext& ctx) {
+  SqlStatement sql(ProgramConnection());
+  sql.Raw("SELECT Magazyn.Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Cena,StVAT.Nazwa,StVAT.Procent"
+          " FROM Magazyn,StVAT,Kategoria WHERE Stan<>0 AND StVAT_ID=StVAT.ID AND Filia_ID=")
+      .Int(ctx.id)
+      .Raw(" AND Kategoria_ID=Kategoria.ID");
+  return sql;
+}
+
+double Gross(const SqlResult& row) { return (ColumnDouble(row, 6) / 100 + 1) * ColumnDouble(row, 4); }
+
+}  // namespace
+
+std::string PriceListHeader(unsigned kind, char separator) {
+  const char c = separator;
+  std::string text;
+  switch (kind) {
+    case 0: text = Format("%-13s%c%-10s%c%-32s%c%12s", "Kod", c, "Grupa", c, "Nazwa", c, "Cena jedn."); break;
+    case 1: text = Format("%-10s%c%-32s%c%-10s%c%12s", "Grupa", c, "Nazwa", c, "Kod", c, "Cena jedn."); break;
+    case 2: text = Format("%-32s%c%-13s%c%-10s%c%12s", "Nazwa", c, "Kod", c, "Grupa", c, "Cena jedn."); break;
+    default: text = " ";
+  }
+  return Format("%-72s", text.c_str());
+}
+
+std::string PriceListRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
+                         double price, char separator) {
+  const std::string k(code), g(group), n(name.substr(0, 32));
+  const char c = separator;
+  switch (kind) {
+    case 0: return Format("%-13s%c%-10s%c%-32s%c%12.2lf", k.c_str(), c, g.c_str(), c, n.c_str(), c, price);
+    case 1: return Format("%-10s%c%-32s%c%-10s%c%12.2lf", g.c_str(), c, n.c_str(), c, k.c_str(), c, price);
+    case 2: return Format("%-32s%c%-13s%c%-10s%c%12.2lf", n.c_str(), c, k.c_str(), c, g.c_str(), c, price);
+    default: return " ";
+  }
+}
+
+double AveragePurchasePrice(double stock, long goods_id, long warehouse_id) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement sql(db);
+  sql.Raw("SELECT MIN(Cena),MAX(Cena) FROM PZ WHERE Magazyn_ID=").Int(goods_id);
+  if (stock != 0) sql.Raw(" AND PZ.WZIlosc<>PZ.Ilosc");
+  sql.Raw(" AND Filia_ID=").Int(warehouse_id);
+  SilentSql silent;
+  auto res = db.Query(sql, {kUnit, 0});
+  if (!res || !res->Next()) return 0;
+  return (ColumnDouble(*res, 0) + ColumnDouble(*res, 1)) / 2;
+}
+
+AutoPriceCount FillMissingPrices(const std::vector<long>& goods, long warehouse_id) {
+  SqlConnection& db = ProgramConnection();
+  AutoPriceCount count;
+  for (long id : goods) {
+    double margin = 0;
+    double stock = 0;
+    {
+      SqlStatement read(db);
+      read.Raw("SELECT MarzaProc,Cena,Stan FROM Magazyn WHERE ID=").Int(id);
+      SilentSql silent;
+      auto card = db.Query(read, {kUnit, 0});
+      if (!card || !card->Next()) continue;
+      if (ColumnDouble(*card, 1) != 0) continue;
+      margin = ColumnDouble(*card, 0);
+      stock = ColumnDouble(*card, 2);
+    }
+    const double mean = AveragePurchasePrice(stock, id, warehouse_id);
+    const double price = mean * margin / 100 + mean;
+    if (price == 0) {
+      ++count.missing;
+      continue;
+    }
+    SqlStatement update(db);
+    update.Raw("UPDATE Magazyn SET Cena=").Fixed(price, 2).Raw(" WHERE ID=").Int(id);
+    SilentSql silent;
+    db.Execute(update, {kUnit, 0});
+    ++count.filled;
+  }
+  return count;
+}
+
+std::string HtmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+bool BuildPriceListReport(TPrnMgr* report, const WarehouseContext& ctx) {
+  PrintCompanyHeader(report, nullptr);
+  report->AddText(D(Format("%%BOLD_ONCennik sprzedaży towarów z dn.%s%%BOLD_OFF"_cp852, TodayText())).c_str());
+  report->AddText("%CONDENSED_ON ");
+  TTableColumn* columns = NewTableColumn("Brutto", kCellDouble, 12, kAlignLeft, nullptr);
+  columns = NewTableColumn("VAT", kCellText, 10, kAlignLeft, columns);
+  columns = NewTableColumn("Netto", kCellDouble, 12, kAlignLeft, columns);
+  columns = NewTableColumn("Jedn.", kCellText, 10, kAlignLeft, columns);
+  columns = NewTableColumn("Nazwa", kCellText, 40, kAlignLeft, columns);
+  columns = NewTableColumn("Grupa", kCellText, 10, kAlignLeft, columns);
+  columns = NewTableColumn("Kod", kCellText, 13, kAlignLeft, columns);
+  auto* table = new TTable(columns, nullptr, nullptr);
+  report->AddTable(table);
+  SqlConnection& db = ProgramConnection();
+  auto rows = db.Query(GoodsInStock(ctx), {kUnit, 246, 250});
+  if (!rows) return false;
+  while (rows->Next()) {
+    table->AddRow({rows->CStr(0), rows->CStr(1), rows->CStr(2), rows->CStr(3), ColumnDouble(*rows, 4),
+                   rows->CStr(5), Gross(*rows)});
+  }
+  report->AddText("%CONDENSED_OFF ");
+  return true;
+}
+
+bool WritePriceListHtml(ExportFile& file, const WarehouseContext& ctx) {
+  const char* today = TodayText();
+  file.Line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+  file.Line("<HTML>");
+  file.Line("<HEAD>");
+  file.Line("<META http-equiv=\"Content-Language\" content=\"pl\">");
+  file.Line(Format("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">",
+                   gEncoding == encoding::kIso88592 ? "ISO8859-2" : "CP852"));
+  file.Line(Format("<TITLE>Cennik %s z dnia %s</TITLE>", D("sprzedaży"_cp852).c_str(), today));
+  file.Line("</HEAD>");
+  file.Line("<BODY>");
+  file.Line("<TABLE>");
+  file.Line("<TR>");
+  for (const char* title : {"Kod", "Grupa", "Nazwa", "Jednostka", "Netto", "VAT", "Brutto"})
+    file.Line(Format("\t<TD align='center'>%s</TD>", title));
+  SqlConnection& db = ProgramConnection();
+  auto rows = db.Query(GoodsInStock(ctx), {kUnit, 329, 331});
+  if (!rows) return false;
+  while (rows->Next()) {
+    file.Line("</TR><TR>");
+    file.Line(Format("\t<TD>%s</TD>", HtmlText(rows->Text(0)).c_str()));
+    file.Line(Format("\t<TD>%s</TD>", HtmlText(rows->Text(1)).c_str()));
+    file.Line(Format("\t<TD>%s</TD>", HtmlText(rows->Text(2)).c_str()));
+    file.Line(Format("\t<TD align='center'>%s</TD>", HtmlText(rows->Text(3)).c_str()));
+    file.Line(Format("\t<TD align='right'>%.2lf</TD>", ColumnDouble(*rows, 4)));
+    file.Line(Format("\t<TD>%s</td>", HtmlText(rows->Text(5)).c_str()));
+    file.Line(Format("\t<TD align='right'>%.2lf</TD>", Gross(*rows)));
+  }
+  file.Line("</TR>");
+  file.Line("</TABLE>");
+  file.Line(Format("Cennik z dnia: %s", today));
+  file.Line("</BODY>");
+  file.Line("</HTML>");
+  return true;
+}
+
+namespace {
+
+class TCennikDial : public TStdDial2 {
+ public:
+  TCennikDial(TRectangle rect, const char* title, std::uint16_t flags, std::int32_t listId, const char* customLabel,
+              const WarehouseContext& ctx)
+      : TStdDial2(rect, title, flags, listId, customLabel), ctx_(ctx) {
+    header_ = new TLabel(TRectangle(3, 1, 75, 2), " ", listBox);
+    Insert(header_);
+    listBox->SetListKinds("Kod,Grupa,Nazwa,CenaJedn. Grupa,Nazwa,Kod,CenaJedn. Nazwa,Kod,Grupa,CenaJedn");
+    UpdateHeader(false);
+    SqlStatement select(ProgramConnection());
+    select
+        .Raw("SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Cena FROM Magazyn,Kategoria"
+             " WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=")
+        .Int(ctx_.id);
+    static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa,Magazyn.Nazwa", "Magazyn.Nazwa"};
+    for (unsigned kind = 0; kind < 3; ++kind) {
+      SetSelect(kind, select.text());
+      SetOrderBy(kind, kOrders[kind]);
+    }
+  }
+
+  void UpdateHeader(bool redraw) override {
+    header_->SetText(PriceListHeader(listBox->GetListKind(), FrameBar()).c_str());
+    if (!redraw) return;
+    header_->DrawView();
+    if (gScreen != nullptr) gScreen->FlushView(header_);
+  }
+
+  void ChangeEntry() override {
+    ChangeRecord("Magazyn", "Cena,MarzaProc", FocusedId());
+    Reload();
+  }
+
+  // The select has a WHERE of its own: the filter joins it with AND.
+  void FilterList() override {
+    const std::string condition = AskColumnFilter("Magazyn", kFilterColumns);
+    if (condition.empty()) {
+      SetWhere(std::nullopt);
+    } else {
+      SetWhere(condition, true);
+    }
+    Reload();
+  }
+
+  // "Auto.Ceny": the cards of the list as loaded, so the filter applies.
+  void CustomCommand() override {
+    if (MessageBox(D("^cUstalić niezdefiniowane ceny sprzedaży^n^cwegług marży oraz^n^cśredniej ceny zakupu ?"_cp852)
+                       .c_str(),
+                   771) != cm::kYes)
+      return;
+    OpenBusyBox(0, nullptr);
+    std::vector<long> goods;
+    for (int i = 0; rows_ != nullptr && i < rows_->Count(); ++i)
+      goods.push_back(static_cast<TLBItem*>(rows_->ItemAt(i))->index);
+    const AutoPriceCount count = FillMissingPrices(goods, ctx_.id);
+    CloseBusyBox();
+    MessageBox(D(Format("^cUzupełniono %d pozycji.^n^cBrak cen zakupu dla %d pozycji."_cp852, count.filled,
+                        count.missing))
+                   .c_str(),
+               1026);
+    Reload();
+  }
+
+  void PrintList() override {
+    auto* report = new TPrnMgr("./cfg", ctx_.temp_dir.c_str());
+    if (BuildPriceListReport(report, ctx_)) report->ReportMenu("Cennik");
+    report->DisposeObject(report);
+  }
+
+  void ExportList() override {
+    std::string path;
+    if (!AskExportFileName(DefaultExportPath("cennik", "html"), path)) return;
+    ExportFile file;
+    if (!OpenExportOrComplain(file, path)) return;
+    WritePriceListHtml(file, ctx_);
+    CloseExportOrComplain(file);
+  }
+
+  TLBItem* FormatRow(const SqlResult& row) override {
+    return NewRowItem(PriceListRow(listBox->GetListKind(), row.Text(1), row.Text(2), row.Text(3),
+                                   ColumnDouble(row, 4), FrameBar()),
+                      std::atol(row.CStr(0)));
+  }
+
+ private:
+  WarehouseContext ctx_;
+  TLabel* header_ = nullptr;
+};
+
+}  // namespace
+
+void ShowPriceList() {
+  if (gDeskTop == nullptr) return;
+  auto* dial = new TCennikDial(TRectangle(0, 0, 76, 20), D(" Cennik sprzedaży towarów "_cp852).c_str(),
+                               regbtn::kChange | regbtn::kCustom | regbtn::kPrint | regbtn::kFilter | regbtn::kExport,
+                               listid::kPriceList, "Auto.Ceny", ActiveWarehouse());
+  dial->Reload();
+  gDeskTop->RunModal(dial);
+  dial->DisposeObject(dial);
+}
+
+}  // namespace krx
