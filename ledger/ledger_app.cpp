@@ -11,10 +11,12 @@
 #include "ledger/invoice_import.h"
 #include "ledger/ledger_conf.h"
 #include "ledger/ledger_entries.h"
+#include "ledger/ledger_sums.h"
 #include "ledger/ledger_startup.h"
 #include "tesselkit/button.h"
 #include "tesselkit/keys.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/printdialog.h"
 #include "tesselkit/screen.h"
 #include "tesselkit/statictext.h"
 #include "tesselkit/statusline.h"
@@ -109,6 +111,8 @@ void FirmaApp::Run() {
   gConf->DrawView();
   if (gScreen != nullptr) gScreen->FlushAll();
   if (!StartSession()) return;
+  // The printouts' report menu, viewer and printing dialog.
+  InstallPrintDialogs();
   gConf->UpdateStatus();
   TApplication::Run();
 }
@@ -120,7 +124,8 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case cmd::kAbout: ShowAbout(); break;
     case cmd::kLedger: OpenLedger(); break;
     case cmd::kImport: ImportInvoices(gConf->warehouse_id, gConf->warehouse_symbol, gConf->document_index); break;
-    default: return;  // the sums and the printout come later: they pass on
+    case cmd::kLedgerSums: ShowLedgerSums(); break;
+    default: return;  // the printout comes later: it passes on
   }
   MarkEventHandled(event);
 }

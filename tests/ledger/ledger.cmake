@@ -6,6 +6,7 @@ krx_add_unit_test(ledger_unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ledger_startup_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ledger_rows_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/import_match_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ledger_sums_test.cpp
   LIBS krx_ledger
   PREFIX ledger.)
 krx_add_e2e_gtest(ledger_schema
