@@ -31,7 +31,7 @@ def check_error_window(test, s, unit, text, top_left, bottom_right):
     top = next(i for i, r in enumerate(rows) if "Błąd bazy danych" in r)
     test.assertIn(top_left, rows[top])
     test.assertIn(bottom_right, rows[top + 5])
-    test.assertIn(text, rows[top + 3])
+    test.assertIn(text, rows[top + 2])
 
 
 def wait_menu(s):
