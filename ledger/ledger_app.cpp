@@ -8,6 +8,7 @@
 #include "app/session/login.h"
 #include "app/session/menu_bar.h"
 #include "app/toolkit/toolkit_display.h"
+#include "ledger/book_printout.h"
 #include "ledger/invoice_import.h"
 #include "ledger/ledger_conf.h"
 #include "ledger/ledger_entries.h"
@@ -123,9 +124,10 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
   switch (event->command) {
     case cmd::kAbout: ShowAbout(); break;
     case cmd::kLedger: OpenLedger(); break;
+    case cmd::kPrintLedger: PrintLedger(); break;
     case cmd::kImport: ImportInvoices(gConf->warehouse_id, gConf->warehouse_symbol, gConf->document_index); break;
     case cmd::kLedgerSums: ShowLedgerSums(); break;
-    default: return;  // the printout comes later: it passes on
+    default: return;
   }
   MarkEventHandled(event);
 }
