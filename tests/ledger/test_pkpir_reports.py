@@ -227,6 +227,24 @@ class Reports(unittest.TestCase):
         self.assertEqual(lines[23], "Dochód" + " " * 10 + "%12s" % "0.00")
         self.assertEqual(book.strip(b"\r\n"), b"")
 
+    def test_failed_header_reads_count_as_missing_keys(self):
+        self.seed()
+        with self.start() as s:
+            self.co.sql("RENAME TABLE Opcje TO Opcje_x;")  # after the start-up has read its index
+            self.print_sums(s)
+            for key in ("F_Nazwa_k", "F_A_Kod", "F_A_Miasto", "F_A_Ulica", "F_NIP"):
+                pkpir.check_error_window(self, s, "u_sumy", "Opcje", "╔═", "╝")
+                s.key("enter")
+                s.wait_for("Brak parametru %s" % key)
+                s.key("enter")
+                s.wait_gone("Brak parametru %s" % key)
+            self.print_report(s, "Sumy PKPiR")
+            self.assertEqual(pkpir.quit(s).code, 0)
+        (sums,) = self.pages()
+        lines = sums.decode("cp852").split("\r\n")
+        self.assertEqual(lines[:3], ["---", "Adres: ------ ", "  NIP: ---"])
+        self.assertEqual(lines[23], "Dochód" + " " * 10 + "%12s" % "55.00")
+
     def test_cancelled_dialogs_and_failed_queries_print_nothing(self):
         self.seed()
         with self.start() as s:
