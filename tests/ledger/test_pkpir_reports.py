@@ -212,6 +212,12 @@ class Reports(unittest.TestCase):
                 s.wait_for("Brak parametru %s" % key)
                 s.key("enter")
                 s.wait_gone("Brak parametru %s" % key)
+            # The preview first, "~P~rzegladanie" being focused.
+            s.wait_for(" Raport ")
+            s.key("enter")
+            s.wait_for("Adres: ------")
+            self.assertIn("Sumy za okres od 2024-01-01 do 2024-12-31", s.screen_text())
+            s.key("esc")
             self.print_report(s, "Sumy PKPiR")
             self.print_book(s, 0, start="2024.01.01", end="2024.12.31")
             for key in keys:
