@@ -10,3 +10,9 @@ krx_add_bench(ledger_idle
   LIBS krx_bench_program krx_bench_support
   SERVER)
 add_dependencies(ledger_idle krx-pkpir pwhash)
+# The book printout of krx-pkpir over 50,000 entries: its statements and
+# its time against the plain client reading the same rows.
+krx_add_bench(ledger_print
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ledger_print.cpp
+  LIBS krx_ledger krx_bench_program krx_bench_support krx_testsupport
+  SERVER)

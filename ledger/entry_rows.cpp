@@ -30,6 +30,10 @@ ListedAmount ListAmount(const EntryAmounts& a) {
   return {std::accumulate(a.begin() + 2, a.end(), 0.0), false};
 }
 
+BookAmounts BookColumns(const EntryAmounts& s) {
+  return {s[0], s[1], s[0] + s[1], s[2], s[3], s[4], s[5], s[6], s[4] + s[5] + s[6], s[7]};
+}
+
 std::string ShownText(std::string_view stored) { return stored.empty() ? "---" : std::string(stored); }
 
 std::string EntryRowText(std::string_view date, std::string_view number, std::string_view firm, double amount,

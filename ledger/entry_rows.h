@@ -1,6 +1,6 @@
 // A ledger entry as the ledger window lists it and as its editor shows it:
 // the widths of the stored texts, the listed amount and kind, the row and
-// info texts, the amount fields.
+// info texts, the amount fields; its amounts as the book's columns.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -25,6 +25,15 @@ inline constexpr std::size_t kAmountCount = 8;
 inline constexpr std::array<const char*, kAmountCount> kAmountColumns = {
     "Przychod1", "Przychod2", "Koszt1", "Koszt2", "Koszt3", "Koszt4", "Koszt5", "Inne"};
 using EntryAmounts = std::array<double, kAmountCount>;
+
+// Book columns 7 to 16 in order: 7 and 8 the revenues, 9 their sum, 10 to
+// 14 the five costs, 15 the sum of 12 to 14, 16 "Inne".
+inline constexpr std::size_t kSummedColumns = 10;
+using BookAmounts = std::array<double, kSummedColumns>;
+
+// The eight stored amounts (table order) as book columns 7 to 16.
+BookAmounts BookColumns(const EntryAmounts& stored);
+
 
 // An entry is a revenue entry when its two revenues do not add up to 0;
 // it lists their sum, a cost entry the sum of the five costs and "Inne".

@@ -10,9 +10,9 @@
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
 #include "ledger/import_match.h"
+#include "ledger/period_fields.h"
 #include "tesselkit/application.h"
 #include "tesselkit/busybox.h"
-#include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
@@ -21,7 +21,6 @@
 #include "tesselkit/msgbox.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/statictext.h"
-#include "tesselkit/validator.h"
 #include "tesselkit/window.h"
 
 namespace krx::ledger {
@@ -149,22 +148,11 @@ struct ImportOptions {
   std::uint16_t kinds = kSalesBit | kPurchasesBit;
 };
 
-TInputLine* DateLine(TRectangle rect) {
-  TInputLine* line = new TDataInputLine(rect, 10);
-  line->SetValidator(new TDataValidator(1));
-  return line;
-}
-
 // " Opcje importu danych ": both dates start empty, both kinds marked.
 std::optional<ImportOptions> AskOptions() {
   TDialog* dialog = new TDialog(TRectangle(0, 0, 62, 11), " Opcje importu danych ");
   dialog->options |= of::kCentreX | of::kCentreY;
-  TInputLine* from = DateLine(TRectangle(22, 2, 33, 3));
-  TInputLine* to = DateLine(TRectangle(39, 2, 50, 3));
-  dialog->Insert(from);
-  dialog->Insert(new TLabel(TRectangle(2, 2, 21, 3), D("~P~rzedział czasu od:"_cp852).c_str(), from));
-  dialog->Insert(to);
-  dialog->Insert(new TLabel(TRectangle(35, 2, 38, 3), "~d~o:", to));
+  const auto [from, to] = InsertPeriodFields(dialog);
   const std::string sales = D("Faktury sprzedaży towarów i usług"_cp852);
   const std::string purchases = D("Faktury zakupu towarów"_cp852);
   auto* kinds = new TCheckBoxes(TRectangle(2, 5, 60, 8),
@@ -172,8 +160,7 @@ std::optional<ImportOptions> AskOptions() {
   dialog->Insert(kinds);
   dialog->Insert(new TLabel(TRectangle(2, 4, 50, 5), D("~T~yp dokumentów do importu"_cp852).c_str(), kinds));
   dialog->Insert(new TStaticChar(TRectangle(1, 8, 62, 9), FrameChars[frame::kHLine]));
-  dialog->Insert(new TButton(TRectangle(34, 9, 45, 11), "~O~K", cm::kOK, bf::kDefault));
-  dialog->Insert(new TButton(TRectangle(47, 9, 58, 11), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
+  InsertOkAndCancel(dialog, 34, 9);
   ImportOptions options;
   kinds->SetData(&options.kinds, __FILE__, __LINE__);
   dialog->FocusSubview(from);

@@ -8,13 +8,16 @@
 #include "app/session/login.h"
 #include "app/session/menu_bar.h"
 #include "app/toolkit/toolkit_display.h"
+#include "ledger/book_printout.h"
 #include "ledger/invoice_import.h"
 #include "ledger/ledger_conf.h"
 #include "ledger/ledger_entries.h"
+#include "ledger/ledger_sums.h"
 #include "ledger/ledger_startup.h"
 #include "tesselkit/button.h"
 #include "tesselkit/keys.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/printdialog.h"
 #include "tesselkit/screen.h"
 #include "tesselkit/statictext.h"
 #include "tesselkit/statusline.h"
@@ -109,6 +112,8 @@ void FirmaApp::Run() {
   gConf->DrawView();
   if (gScreen != nullptr) gScreen->FlushAll();
   if (!StartSession()) return;
+  // The printouts' report menu, viewer and printing dialog.
+  InstallPrintDialogs();
   gConf->UpdateStatus();
   TApplication::Run();
 }
@@ -119,8 +124,10 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
   switch (event->command) {
     case cmd::kAbout: ShowAbout(); break;
     case cmd::kLedger: OpenLedger(); break;
+    case cmd::kPrintLedger: PrintLedger(); break;
     case cmd::kImport: ImportInvoices(gConf->warehouse_id, gConf->warehouse_symbol, gConf->document_index); break;
-    default: return;  // the sums and the printout come later: they pass on
+    case cmd::kLedgerSums: ShowLedgerSums(); break;
+    default: return;
   }
   MarkEventHandled(event);
 }

@@ -1,0 +1,110 @@
+// What the ledger book printout costs, over 50,000 entries of one year in
+// column set 0 at 50 entries a folio:
+//   ledger_print_statements  statements of one printout: the count, the
+//                            carries, the five header reads and the
+//                            entries (exact: 8, however many entries)
+//   ledger_print_ratio       time to compose the printout over the time
+//                            the plain client takes to read the same rows
+//                            (target 3)
+#include <mysql.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "app/db/connect.h"
+#include "app/db/sql.h"
+#include "app/db/stmt_counter.h"
+#include "bench/bench_program.h"
+#include "bench/bench_support.h"
+#include "bench/best_of_turns.h"
+#include "ledger/book_printout.h"
+#include "tesselkit/encoding.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/prnmgr.h"
+#include "tests/support/test_server.h"
+
+namespace {
+
+using namespace krx;
+using namespace krx::ledger;
+using bench::Now;
+
+constexpr int kEntries = 50000;
+constexpr const char* kEntriesQuery =
+    "SELECT Data,Nr_dowodu,Firma,Adres,Opis,Przychod1,Przychod2,Koszt1,Koszt2,Koszt3,Koszt4,Koszt5,Inne,Uwagi "
+    "FROM Kpir WHERE Data>=\"2026-01-01\" AND Data<=\"2026-12-31\" ORDER BY Data";
+
+void Run(SqlConnection& db, const std::string& sql) {
+  SqlStatement stmt(db);
+  stmt.Raw(sql);
+  if (!db.Execute(stmt, {"bench", __LINE__})) throw std::runtime_error("failed: " + sql);
+}
+
+// 50,000 entries over 2026 with 40-character names and 30-character
+// remarks, every amount column used, and 100 entries of 2025 to carry.
+void Seed(SqlConnection& db) {
+  const std::string insert =
+      "INSERT INTO Kpir (Data,Nr_dowodu,Firma,Adres,Opis,Przychod1,Przychod2,Koszt1,Koszt2,Koszt3,Koszt4,Koszt5,"
+      "Inne,Uwagi) SELECT ";
+  Run(db, insert + "DATE_ADD('2026-01-01', INTERVAL seq % 365 DAY),CONCAT('FV/',seq,'/2026'),"
+                   "CONCAT('Hurtownia Papiernicza Kowalski nr ',LPAD(seq,6,'0')),'ul. Prosta 1, 00-950 Warszawa',"
+                   "'Sprzedaz towarow i uslug',seq % 7,seq % 3,seq % 5,0,seq % 2,1.5,0,seq % 4,"
+                   "CONCAT('Uwagi do wpisu numer ',LPAD(seq,9,'0')) FROM seq_1_to_" + std::to_string(kEntries));
+  Run(db, insert + "'2025-06-01','X','Klient','A','O',10,0,0,0,0,0,0,0,'' FROM seq_1_to_100");
+}
+
+// One printout composed and dropped.
+double ComposeSeconds(SqlConnection& db, const BookOptions& options, const std::string& temp_dir) {
+  const double start = Now();
+  TPrnMgr* report = ComposeBook(db, options, temp_dir);
+  const double seconds = Now() - start;
+  if (report == nullptr) throw std::runtime_error("the printout failed");
+  report->DisposeObject(report);
+  return seconds;
+}
+
+// The entries read with the client library alone.
+double PlainReadSeconds(SqlConnection& db) {
+  const double start = Now();
+  if (mysql_query(db.handle(), kEntriesQuery) != 0) throw std::runtime_error(mysql_error(db.handle()));
+  MYSQL_RES* res = mysql_store_result(db.handle());
+  if (res == nullptr) throw std::runtime_error("no result");
+  std::size_t rows = 0;
+  while (mysql_fetch_row(res) != nullptr) ++rows;
+  mysql_free_result(res);
+  const double seconds = Now() - start;
+  if (rows != kEntries) throw std::runtime_error("wrong row count");
+  return seconds;
+}
+
+int RunAll() {
+  testsupport::TestHome home;
+  setenv("HOME", home.path().c_str(), 1);
+  gEncoding = encoding::kLatin2;
+  FillFrameChars(gEncoding, false);
+  testsupport::TestDatabase company;
+  bench::ConnectProgram(company.name());
+  SqlConnection& db = ProgramConnection();
+  Seed(db);
+  const BookOptions options{"2026-01-01", "2026-12-31", 0, "50"};
+  const std::string temp_dir = home.path() + "/tmp/";
+
+  ResetStatementCount();
+  ComposeSeconds(db, options, temp_dir);
+  const std::uint64_t statements = StatementCount();
+
+  const bench::BestTimes best = bench::BestOfTurns([&] { return ComposeSeconds(db, options, temp_dir); },
+                                                   [&] { return PlainReadSeconds(db); }, 5);
+  DisconnectDatabase(db, nullptr);
+  std::printf("ledger_print %d entries: composed in %.1f ms, read by the plain client in %.1f ms\n", kEntries,
+              best.first * 1e3, best.second * 1e3);
+  bool ok = true;
+  ok &= bench::ExactFigure("ledger_print_statements", statements, 8);
+  ok &= bench::Figure("ledger_print_ratio", best.first / best.second, 3);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main() { return krx::bench::RunBenchmark("ledger_print", RunAll); }
