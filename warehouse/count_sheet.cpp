@@ -66,14 +66,14 @@ bool BuildCountSheet(TPrnMgr* report, const CountSheetChoice& choice, const Ware
   std::string city;
   PrintCompanyHeader(report, &city);
   const bool one_group = choice.group_id != kAllGroups;
-  report->AddText(Format("%63s, dnia %s", city.c_str(), TodayText()).c_str());
-  report->AddText(Format("%5sStany magazynowe na %s: %s", "", D("dzień"_cp852).c_str(), TodayText()).c_str());
-  report->AddText(Format("%5sMagazyn: %s /%s", "", ctx.name.c_str(), ctx.index.c_str()).c_str());
-  if (one_group) report->AddText(Format("%7sGrupa: %s", "", choice.group_text.c_str()).c_str());
+  report->AddText(Sprintf("%63s, dnia %s", city.c_str(), TodayText()).c_str());
+  report->AddText(Sprintf("%5sStany magazynowe na %s: %s", "", D("dzień"_cp852).c_str(), TodayText()).c_str());
+  report->AddText(Sprintf("%5sMagazyn: %s /%s", "", ctx.name.c_str(), ctx.index.c_str()).c_str());
+  if (one_group) report->AddText(Sprintf("%7sGrupa: %s", "", choice.group_text.c_str()).c_str());
   report->AddText(FrameRule(frame::kHLine, 80).c_str());
   report->AddText("%CONDENSED_ON ");
-  report->AddText(Format(kLineFormat, " ", " ", " ", " ", " ", "Stan", "Stan").c_str());
-  report->AddText(Format(kLineFormat, "Lp.", "Grupa", "Kod", "Nazwa", "Jedn.", D("bieżący"_cp852).c_str(),
+  report->AddText(Sprintf(kLineFormat, " ", " ", " ", " ", " ", "Stan", "Stan").c_str());
+  report->AddText(Sprintf(kLineFormat, "Lp.", "Grupa", "Kod", "Nazwa", "Jedn.", D("bieżący"_cp852).c_str(),
                          "wg spisu")
                       .c_str());
   report->AddText(FrameRule(frame::kDHLine, 107).c_str());
@@ -90,7 +90,7 @@ bool BuildCountSheet(TPrnMgr* report, const CountSheetChoice& choice, const Ware
   const char bar = FrameBar();
   const std::string separator = FrameRule(frame::kHLine, 107);
   for (long number = 1; rows->Next(); ++number) {
-    report->AddText(Format("%4ld%c%-10s%c%-13s%c%-40s%c%-10s%c%12.2lf%c", number, bar, rows->CStr(1), bar,
+    report->AddText(Sprintf("%4ld%c%-10s%c%-13s%c%-40s%c%-10s%c%12.2lf%c", number, bar, rows->CStr(1), bar,
                            rows->CStr(0), bar, rows->CStr(2), bar, rows->CStr(3), bar, ColumnDouble(*rows, 4), bar)
                         .c_str());
     report->AddText(separator.c_str());

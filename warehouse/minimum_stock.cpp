@@ -27,9 +27,9 @@ std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
 std::string KindColumns(unsigned kind, const char* code, const char* group, const char* name, const std::string& last,
                         char c) {
   switch (kind) {
-    case 0: return Format("%-13s%c%-10s%c%-32s%c%s", code, c, group, c, name, c, last.c_str());
-    case 1: return Format("%-10s%c%-32s%c%-13s%c%s", group, c, name, c, code, c, last.c_str());
-    case 2: return Format("%-32s%c%-13s%c%-10s%c%s", name, c, code, c, group, c, last.c_str());
+    case 0: return Sprintf("%-13s%c%-10s%c%-32s%c%s", code, c, group, c, name, c, last.c_str());
+    case 1: return Sprintf("%-10s%c%-32s%c%-13s%c%s", group, c, name, c, code, c, last.c_str());
+    case 2: return Sprintf("%-32s%c%-13s%c%-10s%c%s", name, c, code, c, group, c, last.c_str());
     default: return " ";
   }
 }
@@ -48,19 +48,19 @@ SqlStatement BelowMinimum(const WarehouseContext& ctx) {
 }  // namespace
 
 std::string MinimumStockHeader(unsigned kind, char separator) {
-  return Format("%-72s", KindColumns(kind, "KOD", "Grupa", "Nazwa", "Stan mag.", separator).c_str());
+  return Sprintf("%-72s", KindColumns(kind, "KOD", "Grupa", "Nazwa", "Stan mag.", separator).c_str());
 }
 
 std::string MinimumStockRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                             double stock, char separator) {
   const std::string k(code), g(group), n(name.substr(0, 32));
-  return KindColumns(kind, k.c_str(), g.c_str(), n.c_str(), Format("%12.2lf", stock), separator);
+  return KindColumns(kind, k.c_str(), g.c_str(), n.c_str(), Sprintf("%12.2lf", stock), separator);
 }
 
 bool BuildMinimumStockReport(TPrnMgr* report, const WarehouseContext& ctx) {
   PrintCompanyHeader(report, nullptr);
   report->AddText(
-      D(Format("%%BOLD_ON%s %s%%BOLD_OFF", "Przekroczone stany minimalne ilości towarów na dzień"_cp852, TodayText()))
+      D(Sprintf("%%BOLD_ON%s %s%%BOLD_OFF", "Przekroczone stany minimalne ilości towarów na dzień"_cp852, TodayText()))
           .c_str());
   report->AddText("%CONDENSED_ON ");
   TTableColumn* columns = NewTableColumn("Brakuje", kCellDouble, 12, kAlignRight, nullptr);
@@ -83,14 +83,14 @@ bool BuildMinimumStockReport(TPrnMgr* report, const WarehouseContext& ctx) {
 }
 
 bool WriteMinimumStockExport(ExportFile& file, const WarehouseContext& ctx) {
-  file.Line(Format("%s %s", D("Przekroczone ilości minimalne towarów na dzień"_cp852).c_str(), TodayText()));
+  file.Line(Sprintf("%s %s", D("Przekroczone ilości minimalne towarów na dzień"_cp852).c_str(), TodayText()));
   file.Line("");
   auto rows = ProgramConnection().Query(BelowMinimum(ctx), {kUnit, 215, 219});
   if (!rows) return false;
   while (rows->Next()) {
     const double stock = ColumnDouble(*rows, 4), minimum = ColumnDouble(*rows, 5);
     // Texts as stored, tabs inside them included: the readers take this form.
-    file.Line(Format("%s\t%s\t%s\t%s\t%.2lf\t%.2lf\t%.2lf", rows->CStr(0), rows->CStr(1), rows->CStr(2), rows->CStr(3),
+    file.Line(Sprintf("%s\t%s\t%s\t%s\t%.2lf\t%.2lf\t%.2lf", rows->CStr(0), rows->CStr(1), rows->CStr(2), rows->CStr(3),
                      stock, minimum, minimum - stock));
   }
   file.Line("");

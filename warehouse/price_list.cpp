@@ -49,12 +49,12 @@ std::string PriceListHeader(unsigned kind, char separator) {
   const char c = separator;
   std::string text;
   switch (kind) {
-    case 0: text = Format("%-13s%c%-10s%c%-32s%c%12s", "Kod", c, "Grupa", c, "Nazwa", c, "Cena jedn."); break;
-    case 1: text = Format("%-10s%c%-32s%c%-10s%c%12s", "Grupa", c, "Nazwa", c, "Kod", c, "Cena jedn."); break;
-    case 2: text = Format("%-32s%c%-13s%c%-10s%c%12s", "Nazwa", c, "Kod", c, "Grupa", c, "Cena jedn."); break;
+    case 0: text = Sprintf("%-13s%c%-10s%c%-32s%c%12s", "Kod", c, "Grupa", c, "Nazwa", c, "Cena jedn."); break;
+    case 1: text = Sprintf("%-10s%c%-32s%c%-10s%c%12s", "Grupa", c, "Nazwa", c, "Kod", c, "Cena jedn."); break;
+    case 2: text = Sprintf("%-32s%c%-13s%c%-10s%c%12s", "Nazwa", c, "Kod", c, "Grupa", c, "Cena jedn."); break;
     default: text = " ";
   }
-  return Format("%-72s", text.c_str());
+  return Sprintf("%-72s", text.c_str());
 }
 
 std::string PriceListRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
@@ -62,9 +62,9 @@ std::string PriceListRow(unsigned kind, std::string_view code, std::string_view 
   const std::string k(code), g(group), n(name.substr(0, 32));
   const char c = separator;
   switch (kind) {
-    case 0: return Format("%-13s%c%-10s%c%-32s%c%12.2lf", k.c_str(), c, g.c_str(), c, n.c_str(), c, price);
-    case 1: return Format("%-10s%c%-32s%c%-10s%c%12.2lf", g.c_str(), c, n.c_str(), c, k.c_str(), c, price);
-    case 2: return Format("%-32s%c%-13s%c%-10s%c%12.2lf", n.c_str(), c, k.c_str(), c, g.c_str(), c, price);
+    case 0: return Sprintf("%-13s%c%-10s%c%-32s%c%12.2lf", k.c_str(), c, g.c_str(), c, n.c_str(), c, price);
+    case 1: return Sprintf("%-10s%c%-32s%c%-10s%c%12.2lf", g.c_str(), c, n.c_str(), c, k.c_str(), c, price);
+    case 2: return Sprintf("%-32s%c%-13s%c%-10s%c%12.2lf", n.c_str(), c, k.c_str(), c, g.c_str(), c, price);
     default: return " ";
   }
 }
@@ -129,7 +129,7 @@ std::string HtmlText(std::string_view text) {
 
 bool BuildPriceListReport(TPrnMgr* report, const WarehouseContext& ctx) {
   PrintCompanyHeader(report, nullptr);
-  report->AddText(D(Format("%%BOLD_ONCennik sprzedaży towarów z dn.%s%%BOLD_OFF"_cp852, TodayText())).c_str());
+  report->AddText(D(Sprintf("%%BOLD_ONCennik sprzedaży towarów z dn.%s%%BOLD_OFF"_cp852, TodayText())).c_str());
   report->AddText("%CONDENSED_ON ");
   TTableColumn* columns = NewTableColumn("Brutto", kCellDouble, 12, kAlignLeft, nullptr);
   columns = NewTableColumn("VAT", kCellText, 10, kAlignLeft, columns);
@@ -157,31 +157,31 @@ bool WritePriceListHtml(ExportFile& file, const WarehouseContext& ctx) {
   file.Line("<HTML>");
   file.Line("<HEAD>");
   file.Line("<META http-equiv=\"Content-Language\" content=\"pl\">");
-  file.Line(Format("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">",
+  file.Line(Sprintf("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">",
                    gEncoding == encoding::kIso88592 ? "ISO8859-2" : "CP852"));
-  file.Line(Format("<TITLE>Cennik %s z dnia %s</TITLE>", D("sprzedaży"_cp852).c_str(), today));
+  file.Line(Sprintf("<TITLE>Cennik %s z dnia %s</TITLE>", D("sprzedaży"_cp852).c_str(), today));
   file.Line("</HEAD>");
   file.Line("<BODY>");
   file.Line("<TABLE>");
   file.Line("<TR>");
   for (const char* title : {"Kod", "Grupa", "Nazwa", "Jednostka", "Netto", "VAT", "Brutto"})
-    file.Line(Format("\t<TD align='center'>%s</TD>", title));
+    file.Line(Sprintf("\t<TD align='center'>%s</TD>", title));
   SqlConnection& db = ProgramConnection();
   auto rows = db.Query(GoodsInStock(ctx), {kUnit, 329, 331});
   if (!rows) return false;
   while (rows->Next()) {
     file.Line("</TR><TR>");
-    file.Line(Format("\t<TD>%s</TD>", HtmlText(rows->Text(0)).c_str()));
-    file.Line(Format("\t<TD>%s</TD>", HtmlText(rows->Text(1)).c_str()));
-    file.Line(Format("\t<TD>%s</TD>", HtmlText(rows->Text(2)).c_str()));
-    file.Line(Format("\t<TD align='center'>%s</TD>", HtmlText(rows->Text(3)).c_str()));
-    file.Line(Format("\t<TD align='right'>%.2lf</TD>", ColumnDouble(*rows, 4)));
-    file.Line(Format("\t<TD>%s</td>", HtmlText(rows->Text(5)).c_str()));
-    file.Line(Format("\t<TD align='right'>%.2lf</TD>", Gross(*rows)));
+    file.Line(Sprintf("\t<TD>%s</TD>", HtmlText(rows->Text(0)).c_str()));
+    file.Line(Sprintf("\t<TD>%s</TD>", HtmlText(rows->Text(1)).c_str()));
+    file.Line(Sprintf("\t<TD>%s</TD>", HtmlText(rows->Text(2)).c_str()));
+    file.Line(Sprintf("\t<TD align='center'>%s</TD>", HtmlText(rows->Text(3)).c_str()));
+    file.Line(Sprintf("\t<TD align='right'>%.2lf</TD>", ColumnDouble(*rows, 4)));
+    file.Line(Sprintf("\t<TD>%s</td>", HtmlText(rows->Text(5)).c_str()));
+    file.Line(Sprintf("\t<TD align='right'>%.2lf</TD>", Gross(*rows)));
   }
   file.Line("</TR>");
   file.Line("</TABLE>");
-  file.Line(Format("Cennik z dnia: %s", today));
+  file.Line(Sprintf("Cennik z dnia: %s", today));
   file.Line("</BODY>");
   file.Line("</HTML>");
   return true;
@@ -245,7 +245,7 @@ class TCennikDial : public TStdDial2 {
       goods.push_back(static_cast<TLBItem*>(rows_->ItemAt(i))->index);
     const AutoPriceCount count = FillMissingPrices(goods, ctx_.id);
     CloseBusyBox();
-    MessageBox(D(Format("^cUzupełniono %d pozycji.^n^cBrak cen zakupu dla %d pozycji."_cp852, count.filled,
+    MessageBox(D(Sprintf("^cUzupełniono %d pozycji.^n^cBrak cen zakupu dla %d pozycji."_cp852, count.filled,
                         count.missing))
                    .c_str(),
                1026);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/db/sql.h"
+#include "warehouse/text_format.h"
 
 namespace krx {
 
@@ -22,9 +23,6 @@ struct WarehouseContext {
 // The run state's warehouse and user; a default context when krx-mg's run
 // state does not exist.
 WarehouseContext ActiveWarehouse();
-
-// printf into a std::string, for the fixed line formats of the printouts.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // `count` times the frame character at `index` of FrameChars (frame.h).
 std::string FrameRule(int index, int count);

@@ -147,18 +147,18 @@ StockAtDateResult BuildStockAtDate(TPrnMgr* report, const StockAtDateChoice& cho
   const bool values = choice.with_values;
   std::string city;
   PrintCompanyHeader(report, &city);
-  report->AddText(Format("%63s, dnia %s", city.c_str(), TodayText()).c_str());
+  report->AddText(Sprintf("%63s, dnia %s", city.c_str(), TodayText()).c_str());
   report->AddText(
-      Format("%5sStany magazynowe na %s: %s", "", D("dzień"_cp852).c_str(), choice.date.c_str()).c_str());
-  report->AddText(Format("%5sMagazyn: %s /%s", "", ctx.name.c_str(), ctx.index.c_str()).c_str());
-  if (values) report->AddText(Format("%14s%s w cenach zakupu netto", "", D("Wartość"_cp852).c_str()).c_str());
+      Sprintf("%5sStany magazynowe na %s: %s", "", D("dzień"_cp852).c_str(), choice.date.c_str()).c_str());
+  report->AddText(Sprintf("%5sMagazyn: %s /%s", "", ctx.name.c_str(), ctx.index.c_str()).c_str());
+  if (values) report->AddText(Sprintf("%14s%s w cenach zakupu netto", "", D("Wartość"_cp852).c_str()).c_str());
   report->AddText(FrameRule(frame::kHLine, 80).c_str());
   report->AddText("%CONDENSED_ON ");
-  report->AddText(Format("%-13s %-10s %-40s %12s %12s %12s %-10s", "Kod", "GRUPA", "Nazwa",
+  report->AddText(Sprintf("%-13s %-10s %-40s %12s %12s %12s %-10s", "Kod", "GRUPA", "Nazwa",
                          D("BO+Przychód"_cp852).c_str(), D("Rozchód"_cp852).c_str(), "Stan", "Il.jedn.")
                       .c_str());
   if (values)
-    report->AddText(Format("%-13s %-10s %-40s %12s %12s %12s", "", "", "", "Wart.netto", "Wart.netto", "Wart.netto")
+    report->AddText(Sprintf("%-13s %-10s %-40s %12s %12s %12s", "", "", "", "Wart.netto", "Wart.netto", "Wart.netto")
                         .c_str());
   report->AddText(FrameRule(frame::kDHLine, 115).c_str());
 
@@ -184,12 +184,12 @@ StockAtDateResult BuildStockAtDate(TPrnMgr* report, const StockAtDateChoice& cho
   for (const StockItem& item : items) {
     const double stock = item.in_quantity - item.out_quantity;
     if (stock == 0 && !choice.zero_stocks) continue;
-    report->AddText(Format("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", item.code.c_str(), c,
+    report->AddText(Sprintf("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", item.code.c_str(), c,
                            item.group.c_str(), c, item.name.c_str(), c, item.in_quantity, c, item.out_quantity, c,
                            stock, c, item.unit.c_str())
                         .c_str());
     if (!values) continue;
-    report->AddText(Format("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", c, "", c, "", c,
+    report->AddText(Sprintf("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", c, "", c, "", c,
                            item.in_value, c, item.out_value, c, item.in_value - item.out_value, c, zl.c_str())
                         .c_str());
     report->AddText(FrameRule(frame::kHLine, 115).c_str());
@@ -198,13 +198,13 @@ StockAtDateResult BuildStockAtDate(TPrnMgr* report, const StockAtDateChoice& cho
   }
   report->AddText(FrameRule(frame::kDHLine, 115).c_str());
   if (values)
-    report->AddText(Format("%-13s %-10s %40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", "",
+    report->AddText(Sprintf("%-13s %-10s %40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", "",
                            D("RAZEM wartość netto:"_cp852).c_str(), c, in_total, c, out_total, c, in_total - out_total,
                            c, zl.c_str())
                         .c_str());
   report->AddText("%CONDENSED_OFF ");
   report->AddText(" ");
-  report->AddText(Format("%s %s", ctx.first_name.c_str(), ctx.last_name.c_str()).c_str());
+  report->AddText(Sprintf("%s %s", ctx.first_name.c_str(), ctx.last_name.c_str()).c_str());
   report->AddText((" " + FrameRule(frame::kHLine, 18) + "   " + FrameRule(frame::kHLine, 13) + " " +
                    FrameRule(frame::kHLine, 15))
                       .c_str());
@@ -213,7 +213,7 @@ StockAtDateResult BuildStockAtDate(TPrnMgr* report, const StockAtDateChoice& cho
 }
 
 std::string StockAtDateTitle(const std::string& date) {
-  return Format("Stan magazynu na %s %s", D("dzień"_cp852).c_str(), date.c_str());
+  return Sprintf("Stan magazynu na %s %s", D("dzień"_cp852).c_str(), date.c_str());
 }
 
 void PrintCurrentStock() {

@@ -38,9 +38,9 @@ std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
 std::string KindColumns(unsigned kind, const char* code, const char* group, const char* name, const std::string& last,
                         char c) {
   switch (kind) {
-    case 0: return Format("%-13s%c%-10s%c%-37s%c%s", code, c, group, c, name, c, last.c_str());
-    case 1: return Format("%-10s%c%-37s%c%-13s%c%s", group, c, name, c, code, c, last.c_str());
-    case 2: return Format("%-37s%c%-13s%c%-10s%c%s", name, c, code, c, group, c, last.c_str());
+    case 0: return Sprintf("%-13s%c%-10s%c%-37s%c%s", code, c, group, c, name, c, last.c_str());
+    case 1: return Sprintf("%-10s%c%-37s%c%-13s%c%s", group, c, name, c, code, c, last.c_str());
+    case 2: return Sprintf("%-37s%c%-13s%c%-10s%c%s", name, c, code, c, group, c, last.c_str());
     default: return {};
   }
 }
@@ -57,19 +57,19 @@ class CardWriter {
     Blank();
     Text("%BOLD_ON" + bold + "%BOLD_OFF");
     Blank();
-    Text(Format("%-10s %-18s %-12s %-12s %-12s   %s", "  Data", " Numer", D("  Ilość"_cp852).c_str(), " Cena netto",
+    Text(Sprintf("%-10s %-18s %-12s %-12s %-12s   %s", "  Data", " Numer", D("  Ilość"_cp852).c_str(), " Cena netto",
                 "Wart. netto", "VAT"));
     DoubleRule();
   }
   // One movement; its value, quantity x price.
   double Row(std::string_view date, const std::string& number, double quantity, double price, std::string_view vat) {
     const double value = quantity * price;
-    Text(Format("%-10s%c%-18s%c%12.2lf%c%12.2lf%c%12.2lf%c  %s", std::string(date).c_str(), bar_, number.c_str(), bar_,
+    Text(Sprintf("%-10s%c%-18s%c%12.2lf%c%12.2lf%c%12.2lf%c  %s", std::string(date).c_str(), bar_, number.c_str(), bar_,
                 quantity, bar_, price, bar_, value, bar_, std::string(vat).c_str()));
     return value;
   }
   void Totals(double quantity, double value) {
-    Text(Format("%-10s %18s%c%12.2lf%c%12s%c%12.2lf%c", "", "RAZEM", bar_, quantity, bar_, "", bar_, value, bar_));
+    Text(Sprintf("%-10s %18s%c%12.2lf%c%12s%c%12.2lf%c", "", "RAZEM", bar_, quantity, bar_, "", bar_, value, bar_));
   }
   // A receipt's or an issue's number by its kind; `receipt` picks the
   // receipt labels.
@@ -106,14 +106,14 @@ struct Sum {
 
 std::string StockCardHeader(unsigned kind, char separator) {
   const std::string text = kind <= 2 ? KindColumns(kind, "KOD", "Grupa", "Nazwa", "Stan", separator) : " ";
-  return Format("%-77s", text.c_str());
+  return Sprintf("%-77s", text.c_str());
 }
 
 std::string StockCardRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                          double stock, char separator) {
   if (kind > 2) return "-";
   const std::string k(code), g(group), n(name.substr(0, 37));
-  return KindColumns(kind, k.c_str(), g.c_str(), n.c_str(), Format("%12.2lf", stock), separator);
+  return KindColumns(kind, k.c_str(), g.c_str(), n.c_str(), Sprintf("%12.2lf", stock), separator);
 }
 
 bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& period, const WarehouseContext& ctx) {
@@ -123,7 +123,7 @@ bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& perio
   card.Text(FrameRule(frame::kHLine, 80));
   card.Text("Kartoteka za okres: od " + (period.from.empty() ? std::string(kNoDate) : period.from) + " do " +
             (period.to.empty() ? std::string(kNoDate) : period.to) + "  w cenach zakupu netto.");
-  card.Text(Format("           Magazyn: %s / %s", ctx.name.c_str(), ctx.index.c_str()));
+  card.Text(Sprintf("           Magazyn: %s / %s", ctx.name.c_str(), ctx.index.c_str()));
   card.Text(FrameRule(frame::kHLine, 80));
 
   SqlStatement goods(db);
@@ -132,10 +132,10 @@ bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& perio
       .Int(goods_id);
   auto card_row = db.Query(goods, {kUnit, 335});
   if (!card_row || !card_row->Next()) return false;
-  card.Text(Format("     GRUPA : %s", card_row->CStr(1)));
-  card.Text(Format("     NAZWA : %s (Kod: %s)", card_row->CStr(0), card_row->CStr(3)));
-  card.Text(Format("%s jedn.: %s", D("Ilość"_cp852).c_str(), card_row->CStr(2)));
-  card.Text(Format("     UWAGI : %s", card_row->CStr(4)));
+  card.Text(Sprintf("     GRUPA : %s", card_row->CStr(1)));
+  card.Text(Sprintf("     NAZWA : %s (Kod: %s)", card_row->CStr(0), card_row->CStr(3)));
+  card.Text(Sprintf("%s jedn.: %s", D("Ilość"_cp852).c_str(), card_row->CStr(2)));
+  card.Text(Sprintf("     UWAGI : %s", card_row->CStr(4)));
   card.Text(FrameRule(frame::kHLine, 80));
 
   Sum opening;
@@ -150,7 +150,7 @@ bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& perio
     if (rows && rows->Next()) {
       card.Heading("BILANS OTWARCIA:");
       opening.quantity = ColumnDouble(*rows, 0);
-      opening.value = card.Row(kNoDate, Format("BO/%s/%s", ctx.symbol.c_str(), ctx.index.c_str()), opening.quantity,
+      opening.value = card.Row(kNoDate, Sprintf("BO/%s/%s", ctx.symbol.c_str(), ctx.index.c_str()), opening.quantity,
                                ColumnDouble(*rows, 1), rows->Text(2));
       card.DoubleRule();
       card.Blank();
@@ -231,7 +231,7 @@ bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& perio
   card.Blank();
   card.Text("%BOLD_ONRAZEM:%BOLD_OFF");
   card.Blank();
-  card.Text(Format("%-10s %-18s %-12s %-12s %-12s", "", "", D("  Ilość"_cp852).c_str(), "", "Wart. netto"));
+  card.Text(Sprintf("%-10s %-18s %-12s %-12s %-12s", "", "", D("  Ilość"_cp852).c_str(), "", "Wart. netto"));
   card.DoubleRule();
   card.Totals(opening.quantity + receipts.quantity - issues.quantity, opening.value + receipts.value - issues.value);
   return true;

@@ -54,13 +54,13 @@ TEST_F(CountSheetTest, AllGroupsWithZeroStocksOrderedByGroupEachLineSeparated) {
   const char bar = static_cast<char>(FrameChars[frame::kVLine]);
   EXPECT_EQ(goods[0].substr(0, 5), std::string("   1") + bar);
   // By group name only: the office group's two cards, then the fixture's.
-  const std::string office = Format("%c%-10s%c", bar, "Artykuly biurowe", bar);
+  const std::string office = Sprintf("%c%-10s%c", bar, "Artykuly biurowe", bar);
   EXPECT_NE(goods[0].find(office), std::string::npos);
   EXPECT_NE(goods[1].find(office), std::string::npos);
-  EXPECT_NE(Joined(goods).find(Format("%c%-10s%c%-13s%c%-40s%c%-10s%c%12.2lf%c", bar, "Napoje", bar, "G1", bar,
+  EXPECT_NE(Joined(goods).find(Sprintf("%c%-10s%c%-13s%c%-40s%c%-10s%c%12.2lf%c", bar, "Napoje", bar, "G1", bar,
                                       "Towar G1", bar, "szt", bar, 5.0, bar)),
             std::string::npos);
-  EXPECT_NE(Joined(goods).find(Format("%-40s%c%-10s%c%12.2lf%c", "Zerowy", bar, "szt", bar, 0.0, bar)),
+  EXPECT_NE(Joined(goods).find(Sprintf("%-40s%c%-10s%c%12.2lf%c", "Zerowy", bar, "szt", bar, 0.0, bar)),
             std::string::npos);
   // Every goods line is followed by a rule of 107.
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -18,7 +18,7 @@ class MinimumStockTest : public StockReportTest {
     group_ = Id("Kategoria", "Nazwa='Napoje'");
   }
   void Card(const std::string& code, const std::string& name, double stock, double minimum, long warehouse = 0) {
-    Sql(Format("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,Il_Jedn,Stan,Stan_Min,Filia_ID) "
+    Sql(Sprintf("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,Il_Jedn,Stan,Stan_Min,Filia_ID) "
                "VALUES ('%s','%s',%ld,'szt',%.2f,%.2f,%ld)",
                code.c_str(), name.c_str(), group_, stock, minimum, warehouse != 0 ? warehouse : ctx_.id));
   }
@@ -89,10 +89,10 @@ TEST_F(MinimumStockTest, EmptyAndFailedExports) {
 TEST(MinimumStockTexts, ListLinesByKind) {
   const std::string name(40, 'N'), cut(32, 'N');
   EXPECT_EQ(MinimumStockRow(0, "K1", "Napoje", name, 2.5, '|'),
-            Format("%-13s|%-10s|%-32s|%12.2lf", "K1", "Napoje", cut.c_str(), 2.5));
+            Sprintf("%-13s|%-10s|%-32s|%12.2lf", "K1", "Napoje", cut.c_str(), 2.5));
   EXPECT_EQ(MinimumStockRow(1, "K1", "Napoje", "Woda", 2.5, '|'),
-            Format("%-10s|%-32s|%-13s|%12.2lf", "Napoje", "Woda", "K1", 2.5));
-  EXPECT_EQ(MinimumStockHeader(2, '|'), Format("%-72s", Format("%-32s|%-13s|%-10s|%s", "Nazwa", "KOD", "Grupa",
+            Sprintf("%-10s|%-32s|%-13s|%12.2lf", "Napoje", "Woda", "K1", 2.5));
+  EXPECT_EQ(MinimumStockHeader(2, '|'), Sprintf("%-72s", Sprintf("%-32s|%-13s|%-10s|%s", "Nazwa", "KOD", "Grupa",
                                                                "Stan mag.").c_str()));
   EXPECT_EQ(MinimumStockRow(5, "K1", "Napoje", "Woda", 2.5, '|'), " ");
 }

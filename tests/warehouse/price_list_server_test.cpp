@@ -13,13 +13,13 @@ namespace {
 class PriceListTest : public StockReportTest {
  protected:
   long Card(const std::string& code, double price, double stock, double margin) {
-    Sql(Format("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Cena,Stan,MarzaProc,Filia_ID) "
+    Sql(Sprintf("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Cena,Stan,MarzaProc,Filia_ID) "
                "VALUES ('%s','Karta %s',1,1,%.2f,%.2f,%.2f,%ld)",
                code.c_str(), code.c_str(), price, stock, margin, ctx_.id));
     return Id("Magazyn", "Kod='" + code + "'");
   }
   void Batch(long card, double price, double quantity, double issued, long warehouse = 0) {
-    Sql(Format("INSERT INTO PZ (Magazyn_ID,Cena,Ilosc,WzIlosc,Filia_ID) VALUES (%ld,%.2f,%.2f,%.2f,%ld)", card,
+    Sql(Sprintf("INSERT INTO PZ (Magazyn_ID,Cena,Ilosc,WzIlosc,Filia_ID) VALUES (%ld,%.2f,%.2f,%.2f,%ld)", card,
                price, quantity, issued, warehouse != 0 ? warehouse : ctx_.id));
   }
   std::string Price(long card) { return Rows("SELECT Cena FROM Magazyn WHERE ID=" + std::to_string(card))[0]; }
@@ -79,7 +79,7 @@ TEST_F(PriceListTest, AFailedReadIsSkippedSilently) {
 TEST_F(PriceListTest, ThePrintoutListsTheGoodsInStockWithGrossPrices) {
   Seed();
   Sql("UPDATE Magazyn SET Cena=10.00 WHERE Kod='G1'");
-  Sql(Format("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Stan,Filia_ID) "
+  Sql(Sprintf("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Stan,Filia_ID) "
              "SELECT 'G0','Bez zapasu',Kategoria_ID,StVAT_ID,0,Filia_ID FROM Magazyn WHERE Kod='G1'"));
   const auto before = Checksums();
   TPrnMgr* report = NewReport();
@@ -124,7 +124,7 @@ std::string Tail() {
 TEST_F(PriceListTest, TheHtmlExportEscapesNamesInBothDisplayModes) {
   Sql("INSERT INTO Kategoria (Nazwa) VALUES ('A&B')");
   Sql("INSERT INTO StVAT (Nazwa,Procent) VALUES ('<8%>',8)");
-  Sql(Format("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Cena,Stan,Filia_ID) VALUES "
+  Sql(Sprintf("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Cena,Stan,Filia_ID) VALUES "
              "('K''1','<b>Ma\xb3\xa5 & co</b>',%ld,'szt',%ld,10.00,1,%ld),"
              "('K2','Nie w zapasie',%ld,'szt',%ld,10.00,0,%ld)",
              Id("Kategoria", "Nazwa='A&B'"), Id("StVAT", "Procent=8"), ctx_.id, Id("Kategoria", "Nazwa='A&B'"),

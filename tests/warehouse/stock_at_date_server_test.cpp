@@ -24,17 +24,17 @@ class StockAtDateTest : public StockReportTest {
 
   std::string Goods(const char* code, const char* name, double in, double out, const char* unit) {
     const char c = static_cast<char>(FrameChars[frame::kVLine]);
-    return Format("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", code, c, "Napoje", c, name, c, in, c, out,
+    return Sprintf("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", code, c, "Napoje", c, name, c, in, c, out,
                   c, in - out, c, unit);
   }
   std::string Values(double in, double out) {
     const char c = static_cast<char>(FrameChars[frame::kVLine]);
-    return Format("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", c, "", c, "", c, in, c, out, c,
+    return Sprintf("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", c, "", c, "", c, in, c, out, c,
                   in - out, c, "z\x88");
   }
   std::string Totals(double in, double out) {
     const char c = static_cast<char>(FrameChars[frame::kVLine]);
-    return Format("%-13s %-10s %40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", "", "RAZEM warto\x98\x86 netto:", c, in,
+    return Sprintf("%-13s %-10s %40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", "", "RAZEM warto\x98\x86 netto:", c, in,
                   c, out, c, in - out, c, "z\x88");
   }
 };

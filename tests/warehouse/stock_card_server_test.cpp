@@ -29,11 +29,11 @@ class StockCardTest : public StockReportTest {
 
   std::string Row(const char* date, const char* number, double q, double p, const char* vat = "23%") {
     const char c = static_cast<char>(FrameChars[frame::kVLine]);
-    return Format("%-10s%c%-18s%c%12.2lf%c%12.2lf%c%12.2lf%c  %s", date, c, number, c, q, c, p, c, q * p, c, vat);
+    return Sprintf("%-10s%c%-18s%c%12.2lf%c%12.2lf%c%12.2lf%c  %s", date, c, number, c, q, c, p, c, q * p, c, vat);
   }
   std::string Totals(double q, double v) {
     const char c = static_cast<char>(FrameChars[frame::kVLine]);
-    return Format("%-10s %18s%c%12.2lf%c%12s%c%12.2lf%c", "", "RAZEM", c, q, c, "", c, v, c);
+    return Sprintf("%-10s %18s%c%12.2lf%c%12s%c%12.2lf%c", "", "RAZEM", c, q, c, "", c, v, c);
   }
   static std::string LastTotals(const std::vector<std::string>& lines) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
@@ -133,9 +133,9 @@ TEST_F(StockCardTest, FailedReadsAbandonTheCardOrLeaveTheirSectionEmpty) {
 TEST(StockCardTexts, ListLinesByKind) {
   const std::string name(40, 'N'), cut(37, 'N');
   EXPECT_EQ(StockCardRow(1, "K1", "Napoje", name, 5, '|'),
-            Format("%-10s|%-37s|%-13s|%12.2lf", "Napoje", cut.c_str(), "K1", 5.0));
+            Sprintf("%-10s|%-37s|%-13s|%12.2lf", "Napoje", cut.c_str(), "K1", 5.0));
   EXPECT_EQ(StockCardRow(2, "K1", "Napoje", "Woda", -1, '|'),
-            Format("%-37s|%-13s|%-10s|%12.2lf", "Woda", "K1", "Napoje", -1.0));
+            Sprintf("%-37s|%-13s|%-10s|%12.2lf", "Woda", "K1", "Napoje", -1.0));
   EXPECT_EQ(StockCardRow(7, "K1", "Napoje", "Woda", 0, '|'), "-");
   EXPECT_EQ(StockCardHeader(0, '|').size(), 77u);
 }
