@@ -1,6 +1,5 @@
 #include "warehouse/report_common.h"
 
-
 #include "mgbase/tconf.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/numtext.h"
