@@ -3,17 +3,14 @@ composed from the stored row in the KP and KW print modes, the mode-3
 question after an abandoned save, and the runs that print nothing."""
 
 import os
-import tempfile
 import unittest
 
+import capture
 import krxmg
-import screen
 from cash_screens import (CUSTOMERS, SUPPLIERS, check_invariants, end_program, fill_voucher, open_voucher,
                           today)
 
-CAPTURE_PRINT = screen.source_path("tests/tesselkit/capture-print")
-PROFILE = ("[SYSTEM]\nprogram={program}\n"
-           "[CONTROL]\nbold_on=27,69\nbold_off=27 70\nfont1_on=27,49\nfont1_off=27,50\n"
+CONTROL = ("bold_on=27,69\nbold_off=27 70\nfont1_on=27,49\nfont1_off=27,50\n"
            "initcode=27;64\nendcode=12\nlinefeed=13,10\n")
 
 
@@ -28,16 +25,7 @@ class VoucherPrint(unittest.TestCase):
         self.co.sql("INSERT INTO KP (Nr,Data,Kwota,Odb_ID,Bank) VALUES (4,'2025-01-02',1,3,'N');"
                     "INSERT INTO KW (Nr,Data,Kwota,Dost_ID,Bank) VALUES (8,'2025-01-02',1,5,'N');")
         self.addCleanup(check_invariants, self, self.co)
-        tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(tmp.cleanup)
-        self.work = os.path.join(tmp.name, "work")
-        self.capture = os.path.join(tmp.name, "capture")
-        os.makedirs(os.path.join(self.work, "cfg_def"))
-        os.makedirs(self.capture)
-        with open(os.path.join(self.work, "cfg_def", "Capture"), "w") as f:
-            f.write(PROFILE.format(program=CAPTURE_PRINT))
-        with open(os.path.join(self.work, "cfg"), "w") as f:
-            f.write("[1]\nsystemname=kolejka\nusername=Biuro\nlpp=66\nprofilename=Capture\n")
+        self.printer = capture.CapturePrinter(self, control=CONTROL)
 
     def print_modes(self, kp, kw):
         path = os.path.join(self.co.home.path, "bin", "krx-mg.cfg")
@@ -48,20 +36,11 @@ class VoucherPrint(unittest.TestCase):
             f.write(text)
 
     def start(self):
-        return self.co.start(cwd=self.work, env={"PRINT_CAPTURE_DIR": self.capture})
+        return self.co.start(cwd=self.printer.work, env=self.printer.env)
 
     def pages(self):
         """The captured page files, decoded from code page 852."""
-        args = os.path.join(self.capture, "args")
-        if not os.path.exists(args):
-            return []
-        with open(args) as f:
-            runs = [r.splitlines() for r in f.read().split("\036\n") if r]
-        out = []
-        for run in runs:
-            with open(os.path.join(self.capture, os.path.basename(run[-1])), "rb") as f:
-                out.append(f.read().decode("cp852"))
-        return out
+        return [page.decode("cp852") for page in self.printer.pages()]
 
     def printed(self, s):
         s.wait_for(" Drukowanie ")

@@ -7,17 +7,14 @@ queries."""
 
 import os
 import re
-import tempfile
 import unittest
 
+import capture
 import krxmg
 import pkpir
 import screen
 
-CAPTURE_PRINT = screen.source_path("tests/tesselkit/capture-print")
 GOLDEN = screen.source_path("tests/ledger/golden")
-PROFILE = ("[SYSTEM]\nprogram={program}\n"
-           "[CONTROL]\nbold_on=27,69\nbold_off=27,70\nlinefeed=13,10\n")
 MODES = ((), ("--iso8859-2",))
 FIRM_40 = "Hurtownia Papiernicza Kowalski i Synowie"
 HEADER = (("F_Nazwa_k", "Biuro Rachunkowe Kram"), ("F_A_Kod", "00-950"), ("F_A_Miasto", "Warszawa"),
@@ -54,16 +51,7 @@ class Reports(unittest.TestCase):
     def setUp(self):
         self.co = krxmg.Company()
         self.addCleanup(self.co.close)
-        tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(tmp.cleanup)
-        self.work = os.path.join(tmp.name, "work")
-        self.capture = os.path.join(tmp.name, "capture")
-        os.makedirs(os.path.join(self.work, "cfg_def"))
-        os.makedirs(self.capture)
-        with open(os.path.join(self.work, "cfg_def", "Capture"), "w") as f:
-            f.write(PROFILE.format(program=CAPTURE_PRINT))
-        with open(os.path.join(self.work, "cfg"), "w") as f:
-            f.write("[1]\nsystemname=kolejka\nusername=Biuro\nlpp=66\nprofilename=Capture\n")
+        self.printer = capture.CapturePrinter(self)
 
     def seed(self, header=True):
         if header:
@@ -75,20 +63,10 @@ class Reports(unittest.TestCase):
                     "Inne,Uwagi) VALUES %s;" % ",".join(ENTRIES))
 
     def start(self, args=()):
-        return pkpir.start(self.co, args=args, cwd=self.work, env={"PRINT_CAPTURE_DIR": self.capture})
+        return pkpir.start(self.co, args=args, cwd=self.printer.work, env=self.printer.env)
 
     def pages(self):
-        """The bytes of every captured page file, in the order printed."""
-        path = os.path.join(self.capture, "args")
-        if not os.path.exists(path):
-            return []
-        with open(path) as f:
-            runs = [r.splitlines() for r in f.read().split("\036\n") if r]
-        out = []
-        for run in runs:
-            with open(os.path.join(self.capture, os.path.basename(run[-1])), "rb") as f:
-                out.append(f.read())
-        return out
+        return self.printer.pages()
 
     def print_report(self, s, title):
         """From the " Raport " menu of `title`: Wydruk, OK, then Zamknij."""

@@ -4,12 +4,11 @@ printout in both forms (page files against golden files), the print after
 a save by each [PZ] print mode, and F9: the price change in the register,
 the goods information everywhere else."""
 
-import glob
 import os
 import re
-import tempfile
 import unittest
 
+import capture
 import krxmg
 import screen
 import stock_checks
@@ -17,10 +16,8 @@ import stock_checks
 RANGE = " Przeglądanie PZ "
 TITLE = " Ewidencja przyjęć "
 CHANGE = " Korekta cen na PZ "
-CAPTURE_PRINT = screen.source_path("tests/tesselkit/capture-print")
 GOLDEN = screen.source_path("tests/warehouse/golden")
-PROFILE = ("[SYSTEM]\nprogram={program}\n"
-           "[CONTROL]\nbold_on=27,69\nbold_off=27 70\ninitcode=27;64\nendcode=12\nlinefeed=13,10\n")
+CONTROL = "bold_on=27,69\nbold_off=27 70\ninitcode=27;64\nendcode=12\nlinefeed=13,10\n"
 
 
 class ReceiptRegister(unittest.TestCase):
@@ -55,19 +52,10 @@ class ReceiptRegister(unittest.TestCase):
             "INSERT INTO PZK (PZ_Nr,PZ_ID,Cena,Ilosc,NrFaktK,Data,Filia_ID) VALUES "
             "(2,2,1.25,5,'KOR/2','2026-12-12',{w}),(2,2,1.30,6,'KOR/1','2026-12-11',{w}),"
             "(2,4,7.77,1,'KOR/MM','2026-12-13',{w});".format(w=w, o=other))
-        self._tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(self._tmp.cleanup)
-        self.work = os.path.join(self._tmp.name, "work")
-        self.capture = os.path.join(self._tmp.name, "capture")
-        os.makedirs(os.path.join(self.work, "cfg_def"))
-        os.makedirs(self.capture)
-        with open(os.path.join(self.work, "cfg_def", "Capture"), "w") as f:
-            f.write(PROFILE.format(program=CAPTURE_PRINT))
-        with open(os.path.join(self.work, "cfg"), "w") as f:
-            f.write("[1]\nsystemname=kolejka\nusername=Biuro\nlpp=66\nprofilename=Capture\n")
+        self.printer = capture.CapturePrinter(self, control=CONTROL)
 
     def start(self):
-        return self.co.start(cwd=self.work, env={"PRINT_CAPTURE_DIR": self.capture})
+        return self.co.start(cwd=self.printer.work, env=self.printer.env)
 
     def set_print_mode(self, mode):
         path = os.path.join(self.co.home.path, "bin", "krx-mg.cfg")
@@ -93,13 +81,8 @@ class ReceiptRegister(unittest.TestCase):
         s.wait_for(TITLE)
 
     def pages(self):
-        """The captured page files, oldest first, as bytes."""
-        files = sorted(glob.glob(os.path.join(self.capture, "tslk*")), key=os.path.getmtime)
-        out = []
-        for name in files:
-            with open(name, "rb") as f:
-                out.append(f.read())
-        return out
+        """The captured page files, in the order printed, as bytes."""
+        return self.printer.pages()
 
     def assert_golden(self, page, name):
         path = os.path.join(GOLDEN, name)
@@ -223,8 +206,7 @@ class ReceiptRegister(unittest.TestCase):
         for mode, answers, printed in ((0, (), 0), (1, ("enter", "enter"), 1), (2, ("enter", "enter"), 1),
                                        (3, ("enter",), 0), (3, ("btab", "enter", "enter", "enter"), 1)):
             with self.subTest(mode=mode, answers=answers):
-                for name in glob.glob(os.path.join(self.capture, "*")):
-                    os.remove(name)
+                self.printer.pages(clear=True)
                 self.set_print_mode(mode)
                 with self.start() as s:
                     s.key("esc")
