@@ -78,7 +78,8 @@ class Demo(unittest.TestCase):
 
     def test_set_up_ends_with_nothing_running(self):
         self.assertIn("login    demo / demo", self.first.stdout)
-        self.assertRegex(self.first.stdout, r"krxadmin / [A-Za-z0-9]{24}")
+        # krx-admin's login line takes 20 characters.
+        self.assertRegex(self.first.stdout, r"krxadmin / [A-Za-z0-9]{20}\n")
         self.assertEqual(self.left_after_first, [])
 
     def test_central_database(self):
