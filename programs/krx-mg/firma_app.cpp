@@ -21,6 +21,7 @@
 #include "mgbase/krxmg_startup.h"
 #include "mgbase/options_dialogs.h"
 #include "mgbase/tconf.h"
+#include "sales/faktura.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/desktop.h"
@@ -175,11 +176,13 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30005: ShowCategories(); break;
     case 30007: ShowGoods(); break;
     case 30009: ConfigurePrinters(); break;
+    case 30011: IssueSalesDocument(SaleKind::kInvoice); break;
     case 30013: ShowPaymentMethods(); break;
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;
     case 30040: EditPrintOptions(); break;
+    case 30051: IssueSalesDocument(SaleKind::kReceipt); break;
     case 30056: EditProgramOptions(); break;
     case 30057: QuitOrChangeDatabase(event); return;
     case kCmGoodsInfo: ShowGoodsInfo(); break;

@@ -1,0 +1,34 @@
+"""The steps the sales screen tests share: opening the invoice, the goods
+picker and a confirmed quantity entry, and the reservations left held."""
+
+# Cards and batches that hold a reservation or a sale lock.
+HELD = ("SELECT (SELECT COUNT(*) FROM Magazyn WHERE RezerwaTMP<>0 OR LockPID<>0),"
+        "(SELECT COUNT(*) FROM PZ WHERE RezerwaTMP<>0)")
+
+
+def open_invoice(s):
+    s.key("f5")
+    s.wait_for("[F5] OK")
+
+
+def open_picker(s):
+    s.key("f1")
+    s.wait_for("Dodaj towary do faktury")
+
+
+def open_entry(s, code):
+    """Enter on the goods whose code starts with `code`."""
+    s.text(code)
+    s.key("enter")
+
+
+def enter_quantity(s, code, quantity, price="1"):
+    """A confirmed entry: the quantity typed over the preset and the net sale
+    price the entry always asks for."""
+    open_entry(s, code)
+    s.wait_for("Stan:")
+    s.text(quantity)
+    s.keys("tab", "tab")
+    s.text(price)
+    s.key("enter")
+    s.wait_gone("Stan:")
