@@ -455,6 +455,48 @@ void TFaktDial::EnterSingleLine() {
   dialog->DisposeObject(dialog);
 }
 
+long TFaktDial::IssueDocument() {
+  const bool receipt = kind_ == SaleKind::kReceipt;
+  if (lines_.empty()) {
+    MessageBox(D(receipt ? "^cBrak wpisów.^n^cParagon nie został wystawiony."_cp852
+                         : "^cBrak wpisów.^n^cFaktura nie została wystawiona."_cp852)
+                   .c_str(),
+               mf::kInformation | mf::kOKButton);
+    return 0;
+  }
+  if (receipt) {
+    while (!gFiscalPrinter->IsOnline()) {
+      if (MessageBox(D("^cDrukarka fiskalna niepodłączona.^n^cPonowić próbę komunikacji ?"_cp852).c_str(),
+                     mf::kConfirmation | mf::kYesButton | mf::kNoButton) != cm::kYes) {
+        MessageBox(D("^cWystawianie paragonu^n^canulowane."_cp852).c_str(), mf::kInformation | mf::kOKButton);
+        return 0;
+      }
+    }
+  }
+  SaleHeader header;
+  header.kind = kind_;
+  if (!receipt) {
+    header.customer_id = customers_->IndexOfText(customer_->text);
+    header.payment_id = payments_->IndexOfText(payment_->text);
+  }
+  header.sale_date = DateToSql(sale_date_->text);
+  header.issue_date = DateToSql(issue_date_->text);
+  header.remarks = remarks_->text;
+  header.receiver = receiver_->text;
+  header.single = single_;
+  header.discount_on = discount_on_;
+  header.discount_percent = discount_percent_;
+  const StoredSale stored = StoreSale(header, lines_, station_);
+  if (stored.id == 0) {
+    MessageBox(D(receipt ? "^cParagon nie został wystawiony."_cp852 : "^cFaktura nie została wystawiona."_cp852).c_str(),
+               mf::kInformation | mf::kOKButton);
+    return 0;
+  }
+  if (receipt) return RegisterReceipt(lines_, stored.number, stored.gross) ? stored.id : 0;
+  PayInCash(header.payment_id, stored.number, stored.id, header.customer_id, stored.gross);
+  return stored.id;
+}
+
 void TFaktDial::ReleaseReservations() {
   ApplyRelease(PlanRelease(Pointers(lines_), {}), station_);
 }
@@ -548,9 +590,14 @@ void IssueSalesDocument(SaleKind kind) {
   if (station == 0) return;
   auto* dialog =
       new TFaktDial(TRectangle(0, 0, 79, 22), receipt ? " Paragon detaliczny " : " Faktura ", kind, station);
-  gDeskTop->RunModal(dialog);
-  // Nothing is stored yet: every way out gives the reservations back.
-  dialog->ReleaseReservations();
+  if (gDeskTop->RunModal(dialog) == cm::kOK) {
+    // A stored document consumed its reservations; the release after a
+    // receipt that was stored but not registered finds none of them ours.
+    if (dialog->IssueDocument() == 0) dialog->ReleaseReservations();
+    dialog->WarnMinimumStock();
+  } else {
+    dialog->ReleaseReservations();
+  }
   dialog->DisposeObject(dialog);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/registers/pick_lists.h"
 #include "app/toolkit/sinput_line.h"
+#include "sales/issue.h"
 #include "sales/sale_lines.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/listbox.h"
@@ -15,8 +16,6 @@
 #include "tesselkit/window.h"
 
 namespace krx {
-
-enum class SaleKind { kInvoice = 0, kReceipt = 1 };
 
 // The menu's opener of both documents (commands 30011 and 30051).
 void IssueSalesDocument(SaleKind kind);
@@ -37,12 +36,6 @@ class TFaListBox : public TListBox {
   std::string text_;
 };
 
-// The name, PKWiU, quantity and unit printed on an invoice in place of
-// its goods lines; an empty name means the record is not used.
-struct SingleLineRecord {
-  std::string name, pkwiu, quantity, unit;
-};
-
 class TFaktDial : public TDialog {
  public:
   TFaktDial(TRectangle rect, const char* title, SaleKind kind, int station);
@@ -56,6 +49,9 @@ class TFaktDial : public TDialog {
   void DeleteLine();
   void EnterSingleLine();
   void UpdateTotals();
+  // Stores the confirmed document (and registers a receipt); the new row
+  // id, or 0 when nothing was issued or the receipt was not registered.
+  long IssueDocument();
   // Gives back every goods line's reservation (a cancel, or an issue that
   // stored nothing).
   void ReleaseReservations();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sales/issue.h"
 #include "sales/sale_lines.h"
 
 namespace krx {
@@ -31,9 +32,17 @@ TEST(SaleMoneyTest, InvoiceLineRoundsTheUnitNetThenTheUnitGross) {
   }
 }
 
-TEST(SaleMoneyTest, ReceiptKeepsTheUnroundedNet) {
+TEST(SaleMoneyTest, ReceiptKeepsTheUnroundedNetAndStoresTheNetOfItsGross) {
   EXPECT_EQ(Fixed2(ReceiptUnitGross(10.4125, 23)), "12.81");
-  EXPECT_EQ(Fixed2(Round2(12.30 / 1.23)), "10.00");
+  SaleLine line;
+  line.vat_percent = 23;
+  line.net = 10;
+  EXPECT_EQ(Fixed2(StoredUnitGross(SaleKind::kReceipt, line)), "12.30");
+  EXPECT_EQ(Fixed2(StoredUnitNet(SaleKind::kReceipt, line)), "10.00");
+  line.net = 10.4125;  // 8.33 with a 25 % margin
+  EXPECT_EQ(Fixed2(StoredUnitGross(SaleKind::kReceipt, line)), "12.81");
+  EXPECT_EQ(Fixed2(StoredUnitGross(SaleKind::kInvoice, line)), "12.80");
+  EXPECT_EQ(Fixed2(StoredUnitNet(SaleKind::kInvoice, line)), "10.41");
 }
 
 TEST(SaleMoneyTest, TotalsWithAndWithoutDiscount) {

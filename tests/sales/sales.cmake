@@ -7,3 +7,4 @@ krx_add_unit_test(sales_unit
   PREFIX sales.)
 krx_add_screen_test(sales.document SCRIPT test_sale_document.py SERVER TIMEOUT 300)
 krx_add_screen_test(sales.stations SCRIPT test_sale_stations.py SERVER TIMEOUT 300)
+krx_add_screen_test(sales.issue SCRIPT test_sale_issue.py SERVER TIMEOUT 300)
