@@ -1,0 +1,151 @@
+"""The retail receipt in krx-mg with fiscal printing on, against
+fiscal-standin on the fixed socket path: the receipt dialog, the stored
+receipt and its goods-issue note, the printer's journal, and a printer
+that fails in the middle of a receipt."""
+
+import os
+import sys
+import unittest
+
+import krxmg
+import screen
+from sale_screens import HELD, enter_quantity, open_picker
+
+# The stand-in and the fiscal setting of the test HOME, shared with the
+# fiscal menu's tests.
+sys.path.insert(0, screen.source_path("tests/programs/krx-mg"))
+from test_fiscal_krxmg import StandIn, fiscal_setting  # noqa: E402
+
+# Wiertarka: batch A (3 free at 10.00), margin 25 %: 12.50 net, 15.38 gross.
+FIXTURE = r"""
+INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%','A',23),(2,'8%','B',8);
+INSERT INTO Kategoria (ID,Nazwa) VALUES (1,'Narzedzia');
+INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,MarzaProc,Cena,Stan,Filia_ID) VALUES
+ (1,'A001','Wiertarka',1,1,25,15,3,1);
+INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,WzIlosc,Filia_ID) VALUES (1,1,10,3,0,1);
+INSERT INTO Uslugi (ID,Kod,Nazwa,Il_Jedn,Cena_Jedn,StVAT_ID) VALUES (1,'U1','Montaz','szt',30,2);
+"""
+
+
+def open_receipt(s):
+    s.key("f4")
+    s.wait_for("Paragon detaliczny")
+    s.wait_for("[F4] OK")
+
+
+def issue_receipt(s, first=True):
+    s.key("f4")
+    if first:
+        for kind in ("paragon fiskalny", "WZ"):
+            s.wait_for(kind)
+            s.key("enter")
+            s.wait_gone(kind)
+
+
+class SaleReceipt(unittest.TestCase):
+    def setUp(self):
+        self.co = krxmg.Company()
+        self.addCleanup(self.co.close)
+        self.co.sql(FIXTURE)
+        fiscal_setting(self.co, True)
+
+    def start_standin(self, rules=""):
+        standin = StandIn(rules=rules)
+        self.addCleanup(standin.stop)
+        return standin
+
+    def receipt_requests(self, standin):
+        return [r for r in standin.requests() if "$" in r]
+
+    def test_receipt_with_goods_and_a_service(self):
+        co = self.co
+        standin = self.start_standin()
+        with co.start() as s:
+            open_receipt(s)
+            self.assertIn("Odbiorca: Klient indywidualny/sprzedaż detaliczna", s.screen_text())
+            self.assertIn("GOTÓWKA", s.screen_text())
+            open_picker(s)
+            enter_quantity(s, "A", "2")
+            s.key("f1")
+            s.wait_for("Ilość pozycji: 1")
+            s.key("f2")
+            s.wait_for("Cena jednostkowa:")
+            s.keys("tab")
+            s.text("1")
+            s.key("tab")
+            s.text("30")
+            s.key("enter")
+            s.wait_for("Brutto: 63.16")  # 15.38 * 2 + 32.40
+            issue_receipt(s)
+            s.wait_gone("[F4] OK")
+            s.settle()
+
+        self.assertEqual(co.query("SELECT Nr,Brutto,Uslugi,Fakt_Nr,WZH_ID<>0 FROM Paragon"),
+                         [["1", "63.16", "T", "0", "1"]])
+        self.assertEqual(co.query("SELECT h.Nr,h.NrFakt,h.Odb_ID,h.Paragon FROM WZH h, Paragon p WHERE h.ID=p.WZH_ID"),
+                         [["1", "1", "0", "T"]])
+        self.assertEqual(co.query("SELECT Cena,Ilosc,PZ_ID FROM WZ"), [["12.50", "2.00", "1"]])
+        self.assertEqual(co.query("SELECT Cena,Paragon_Nr,Fakt_Nr FROM US"), [["30.00", "1", "0"]])
+        self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["1.00"]])
+        self.assertEqual(co.query(HELD), [["0", "0"]])
+        requests = self.receipt_requests(standin)
+        self.assertIn("0$h", requests, requests)
+        lines = [r for r in requests if "$l" in r]
+        self.assertEqual(len(lines), 2, requests)
+        self.assertTrue(lines[0].startswith("1$lWiertarka\r2.00\rA/15.38/30.76/"), lines)
+        self.assertTrue(lines[1].startswith("2$lMontaz\r1.00\rB/32.40/32.40/"), lines)
+        closing = [r for r in requests if "$y" in r]
+        self.assertEqual(len(closing), 1, requests)
+        self.assertIn("KRX000001", closing[0])
+        self.assertIn("63.16/", closing[0])
+        self.assertIn("1$d", requests)
+
+    def test_paper_out_keeps_the_stored_receipt(self):
+        co = self.co
+        self.start_standin(rules="kind=1 text^=2$l -> paper-out")
+        with co.start() as s:
+            open_receipt(s)
+            open_picker(s)
+            enter_quantity(s, "A", "1")
+            s.key("f1")
+            s.wait_for("Ilość pozycji: 1")
+            s.key("f2")
+            s.wait_for("Cena jednostkowa:")
+            s.keys("tab")
+            s.text("1")
+            s.key("tab")
+            s.text("30")
+            s.key("enter")
+            s.wait_for("Ilość pozycji: 2")
+            issue_receipt(s)
+            s.wait_for("Błąd drukarki fiskalnej")
+            s.key("enter")
+            s.wait_for("Paragon nie został zarejestrowany !!")
+            s.key("enter")
+            s.wait_gone("[F4] OK")
+        self.assertEqual(co.query("SELECT Nr FROM Paragon"), [["1"]])
+        self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["2.00"]])
+        self.assertEqual(co.query(HELD), [["0", "0"]])
+
+    def test_printer_offline_answered_no_stores_nothing(self):
+        co = self.co
+        standin = self.start_standin()
+        with co.start() as s:
+            open_receipt(s)
+            open_picker(s)
+            enter_quantity(s, "A", "1")
+            s.key("f1")
+            s.wait_for("Ilość pozycji: 1")
+            standin.stop()
+            s.key("f4")
+            s.wait_for("Drukarka fiskalna niepodłączona.")
+            s.key("enter")  # "Nie", the default
+            s.wait_for("Wystawianie paragonu")
+            s.key("enter")
+            s.wait_gone("[F4] OK")
+        self.assertEqual(co.query("SELECT COUNT(*) FROM Paragon"), [["0"]])
+        self.assertEqual(co.query(HELD), [["0", "0"]])
+
+
+if __name__ == "__main__":
+    unittest.main()
