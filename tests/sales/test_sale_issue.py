@@ -3,7 +3,9 @@ its goods-issue note, the batches and the stock stored whole, numbered per
 warehouse (the first number of each series asked), and the refusals that
 store nothing."""
 
+import os
 import re
+import signal
 import unittest
 
 import krxmg
@@ -133,6 +135,69 @@ class SaleIssue(unittest.TestCase):
         self.assertEqual(co.query("SELECT COUNT(*) FROM Fakt"), [["0"]])
         self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["8.00"]])
         self.assertEqual(co.query(HELD), [["0", "0"]])
+
+    def sell_two(self, s):
+        """An invoice of 2 Wiertarka and a service, ready to confirm."""
+        open_invoice(s)
+        fill_header(s)
+        open_picker(s)
+        enter_quantity(s, "A", "2")
+        s.key("f1")
+        s.wait_for("Ilość pozycji: 1")
+        s.key("f2")
+        s.wait_for("Cena jednostkowa:")
+        s.keys("tab")
+        s.text("1")
+        s.key("tab")
+        s.text("30")
+        s.key("enter")
+        s.wait_for("Ilość pozycji: 2")
+
+    def assertNothingStored(self):
+        co = self.co
+        self.assertEqual(co.query("SELECT (SELECT COUNT(*) FROM Fakt)+(SELECT COUNT(*) FROM WZH)+"
+                                  "(SELECT COUNT(*) FROM WZ)+(SELECT COUNT(*) FROM US)"), [["0"]])
+        self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["8.00"]])
+        self.assertEqual(co.query("SELECT SUM(WzIlosc) FROM PZ"), [["0.00"]])
+
+    def test_a_failing_insert_rolls_the_whole_issue_back(self):
+        co = self.co
+        for table in ("WZ", "US", "Fakt"):
+            with self.subTest(table=table):
+                co.sql("DROP TRIGGER IF EXISTS refuse;")
+                co.sql("CREATE TRIGGER refuse BEFORE INSERT ON %s FOR EACH ROW "
+                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused';" % table)
+                with co.start() as s:
+                    self.sell_two(s)
+                    s.key("f5")
+                    answer_first_number(s, "Faktura VAT")
+                    answer_first_number(s, "WZ", last=True)
+                    s.wait_for("refused")
+                    s.key("enter")
+                    s.wait_for("Faktura nie została wystawiona.")
+                    s.key("enter")
+                    s.wait_gone("[F5] OK")
+                co.sql("DROP TRIGGER refuse;")
+                self.assertNothingStored()
+                self.assertEqual(co.query(HELD), [["0", "0"]])
+
+    def test_killed_at_a_first_number_question_stores_nothing(self):
+        co = self.co
+        for kind in ("Faktura VAT", "WZ"):
+            with self.subTest(kind=kind):
+                with co.start() as s:
+                    self.sell_two(s)
+                    s.key("f5")
+                    if kind == "WZ":
+                        answer_first_number(s, "Faktura VAT")
+                    s.wait_for(re.compile(r"║\s+%s\s+║" % kind))
+                    os.kill(s.pid, signal.SIGKILL)
+                    s.wait_exit()
+                self.assertNothingStored()
+                # The reservation stays with the dead station until a live
+                # one reclaims it.
+                self.assertEqual(co.query("SELECT RezerwaTMP FROM Magazyn"), [["2.00"]])
+                co.sql("UPDATE Magazyn SET RezerwaTMP=0,LockPID=0; UPDATE PZ SET RezerwaTMP=0;")
 
 
 if __name__ == "__main__":
