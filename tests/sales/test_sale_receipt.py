@@ -127,6 +127,31 @@ class SaleReceipt(unittest.TestCase):
         self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["2.00"]])
         self.assertEqual(co.query(HELD), [["0", "0"]])
 
+    def sell_one(self, s, first):
+        open_receipt(s)
+        open_picker(s)
+        enter_quantity(s, "A", "1")
+        s.key("f1")
+        s.wait_for("Ilość pozycji: 1")
+        issue_receipt(s, first)
+
+    def test_a_lost_closing_reply_never_registers_a_number_twice(self):
+        co = self.co
+        standin = self.start_standin(rules="kind=1 text^=0;0;1;0;0;0;0;1;0;$y nth=1 -> lose-reply")
+        with co.start() as s:
+            self.sell_one(s, True)
+            s.wait_for("Paragon nie został zarejestrowany !!", timeout=60)
+            s.key("enter")
+            s.wait_gone("[F4] OK")
+            self.sell_one(s, False)
+            s.wait_gone("[F4] OK")
+            s.settle()
+        receipts = [e for e in standin.events() if e["ev"] == "receipt"]
+        self.assertEqual([r["number"] for r in receipts], ["KRX000001", "KRX000002"], receipts)
+        self.assertFalse(any(r["dup"] for r in receipts))
+        self.assertEqual(len([r for r in self.receipt_requests(standin) if "$y" in r]), 2)
+        self.assertEqual(co.query("SELECT Nr,Brutto FROM Paragon ORDER BY Nr"), [["1", "15.38"], ["2", "15.38"]])
+
     def test_printer_offline_answered_no_stores_nothing(self):
         co = self.co
         standin = self.start_standin()
