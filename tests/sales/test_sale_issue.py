@@ -51,6 +51,8 @@ class SaleIssue(unittest.TestCase):
 
     def test_invoice_with_goods_discount_and_service(self):
         co = self.co
+        with open(os.path.join(co.home.path, "bin", "krx-mg.cfg"), "a") as cfg:
+            cfg.write("[SPRZEDAZ]\nstmin=1\n")
         with co.start() as s:
             open_invoice(s)
             fill_header(s)
@@ -73,7 +75,11 @@ class SaleIssue(unittest.TestCase):
             s.key("f5")
             answer_first_number(s, "Faktura VAT")
             answer_first_number(s, "WZ", last=True)
-            s.wait_gone("[F5] OK")
+            # 4 of 8 sold leaves Wiertarka below its minimum of 6.
+            s.wait_for("Przekroczone stany minimalne")
+            self.assertIn("Wiertarka (4.00/6.00)", s.screen_text(), s.dump())
+            s.key("esc")
+            s.wait_gone("Przekroczone stany minimalne")
 
         self.assertEqual(co.query("SELECT Nr,Odb_ID,Zaplata_ID,Uslugi,Brutto,BruttoZ,WZH_ID<>0 FROM Fakt"),
                          [["1", "1", "1", "T", "124.76", "0.00", "1"]])
