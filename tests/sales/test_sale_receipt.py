@@ -5,6 +5,7 @@ that fails in the middle of a receipt."""
 
 import os
 import sys
+import time
 import unittest
 
 import krxmg
@@ -151,6 +152,51 @@ class SaleReceipt(unittest.TestCase):
         self.assertFalse(any(r["dup"] for r in receipts))
         self.assertEqual(len([r for r in self.receipt_requests(standin) if "$y" in r]), 2)
         self.assertEqual(co.query("SELECT Nr,Brutto FROM Paragon ORDER BY Nr"), [["1", "15.38"], ["2", "15.38"]])
+
+    def test_release_after_a_fiscal_failure_spares_another_stations_hold(self):
+        """A's receipt is stored, then the printer is slow on its first line
+        and out of paper on the second; B reserves the same goods meanwhile.
+        A's release after the failure leaves B's reservation whole."""
+        co = self.co
+        co.sql("INSERT INTO Paragon (Nr,Filia_ID) VALUES (4,1); INSERT INTO WZH (Nr,Filia_ID,SP) VALUES (6,1,0);")
+        self.start_standin(rules="kind=1 text^=1$l -> slow 4\nkind=1 text^=2$l -> paper-out")
+        other = co.add_user("v" + co.name[2:])
+        with co.start() as a, co.start(login=other) as b:
+            open_receipt(a)
+            open_picker(a)
+            enter_quantity(a, "A", "1")
+            a.key("f1")
+            a.wait_for("Ilość pozycji: 1")
+            a.key("f2")
+            a.wait_for("Cena jednostkowa:")
+            a.keys("tab")
+            a.text("1")
+            a.key("tab")
+            a.text("30")
+            a.key("enter")
+            a.wait_for("Ilość pozycji: 2")
+            open_receipt(b)
+            open_picker(b)
+            a.key("f4")
+            deadline = time.monotonic() + 10
+            while co.query("SELECT COUNT(*) FROM Paragon WHERE Nr=5") != [["1"]]:
+                self.assertLess(time.monotonic(), deadline, "A's receipt was not stored")
+                time.sleep(0.05)
+            b.key("ctrl-r")
+            b.wait_for("A001")
+            enter_quantity(b, "A", "1")
+            a.wait_for("Błąd drukarki fiskalnej", timeout=20)
+            a.key("enter")
+            a.wait_for("Paragon nie został zarejestrowany !!")
+            a.key("enter")
+            a.wait_gone("[F4] OK")
+            self.assertEqual(co.query("SELECT Stan,RezerwaTMP,LockPID<>0 FROM Magazyn"), [["2.00", "1.00", "1"]])
+            self.assertEqual(co.query("SELECT WzIlosc,RezerwaTMP FROM PZ"), [["1.00", "1.00"]])
+            b.key("esc")
+            b.wait_gone("Dodaj towary do faktury")
+            b.key("esc")
+            b.wait_gone("[F4] OK")
+        self.assertEqual(co.query(HELD), [["0", "0"]])
 
     def test_printer_offline_answered_no_stores_nothing(self):
         co = self.co
