@@ -117,6 +117,32 @@ class SaleStations(unittest.TestCase):
             b.wait_gone("Dodaj towary do faktury")
         self.assertEqual(co.query(HELD), [["0", "0"]])
 
+    def test_simultaneous_invoices_number_consecutively(self):
+        co = self.co
+        co.sql("INSERT INTO Odb (ID,Nazwa,NIP,Widoczny) VALUES (1,'Klient','1','T');"
+               "INSERT INTO Zaplata (ID,Nazwa,Kasa,Czas) VALUES (1,'przelew','N',7);"
+               "INSERT INTO Fakt (Nr,Filia_ID) VALUES (10,1); INSERT INTO WZH (Nr,Filia_ID,SP) VALUES (20,1,0);")
+        with co.start() as a, co.start(login=self.other) as b:
+            for s, code in ((a, "A"), (b, "B")):
+                open_invoice(s)
+                s.keys("tab", "tab", "down", "enter")
+                s.wait_for("przelew")
+                s.keys("tab", "down", "enter")
+                s.wait_for("Odbiorca:  Klient")
+                open_picker(s)
+                enter_quantity(s, code, "2")
+                s.key("f1")
+                s.wait_for("Ilość pozycji: 1")
+            a.key("f5")
+            b.key("f5")
+            a.wait_gone("[F5] OK")
+            b.wait_gone("[F5] OK")
+        self.assertEqual(co.query("SELECT Nr FROM Fakt WHERE Nr>10 ORDER BY Nr"), [["11"], ["12"]])
+        self.assertEqual(co.query("SELECT Nr FROM WZH WHERE Nr>20 ORDER BY Nr"), [["21"], ["22"]])
+        self.assertEqual(co.query("SELECT ID,Stan FROM Magazyn ORDER BY ID"), [["1", "6.00"], ["2", "3.00"]])
+        self.assertEqual(co.query("SELECT ID,WzIlosc FROM PZ ORDER BY ID"), [["1", "2.00"], ["2", "0.00"], ["3", "2.00"]])
+        self.assertEqual(co.query(HELD), [["0", "0"]])
+
     def test_held_goods_left_by_a_transfer_are_not_reclaimed(self):
         """A dead holder whose card reservation differs from its batches'
         (a transfer reserved a batch) keeps the goods locked."""
