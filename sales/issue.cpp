@@ -30,6 +30,11 @@ SaleCashReceipt& CashReceipt() {
   return call;
 }
 
+std::vector<CashReceiptCall>& CashReceiptRecord() {
+  static std::vector<CashReceiptCall> record;
+  return record;
+}
+
 bool IsFiscalLetter(std::string_view letter) { return letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'G'; }
 
 // The receipt's VAT letters, all in one statement before the lock.
@@ -344,7 +349,13 @@ void PayInCash(long payment_id, long number, long invoice_id, long customer_id, 
   sql.Raw("SELECT Kasa FROM Zaplata WHERE ID=").Int(payment_id);
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res || !res->Next() || res->Text(0).substr(0, 1) != "T") return;
-  if (CashReceipt()) CashReceipt()(number, invoice_id, customer_id, gross);
+  if (CashReceipt()) {
+    CashReceipt()(number, invoice_id, customer_id, gross);
+    return;
+  }
+  CashReceiptRecord().push_back({number, invoice_id, customer_id, gross, db.HoldsTableLock()});
 }
+
+const std::vector<CashReceiptCall>& RecordedCashReceipts() { return CashReceiptRecord(); }
 
 }  // namespace krx

@@ -62,9 +62,18 @@ bool RegisterReceipt(const std::vector<SaleLine>& lines, long number, double gro
 // The cash receipt offered for an invoice paid in cash: the invoice
 // number, its id, the customer and the gross total. Cash stands above
 // sales, so the program installs the call; with none installed nothing
-// opens. Returns the previous one.
+// opens and the call is recorded instead. Returns the previous one.
 using SaleCashReceipt = std::function<void(long number, long invoice_id, long customer_id, double gross)>;
 SaleCashReceipt SetSaleCashReceipt(SaleCashReceipt call);
+
+// A call that found no cash receipt installed, and whether the
+// connection still held a table lock when it came.
+struct CashReceiptCall {
+  long number = 0, invoice_id = 0, customer_id = 0;
+  double gross = 0;
+  bool under_table_lock = false;
+};
+const std::vector<CashReceiptCall>& RecordedCashReceipts();
 
 // After a stored invoice: calls the cash receipt when the payment method's
 // Kasa begins with "T".
