@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/db/stmt_counter.h"
 #include "sales/issue.h"
 #include "sales/reservation.h"
 #include "tests/warehouse/warehouse_fixture.h"
@@ -132,6 +133,56 @@ TEST_F(SaleServerTest, AnIssueWhoseReservationWentWritesNothing) {
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM Fakt"), (std::vector<std::string>{"1"}));
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM WZ"), (std::vector<std::string>{"0"}));
   EXPECT_EQ(Card(), (std::vector<std::string>{"8.00|4.00|1"}));
+}
+
+TEST_F(SaleServerTest, AReceiptLineWithoutAFiscalLetterIsRefusedBeforeAnyWrite) {
+  Sql("INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (2,'zw','',0),(3,'np','H',0)");
+  for (long rate : {2L, 3L, 9L}) {
+    std::vector<SaleLine> lines = Reserve(1);
+    lines[0].vat_id = rate;
+    SaleHeader header;
+    header.kind = SaleKind::kReceipt;
+    header.sale_date = header.issue_date = "2026-12-17";
+    EXPECT_EQ(StoreSale(header, lines, station_).id, 0) << rate;
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Paragon"), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM WZH WHERE Nr>19"), (std::vector<std::string>{"0"}));
+    ASSERT_TRUE(ApplyRelease(PlanRelease(Pointers(lines), {}), station_));
+  }
+  EXPECT_EQ(Card(), (std::vector<std::string>{"8.00|0.00|0"}));
+}
+
+TEST_F(SaleServerTest, AnIssueSendsAtMostTwoPerLineThreePerBatchOnePerServiceAndTwelve) {
+  // 50 goods of two batches each, every line taking from both.
+  Sql("INSERT INTO Magazyn (ID,Kod,Nazwa,StVAT_ID,Cena,Stan,Filia_ID) "
+      "SELECT 100+seq,CONCAT('K',seq),'Towar',1,15,4,0 FROM seq_1_to_50");
+  Sql("INSERT INTO PZ (Magazyn_ID,Cena,Ilosc,Filia_ID) SELECT 100+seq,10,2,0 FROM seq_1_to_50");
+  Sql("INSERT INTO PZ (Magazyn_ID,Cena,Ilosc,Filia_ID) SELECT 100+seq,12,2,0 FROM seq_1_to_50");
+  std::vector<SaleLine> lines;
+  for (long id = 101; id <= 150; ++id) {
+    GoodsCard card;
+    ASSERT_EQ(TakeSaleLock(id, 0, station_, card), SaleLockResult::kTaken);
+    SaleLine proto;
+    proto.id = id;
+    proto.vat_id = 1;
+    Pricing pricing;
+    pricing.method = static_cast<int>(PriceMethod::kCardPrice);
+    pricing.card_price = 15;
+    std::vector<SaleLine> parts;
+    ASSERT_EQ(ReserveQuantity(id, 0, 3, proto, pricing, parts), ReserveResult::kReserved);
+    for (const SaleLine& line : MergeByPrice(parts)) lines.push_back(line);
+  }
+  SaleLine service;
+  service.id = 1;
+  service.service = true;
+  service.net = 30;
+  service.quantity = 1;
+  lines.push_back(service);
+  SaleHeader header;
+  header.sale_date = header.issue_date = "2026-12-17";
+  ResetStatementCount();
+  ASSERT_NE(StoreSale(header, lines, station_).id, 0);
+  EXPECT_LE(StatementCount(), 2u * 50 + 3u * 100 + 1 + 12);
+  EXPECT_EQ(Rows("SELECT COUNT(*),SUM(Ilosc) FROM WZ"), (std::vector<std::string>{"100|150.00"}));
 }
 
 }  // namespace
