@@ -3,6 +3,7 @@ lock each sees of the other, the release that gives back only a station's
 own quantities, and goods left by a station killed with kill -9."""
 
 import os
+import re
 import signal
 import unittest
 
@@ -116,6 +117,27 @@ class SaleStations(unittest.TestCase):
             b.key("esc")
             b.wait_gone("Dodaj towary do faktury")
         self.assertEqual(co.query(HELD), [["0", "0"]])
+
+    def test_enter_on_the_same_goods_at_once_opens_one_entry(self):
+        co = self.co
+        with co.start() as a, co.start(login=self.other) as b:
+            for s in (a, b):
+                open_invoice(s)
+                open_picker(s)
+            for _ in range(20):
+                a.text("A")
+                b.text("A")
+                a.key("enter")
+                b.key("enter")
+                opened = []
+                for s in (a, b):
+                    s.wait_for(re.compile(r"Stan: 8\.00|Towar zablokowy"))
+                    opened.append("Stan: 8.00" in s.screen_text())
+                self.assertEqual(sorted(opened), [False, True])
+                for s, entry in zip((a, b), opened):
+                    s.key("esc" if entry else "enter")
+                    s.wait_gone("Stan: 8.00" if entry else "Towar zablokowy")
+                self.assertEqual(co.query(HELD), [["0", "0"]])
 
     def test_simultaneous_invoices_number_consecutively(self):
         co = self.co
