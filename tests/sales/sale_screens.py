@@ -32,3 +32,23 @@ def enter_quantity(s, code, quantity, price="1"):
     s.text(price)
     s.key("enter")
     s.wait_gone("Stan:")
+
+
+def add_service(s, quantity, price):
+    """F2: the first service of the list at a typed quantity and price."""
+    s.key("f2")
+    s.wait_for("Cena jednostkowa:")
+    s.key("tab")
+    s.text(quantity)
+    s.key("tab")
+    s.text(price)
+    s.key("enter")
+    s.wait_gone("Cena jednostkowa:")
+
+
+def add_goods(s, code, quantity):
+    """F1: one confirmed entry of the goods, then the picker accepted."""
+    open_picker(s)
+    enter_quantity(s, code, quantity)
+    s.key("f1")
+    s.wait_gone("Dodaj towary do faktury")

@@ -6,7 +6,7 @@ every way out giving the reservations back."""
 import unittest
 
 import krxmg
-from sale_screens import enter_quantity, open_invoice, open_picker
+from sale_screens import add_goods, add_service, enter_quantity, open_invoice, open_picker
 
 # Wiertarka: batches A (3 free at 10.00) and B (5 free at 12.00), card
 # price 15.00. Mlotek: 2 of 5 reserved (shown with "*"). Pila: all
@@ -92,14 +92,7 @@ class SaleDocument(unittest.TestCase):
             s.wait_for("Netto: 50.40")
 
             # A service at 30.00 and 8 %.
-            s.key("f2")
-            s.wait_for("Cena jednostkowa:")
-            s.keys("tab")
-            s.text("2")
-            s.key("tab")
-            s.text("30")
-            s.key("enter")
-            s.wait_gone("Cena jednostkowa:")
+            add_service(s, "2", "30")
             s.wait_for("Netto: 110.40")
             s.wait_for("Brutto: 126.79")
 
@@ -136,14 +129,10 @@ class SaleDocument(unittest.TestCase):
             s.wait_gone("Dodaj towary do faktury")
             self.assertNothingHeld(s)
             # F4 on the document deletes every line of the goods.
-            open_picker(s)
-            enter_quantity(s, "A", "2")
-            s.key("f1")
+            add_goods(s, "A", "2")
             s.wait_for("Netto: ")
             self.assertEqual(co.query("SELECT RezerwaTMP FROM Magazyn WHERE ID=1"), [["2.00"]])
-            open_picker(s)
-            enter_quantity(s, "A", "1")
-            s.key("f1")
+            add_goods(s, "A", "1")
             s.wait_for("Ilość pozycji: 2")
             # A second pick of goods already on the document, cancelled,
             # keeps the document's reservation and the lock.

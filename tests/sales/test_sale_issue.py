@@ -9,7 +9,7 @@ import signal
 import unittest
 
 import krxmg
-from sale_screens import HELD, enter_quantity, open_invoice, open_picker
+from sale_screens import HELD, add_goods, add_service, enter_quantity, open_invoice, open_picker
 
 # Wiertarka: batches A (3 free at 10.00) and B (5 free at 12.00), card
 # price 15.00; Montaz: a service at 8 %.
@@ -62,13 +62,7 @@ class SaleIssue(unittest.TestCase):
             enter_quantity(s, "A", "4")
             s.key("f1")
             s.wait_for("Ilość pozycji: 1")
-            s.key("f2")
-            s.wait_for("Cena jednostkowa:")
-            s.keys("tab")
-            s.text("2")
-            s.key("tab")
-            s.text("30")
-            s.key("enter")
+            add_service(s, "2", "30")
             s.wait_for("Ilość pozycji: 2")
             # 13.50 * 4 at 23 % (16.61) and 27.00 * 2 at 8 % (29.16).
             s.wait_for("Brutto: 124.76")
@@ -108,13 +102,7 @@ class SaleIssue(unittest.TestCase):
 
             open_invoice(s)
             fill_header(s)
-            s.key("f2")
-            s.wait_for("Cena jednostkowa:")
-            s.keys("tab")
-            s.text("1")
-            s.key("tab")
-            s.text("30")
-            s.key("enter")
+            add_service(s, "1", "30")
             s.wait_for("Ilość pozycji: 1")
             s.key("f5")
             s.wait_gone("[F5] OK")
@@ -129,9 +117,7 @@ class SaleIssue(unittest.TestCase):
         with co.start() as s:
             open_invoice(s)
             fill_header(s)
-            open_picker(s)
-            enter_quantity(s, "A", "2")
-            s.key("f1")
+            add_goods(s, "A", "2")
             s.wait_for("Ilość pozycji: 1")
             co.sql("UPDATE Magazyn SET RezerwaTMP=0,LockPID=0; UPDATE PZ SET RezerwaTMP=0;")
             s.key("f5")
@@ -146,17 +132,9 @@ class SaleIssue(unittest.TestCase):
         """An invoice of 2 Wiertarka and a service, ready to confirm."""
         open_invoice(s)
         fill_header(s)
-        open_picker(s)
-        enter_quantity(s, "A", "2")
-        s.key("f1")
+        add_goods(s, "A", "2")
         s.wait_for("Ilość pozycji: 1")
-        s.key("f2")
-        s.wait_for("Cena jednostkowa:")
-        s.keys("tab")
-        s.text("1")
-        s.key("tab")
-        s.text("30")
-        s.key("enter")
+        add_service(s, "1", "30")
         s.wait_for("Ilość pozycji: 2")
 
     def assertNothingStored(self):

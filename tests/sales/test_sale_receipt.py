@@ -10,7 +10,7 @@ import unittest
 
 import krxmg
 import screen
-from sale_screens import HELD, enter_quantity, open_picker
+from sale_screens import HELD, add_goods, add_service, enter_quantity, open_picker
 
 # The stand-in and the fiscal setting of the test HOME, shared with the
 # fiscal menu's tests.
@@ -65,17 +65,9 @@ class SaleReceipt(unittest.TestCase):
             open_receipt(s)
             self.assertIn("Odbiorca: Klient indywidualny/sprzedaż detaliczna", s.screen_text())
             self.assertIn("GOTÓWKA", s.screen_text())
-            open_picker(s)
-            enter_quantity(s, "A", "2")
-            s.key("f1")
+            add_goods(s, "A", "2")
             s.wait_for("Ilość pozycji: 1")
-            s.key("f2")
-            s.wait_for("Cena jednostkowa:")
-            s.keys("tab")
-            s.text("1")
-            s.key("tab")
-            s.text("30")
-            s.key("enter")
+            add_service(s, "1", "30")
             s.wait_for("Brutto: 63.16")  # 15.38 * 2 + 32.40
             issue_receipt(s)
             s.wait_gone("[F4] OK")
@@ -106,17 +98,9 @@ class SaleReceipt(unittest.TestCase):
         self.start_standin(rules="kind=1 text^=2$l -> paper-out")
         with co.start() as s:
             open_receipt(s)
-            open_picker(s)
-            enter_quantity(s, "A", "1")
-            s.key("f1")
+            add_goods(s, "A", "1")
             s.wait_for("Ilość pozycji: 1")
-            s.key("f2")
-            s.wait_for("Cena jednostkowa:")
-            s.keys("tab")
-            s.text("1")
-            s.key("tab")
-            s.text("30")
-            s.key("enter")
+            add_service(s, "1", "30")
             s.wait_for("Ilość pozycji: 2")
             issue_receipt(s)
             s.wait_for("Błąd drukarki fiskalnej")
@@ -130,9 +114,7 @@ class SaleReceipt(unittest.TestCase):
 
     def sell_one(self, s, first):
         open_receipt(s)
-        open_picker(s)
-        enter_quantity(s, "A", "1")
-        s.key("f1")
+        add_goods(s, "A", "1")
         s.wait_for("Ilość pozycji: 1")
         issue_receipt(s, first)
 
@@ -163,17 +145,9 @@ class SaleReceipt(unittest.TestCase):
         other = co.add_user("v" + co.name[2:])
         with co.start() as a, co.start(login=other) as b:
             open_receipt(a)
-            open_picker(a)
-            enter_quantity(a, "A", "1")
-            a.key("f1")
+            add_goods(a, "A", "1")
             a.wait_for("Ilość pozycji: 1")
-            a.key("f2")
-            a.wait_for("Cena jednostkowa:")
-            a.keys("tab")
-            a.text("1")
-            a.key("tab")
-            a.text("30")
-            a.key("enter")
+            add_service(a, "1", "30")
             a.wait_for("Ilość pozycji: 2")
             open_receipt(b)
             open_picker(b)
@@ -203,9 +177,7 @@ class SaleReceipt(unittest.TestCase):
         standin = self.start_standin()
         with co.start() as s:
             open_receipt(s)
-            open_picker(s)
-            enter_quantity(s, "A", "1")
-            s.key("f1")
+            add_goods(s, "A", "1")
             s.wait_for("Ilość pozycji: 1")
             standin.stop()
             s.key("f4")
