@@ -9,7 +9,7 @@ import signal
 import unittest
 
 import krxmg
-from sale_screens import HELD, add_goods, add_service, enter_quantity, open_invoice, open_picker
+from sale_screens import add_goods, add_service, broken_invariants, enter_quantity, open_invoice, open_picker
 
 # Wiertarka: batches A (3 free at 10.00) and B (5 free at 12.00), card
 # price 15.00; Montaz: a service at 8 %.
@@ -108,7 +108,7 @@ class SaleIssue(unittest.TestCase):
             s.wait_gone("[F5] OK")
         self.assertEqual(co.query("SELECT Nr,WZH_ID,Uslugi,Brutto FROM Fakt WHERE Nr>41"), [["42", "0", "T", "29.16"]])
         self.assertEqual(co.query("SELECT COUNT(*) FROM WZH"), [["0"]])
-        self.assertEqual(co.query(HELD), [["0", "0"]])
+        self.assertEqual(broken_invariants(co), {})
 
     def test_goods_no_longer_reserved_store_nothing(self):
         """A reservation that vanished under the document (an operator's
@@ -126,7 +126,7 @@ class SaleIssue(unittest.TestCase):
             s.wait_gone("[F5] OK")
         self.assertEqual(co.query("SELECT COUNT(*) FROM Fakt"), [["0"]])
         self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["8.00"]])
-        self.assertEqual(co.query(HELD), [["0", "0"]])
+        self.assertEqual(broken_invariants(co), {})
 
     def sell_two(self, s):
         """An invoice of 2 Wiertarka and a service, ready to confirm."""
@@ -163,7 +163,7 @@ class SaleIssue(unittest.TestCase):
                     s.wait_gone("[F5] OK")
                 co.sql("DROP TRIGGER refuse;")
                 self.assertNothingStored()
-                self.assertEqual(co.query(HELD), [["0", "0"]])
+                self.assertEqual(broken_invariants(co), {})
 
     def test_killed_at_a_first_number_question_stores_nothing(self):
         co = self.co

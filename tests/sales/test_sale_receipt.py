@@ -10,7 +10,7 @@ import unittest
 
 import krxmg
 import screen
-from sale_screens import HELD, add_goods, add_service, enter_quantity, open_picker
+from sale_screens import add_goods, add_service, broken_invariants, enter_quantity, open_picker
 
 # The stand-in and the fiscal setting of the test HOME, shared with the
 # fiscal menu's tests.
@@ -80,7 +80,7 @@ class SaleReceipt(unittest.TestCase):
         self.assertEqual(co.query("SELECT Cena,Ilosc,PZ_ID FROM WZ"), [["12.50", "2.00", "1"]])
         self.assertEqual(co.query("SELECT Cena,Paragon_Nr,Fakt_Nr FROM US"), [["30.00", "1", "0"]])
         self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["1.00"]])
-        self.assertEqual(co.query(HELD), [["0", "0"]])
+        self.assertEqual(broken_invariants(co), {})
         requests = self.receipt_requests(standin)
         self.assertIn("0$h", requests, requests)
         lines = [r for r in requests if "$l" in r]
@@ -110,7 +110,7 @@ class SaleReceipt(unittest.TestCase):
             s.wait_gone("[F4] OK")
         self.assertEqual(co.query("SELECT Nr FROM Paragon"), [["1"]])
         self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["2.00"]])
-        self.assertEqual(co.query(HELD), [["0", "0"]])
+        self.assertEqual(broken_invariants(co), {})
 
     def sell_one(self, s, first):
         open_receipt(s)
@@ -170,7 +170,7 @@ class SaleReceipt(unittest.TestCase):
             b.wait_gone("Dodaj towary do faktury")
             b.key("esc")
             b.wait_gone("[F4] OK")
-        self.assertEqual(co.query(HELD), [["0", "0"]])
+        self.assertEqual(broken_invariants(co), {})
 
     def test_printer_offline_answered_no_stores_nothing(self):
         co = self.co
@@ -187,7 +187,7 @@ class SaleReceipt(unittest.TestCase):
             s.key("enter")
             s.wait_gone("[F4] OK")
         self.assertEqual(co.query("SELECT COUNT(*) FROM Paragon"), [["0"]])
-        self.assertEqual(co.query(HELD), [["0", "0"]])
+        self.assertEqual(broken_invariants(co), {})
 
 
 if __name__ == "__main__":

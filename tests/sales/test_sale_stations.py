@@ -8,7 +8,7 @@ import signal
 import unittest
 
 import krxmg
-from sale_screens import HELD, enter_quantity, open_entry, open_invoice, open_picker
+from sale_screens import broken_invariants, enter_quantity, open_entry, open_invoice, open_picker
 
 # Wiertarka: batches A (3 free at 10.00) and B (5 free at 12.00).
 FIXTURE = r"""
@@ -86,7 +86,7 @@ class SaleStations(unittest.TestCase):
             b.wait_gone("Dodaj towary do faktury")
             b.key("esc")
             b.wait_gone("[F5] OK")
-        self.assertEqual(co.query(HELD), [["0", "0"]])
+        self.assertEqual(broken_invariants(co), {})
 
     def test_dead_station_goods_are_sold_by_the_other(self):
         co = self.co
@@ -116,7 +116,7 @@ class SaleStations(unittest.TestCase):
             self.assertEqual(self.batches(), [["3.00"], ["5.00"]])
             b.key("esc")
             b.wait_gone("Dodaj towary do faktury")
-        self.assertEqual(co.query(HELD), [["0", "0"]])
+        self.assertEqual(broken_invariants(co), {})
 
     def test_enter_on_the_same_goods_at_once_opens_one_entry(self):
         co = self.co
@@ -137,7 +137,7 @@ class SaleStations(unittest.TestCase):
                 for s, entry in zip((a, b), opened):
                     s.key("esc" if entry else "enter")
                     s.wait_gone("Stan: 8.00" if entry else "Towar zablokowy")
-                self.assertEqual(co.query(HELD), [["0", "0"]])
+                self.assertEqual(broken_invariants(co), {})
 
     def test_simultaneous_invoices_number_consecutively(self):
         co = self.co
@@ -163,7 +163,7 @@ class SaleStations(unittest.TestCase):
         self.assertEqual(co.query("SELECT Nr FROM WZH WHERE Nr>20 ORDER BY Nr"), [["21"], ["22"]])
         self.assertEqual(co.query("SELECT ID,Stan FROM Magazyn ORDER BY ID"), [["1", "6.00"], ["2", "3.00"]])
         self.assertEqual(co.query("SELECT ID,WzIlosc FROM PZ ORDER BY ID"), [["1", "2.00"], ["2", "0.00"], ["3", "2.00"]])
-        self.assertEqual(co.query(HELD), [["0", "0"]])
+        self.assertEqual(broken_invariants(co), {})
 
     def test_held_goods_left_by_a_transfer_are_not_reclaimed(self):
         """A dead holder whose card reservation differs from its batches'
