@@ -2,6 +2,7 @@
 picker and a confirmed quantity entry, adding goods and services, and
 the invariants every sale keeps."""
 
+
 def open_invoice(s):
     s.key("f5")
     s.wait_for("[F5] OK")

@@ -172,6 +172,35 @@ class SaleReceipt(unittest.TestCase):
             b.wait_gone("[F4] OK")
         self.assertEqual(broken_invariants(co), {})
 
+    def test_two_stations_register_receipts_together(self):
+        co = self.co
+        co.sql("INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,MarzaProc,Stan,Filia_ID) VALUES "
+               "(2,'B002','Mlotek',1,1,0,5,1);"
+               "INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,Filia_ID) VALUES (2,2,8,5,1);"
+               "INSERT INTO Paragon (Nr,Filia_ID) VALUES (4,1); INSERT INTO WZH (Nr,Filia_ID,SP) VALUES (6,1,0);")
+        standin = self.start_standin()
+        other = co.add_user("v" + co.name[2:])
+        with co.start() as a, co.start(login=other) as b:
+            for _ in range(2):
+                for s, code in ((a, "A"), (b, "B")):
+                    open_receipt(s)
+                    add_goods(s, code, "1")
+                    s.wait_for("Ilość pozycji: 1")
+                a.key("f4")
+                b.key("f4")
+                a.wait_gone("[F4] OK", timeout=30)
+                b.wait_gone("[F4] OK", timeout=30)
+            a.settle()
+            b.settle()
+        receipts = [e for e in standin.events() if e["ev"] == "receipt"]
+        self.assertFalse(any(r["dup"] for r in receipts), receipts)
+        journal = sorted((r["number"], "%.2f" % float(r["total"])) for r in receipts)
+        stored = [("KRX%06d" % int(nr), brutto) for nr, brutto in
+                  co.query("SELECT Nr,Brutto FROM Paragon WHERE Nr>4 ORDER BY Nr")]
+        self.assertEqual(journal, stored)
+        self.assertEqual([nr for nr, _ in stored], ["KRX000005", "KRX000006", "KRX000007", "KRX000008"])
+        self.assertEqual(broken_invariants(co), {})
+
     def test_printer_offline_answered_no_stores_nothing(self):
         co = self.co
         standin = self.start_standin()
