@@ -4,6 +4,7 @@ receipt and its goods-issue note, the printer's journal, and a printer
 that fails in the middle of a receipt."""
 
 import os
+import signal
 import sys
 import time
 import unittest
@@ -34,8 +35,9 @@ def open_receipt(s):
     s.wait_for("[F4] OK")
 
 
-def issue_receipt(s, first=True):
-    s.key("f4")
+def issue_receipt(s, first=True, press=True):
+    if press:
+        s.key("f4")
     if first:
         for kind in ("paragon fiskalny", "WZ"):
             s.wait_for(kind)
@@ -199,6 +201,32 @@ class SaleReceipt(unittest.TestCase):
                   co.query("SELECT Nr,Brutto FROM Paragon WHERE Nr>4 ORDER BY Nr")]
         self.assertEqual(journal, stored)
         self.assertEqual([nr for nr, _ in stored], ["KRX000005", "KRX000006", "KRX000007", "KRX000008"])
+        self.assertEqual(broken_invariants(co), {})
+
+    def test_printer_offline_twice_then_online(self):
+        co = self.co
+        standin = self.start_standin(rules="# none until the receipt")
+        with co.start() as s:
+            open_receipt(s)
+            add_goods(s, "A", "1")
+            s.wait_for("Ilość pozycji: 1")
+            # Switched off only now: the start-up probe has passed.
+            with open(os.path.join(standin.dir, "rules"), "w") as rules:
+                rules.write("kind=3 text^=/ISONLINE times=2 -> offline\n")
+            standin.proc.send_signal(signal.SIGHUP)
+            deadline = time.monotonic() + 5
+            while len([e for e in standin.events() if e["ev"] == "rules"]) < 2:
+                self.assertLess(time.monotonic(), deadline, "the rules were not re-read")
+                time.sleep(0.05)
+            s.key("f4")
+            for _ in range(2):
+                s.wait_for("Drukarka fiskalna niepodłączona.")
+                s.keys("btab", "enter")  # "Tak"
+                s.settle()
+            issue_receipt(s, first=True, press=False)
+            s.wait_gone("[F4] OK")
+            s.settle()
+        self.assertEqual([e["number"] for e in standin.events() if e["ev"] == "receipt"], ["KRX000001"])
         self.assertEqual(broken_invariants(co), {})
 
     def test_printer_offline_answered_no_stores_nothing(self):
