@@ -24,6 +24,7 @@
 #include "mgbase/krxmg_startup.h"
 #include "mgbase/options_dialogs.h"
 #include "mgbase/tconf.h"
+#include "sales/faktura.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/desktop.h"
@@ -198,6 +199,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30008: ShowPZRegister(); break;
     case 30009: ConfigurePrinters(); break;
     case 30010: PrintCurrentStock(); break;
+    case 30011: IssueSalesDocument(SaleKind::kInvoice); break;
     case 30013: ShowPaymentMethods(); break;
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
@@ -213,6 +215,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30040: EditPrintOptions(); break;
     case 30041: PrintCountSheet(); break;
     case 30042: EnterCountedStock(); break;
+    case 30051: IssueSalesDocument(SaleKind::kReceipt); break;
     case 30054: ShowPriceList(); break;
     case 30055: OpenCashDrawer(); break;
     case 30056: EditProgramOptions(); break;
