@@ -25,6 +25,7 @@
 #include "mgbase/options_dialogs.h"
 #include "mgbase/tconf.h"
 #include "sales/faktura.h"
+#include "sales/issue.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/desktop.h"
@@ -98,6 +99,10 @@ bool EnterWarehouse() {
 // The cash vouchers that documents of the subjects below cash offer once
 // they are stored: those subjects declare the call, the program makes it.
 void InstallCashVouchers() {
+  SetSaleCashReceipt([](long number, long invoice_id, long customer_id, double gross) {
+    TKP voucher(1);
+    voucher.RunForInvoice(number, invoice_id, customer_id, gross);
+  });
   SetPurchaseCashPayment([](std::string_view invoice, long header_id, long supplier_id, double gross) {
     TKW voucher(1);
     voucher.RunForPurchase(invoice, header_id, supplier_id, gross);

@@ -5,18 +5,15 @@ that fails in the middle of a receipt."""
 
 import os
 import signal
-import sys
 import time
 import unittest
 
 import krxmg
-import screen
 from sale_screens import add_goods, add_service, broken_invariants, enter_quantity, open_picker
 
 # The stand-in and the fiscal setting of the test HOME, shared with the
 # fiscal menu's tests.
-sys.path.insert(0, screen.source_path("tests/programs/krx-mg"))
-from test_fiscal_krxmg import StandIn, fiscal_setting  # noqa: E402
+from fiscalstandin import StandIn, fiscal_setting
 
 # Wiertarka: batch A (3 free at 10.00), margin 25 %: 12.50 net, 15.38 gross.
 FIXTURE = r"""
