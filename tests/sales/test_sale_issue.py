@@ -131,6 +131,31 @@ class SaleIssue(unittest.TestCase):
         self.assertEqual(co.query("SELECT COUNT(*) FROM WZH"), [["0"]])
         self.assertEqual(broken_invariants(co), {})
 
+    def test_an_invoice_paid_in_cash_offers_its_cash_receipt(self):
+        """Once the invoice is stored, its cash receipt comes filled in;
+        given up, it stores nothing and the invoice stays unpaid."""
+        co = self.co
+        co.sql("INSERT INTO Zaplata (ID,Nazwa,Kasa,Czas) VALUES (2,'gotowka','T',0);"
+               "INSERT INTO Fakt (Nr,Filia_ID) VALUES (41,1);")
+        with co.start() as s:
+            open_invoice(s)
+            s.keys("tab", "tab", "down", "enter")  # the first method by name
+            s.wait_for("gotowka")
+            s.keys("tab", "down", "enter")
+            s.wait_for("Odbiorca:  Klient")
+            add_service(s, "2", "30")
+            s.wait_for("Brutto: 64.80")
+            s.key("f5")
+            s.wait_for(" KP ")
+            for shown in ("Klient", "64.80", "Wpłata za Fa VAT 42/M1/IDX2026"):
+                self.assertIn(shown, s.screen_text(), s.dump())
+            s.key("esc")
+            s.wait_gone(" KP ")
+        self.assertEqual(co.query("SELECT Nr,Zaplata_ID,Brutto,BruttoZ FROM Fakt WHERE Nr>41"),
+                         [["42", "2", "64.80", "0.00"]])
+        self.assertEqual(co.query("SELECT COUNT(*) FROM KP"), [["0"]])
+        self.assertEqual(broken_invariants(co), {})
+
     def test_goods_no_longer_reserved_store_nothing(self):
         """A reservation that vanished under the document (an operator's
         repair) is found before the first write: nothing is stored."""
