@@ -93,6 +93,18 @@ double Now() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
+double BareFetch(MYSQL* conn, const std::string& query, std::uint64_t rows) {
+  const double start = Now();
+  if (mysql_query(conn, query.c_str()) != 0) throw std::runtime_error(mysql_error(conn));
+  MYSQL_RES* res = mysql_store_result(conn);
+  if (res == nullptr) throw std::runtime_error(mysql_error(conn));
+  std::uint64_t count = 0;
+  while (mysql_fetch_row(res) != nullptr) ++count;
+  mysql_free_result(res);
+  if (count != rows) throw std::runtime_error("bare fetch: rows missing");
+  return Now() - start;
+}
+
 bool Figure(const std::string& name, double value, double target) {
   bool ok = value <= target;
   std::printf("%-28s %10.4f %10.4f %s\n", name.c_str(), value, target, ok ? "ok" : "MISSED");

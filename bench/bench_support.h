@@ -1,5 +1,6 @@
 // What the benchmarks share: the server's statement counter read from the
-// outside, running a whole program, and the figure lines they print.
+// outside, running a whole program, a bare fetch to measure against, and
+// the figure lines they print.
 //
 // A figure line is "name value target ok" or "name value target MISSED";
 // a benchmark exits non-zero when any figure missed its target, so that
@@ -45,6 +46,12 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& stdin_pa
 
 // Seconds on the monotonic clock.
 double Now();
+
+// Seconds a bare client-library fetch of `query` takes on `conn` (sent,
+// stored, every row read): the floor a program's own fetch of the same
+// rows is measured against. Throws when it fails or brings other than
+// `rows` rows.
+double BareFetch(MYSQL* conn, const std::string& query, std::uint64_t rows);
 
 // Prints one figure line; true when `value` is at most `target`.
 bool Figure(const std::string& name, double value, double target);

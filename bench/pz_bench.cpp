@@ -35,18 +35,6 @@ void PzBenchCompany::Sql(const std::string& statement) {
   if (!ProgramConnection().Execute(sql, {"bench", __LINE__})) throw std::runtime_error("failed: " + statement);
 }
 
-double BareFetch(MYSQL* conn, const std::string& query, std::uint64_t rows) {
-  const double start = Now();
-  if (mysql_query(conn, query.c_str()) != 0) throw std::runtime_error(mysql_error(conn));
-  MYSQL_RES* res = mysql_store_result(conn);
-  if (res == nullptr) throw std::runtime_error(mysql_error(conn));
-  std::uint64_t count = 0;
-  while (mysql_fetch_row(res) != nullptr) ++count;
-  mysql_free_result(res);
-  if (count != rows) throw std::runtime_error("bare fetch: rows missing");
-  return Now() - start;
-}
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];

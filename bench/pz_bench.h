@@ -1,8 +1,7 @@
 // What the goods-received benchmarks share: a company database with one
-// warehouse, the run state pointing at it, and the timing helpers.
+// warehouse, the run state pointing at it, and the median of timings (the
+// bare fetch they are measured against is in bench_support.h).
 #pragma once
-
-#include <mysql.h>
 
 #include <memory>
 #include <string>
@@ -28,10 +27,6 @@ class PzBenchCompany {
   testsupport::TestDatabase db_;
   std::unique_ptr<TConf> conf_;
 };
-
-// Seconds a bare client-library fetch of `query` takes (all rows read);
-// throws when it fails or brings other than `rows` rows.
-double BareFetch(MYSQL* conn, const std::string& query, std::uint64_t rows);
 
 double Median(std::vector<double> values);
 

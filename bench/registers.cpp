@@ -57,18 +57,6 @@ class Register : public TStdDial2 {
   }
 };
 
-double BareFetch(MYSQL* conn, const std::string& query) {
-  const double start = Now();
-  if (mysql_query(conn, query.c_str()) != 0) throw std::runtime_error(mysql_error(conn));
-  MYSQL_RES* res = mysql_store_result(conn);
-  if (res == nullptr) throw std::runtime_error(mysql_error(conn));
-  std::uint64_t rows = 0;
-  while (mysql_fetch_row(res) != nullptr) ++rows;
-  mysql_free_result(res);
-  if (rows != kRows) throw std::runtime_error("bare fetch: rows missing");
-  return Now() - start;
-}
-
 int Run() {
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
@@ -87,7 +75,7 @@ int Run() {
 
   auto* dialog = new Register;
   dialog->Reload();  // warm-up: the server's cache and the first collection
-  BareFetch(bare, query);
+  bench::BareFetch(bare, query, kRows);
   ResetStatementCount();
   dialog->Reload();
   const std::uint64_t statements = StatementCount();
@@ -97,7 +85,7 @@ int Run() {
         dialog->Reload();
         return Now() - start;
       },
-      [&] { return BareFetch(bare, query); }, kSamples);
+      [&] { return bench::BareFetch(bare, query, kRows); }, kSamples);
   if (dialog->RowCount() != kRows) throw std::runtime_error("reload: rows missing");
 
   // The last row by name ("Odbiorca 19999 ..."), found key by key: every

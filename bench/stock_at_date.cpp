@@ -57,19 +57,12 @@ void Fill(SqlConnection& db) {
   }
 }
 
-// The three data statements as the grouped report sends them.
-double BareFetch(MYSQL* conn, const std::vector<std::string>& queries) {
-  const double start = Now();
-  for (const std::string& query : queries) {
-    if (mysql_query(conn, query.c_str()) != 0) throw std::runtime_error(mysql_error(conn));
-    MYSQL_RES* res = mysql_store_result(conn);
-    if (res == nullptr) throw std::runtime_error(mysql_error(conn));
-    std::uint64_t rows = 0;
-    while (mysql_fetch_row(res) != nullptr) ++rows;
-    mysql_free_result(res);
-    if (rows != kCards) throw std::runtime_error("bare fetch: rows missing");
-  }
-  return Now() - start;
+// The three data statements as the grouped report sends them, each a row
+// per card.
+double FetchDataStatements(MYSQL* conn, const std::vector<std::string>& queries) {
+  double took = 0;
+  for (const std::string& query : queries) took += bench::BareFetch(conn, query, kCards);
+  return took;
 }
 
 int Run() {
@@ -107,11 +100,11 @@ int Run() {
     return took;
   };
   build();  // warm-up: the server's caches
-  BareFetch(bare, queries);
+  FetchDataStatements(bare, queries);
   std::vector<double> reports, fetches;
   std::uint64_t statements = 0;
   for (int i = 0; i < kRuns; ++i) {
-    fetches.push_back(BareFetch(bare, queries));
+    fetches.push_back(FetchDataStatements(bare, queries));
     ResetStatementCount();
     reports.push_back(build());
     statements = std::max(statements, StatementCount());

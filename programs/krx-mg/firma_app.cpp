@@ -24,6 +24,8 @@
 #include "mgbase/krxmg_startup.h"
 #include "mgbase/options_dialogs.h"
 #include "mgbase/tconf.h"
+#include "sales/faktura.h"
+#include "sales/issue.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/desktop.h"
@@ -97,6 +99,10 @@ bool EnterWarehouse() {
 // The cash vouchers that documents of the subjects below cash offer once
 // they are stored: those subjects declare the call, the program makes it.
 void InstallCashVouchers() {
+  SetSaleCashReceipt([](long number, long invoice_id, long customer_id, double gross) {
+    TKP voucher(1);
+    voucher.RunForInvoice(number, invoice_id, customer_id, gross);
+  });
   SetPurchaseCashPayment([](std::string_view invoice, long header_id, long supplier_id, double gross) {
     TKW voucher(1);
     voucher.RunForPurchase(invoice, header_id, supplier_id, gross);
@@ -198,6 +204,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30008: ShowPZRegister(); break;
     case 30009: ConfigurePrinters(); break;
     case 30010: PrintCurrentStock(); break;
+    case 30011: IssueSalesDocument(SaleKind::kInvoice); break;
     case 30013: ShowPaymentMethods(); break;
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
@@ -213,6 +220,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30040: EditPrintOptions(); break;
     case 30041: PrintCountSheet(); break;
     case 30042: EnterCountedStock(); break;
+    case 30051: IssueSalesDocument(SaleKind::kReceipt); break;
     case 30054: ShowPriceList(); break;
     case 30055: OpenCashDrawer(); break;
     case 30056: EditProgramOptions(); break;

@@ -1,22 +1,29 @@
 """Checks of the stock and cash tables that every end-to-end scenario of
-the warehouse, cash and sales subjects runs afterwards, and the fault tools
-those scenarios use.
+the warehouse, cash and sales subjects runs afterwards, the fault tools
+those scenarios use, and the documents the stock and sales reports are
+checked on.
 
     import stock_checks
     stock_checks.check_all(self, co)            # S1-S6 on krxmg.Company co
     stock_checks.add_fault(co, "PZ", "Ilosc")   # refuses a row with 13.13
+    stock_checks.add_stock_fixture(co)          # BO, PZ, sale and MM- of G1, G2
 
 Each check takes the unittest.TestCase (for its asserts) and the company
 (krxmg.Company or anything with query()/name). Subjects add their own
 checks here as their tables come.
 """
 
+import os
 import subprocess
 import time
 
 import krxtest
 
 MARKER = "13.13"
+
+# The documents of add_stock_fixture(). The C++ report tests read the same
+# file (tests/warehouse/stock_reports_fixture.h), one statement at a time.
+STOCK_FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stock_fixture.sql")
 
 LOCK_ALL = ("LOCK TABLES Magazyn WRITE, PZH WRITE, PZ WRITE, WZH WRITE, WZ WRITE, PZK WRITE, "
             "KP WRITE, KW WRITE, Fakt WRITE")
@@ -98,6 +105,16 @@ def add_fault(co, table, column, event="INSERT"):
     co.sql("DELIMITER //\nCREATE TRIGGER fault_%s_%s BEFORE %s ON %s FOR EACH ROW IF NEW.%s=%s THEN "
            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='injected fault'; END IF//\nDELIMITER ;\n"
            % (table.lower(), event.lower(), event, table, column, MARKER))
+
+
+def add_stock_fixture(co):
+    """The reports' documents in the company's first warehouse (see
+    stock_fixture.sql): G1 with a BO of 10 x 5.00, a PZ on 2026-01-10 of
+    G1 5 x 6.00 and G2 100 x 0.10, a sale of 8 G1 from the BO batch on
+    01-15 and an MM- of 2 G1 from the PZ batch on 01-20. The company needs
+    a warehouse; Magazyn.Stan is set to what the documents leave."""
+    with open(STOCK_FIXTURE) as f:
+        co.sql(f.read())
 
 
 def wait_lock_held(co, timeout=10):

@@ -41,11 +41,12 @@ class StockReportTest : public WarehouseServerTest {
     FillFrameChars(e, false);
   }
 
-  // tests/warehouse/stock_fixture.sql, statement by statement on one
+  // The reports' documents, from the file the screen tests load through
+  // stock_checks.add_stock_fixture(), statement by statement on one
   // connection (its @ variables carry over).
   void Seed() {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "stock_fixture.sql");
-    ASSERT_TRUE(in) << "stock_fixture.sql";
+    std::ifstream in(KRX_SOURCE_DIR "/tests/support/stock_fixture.sql");
+    ASSERT_TRUE(in) << "tests/support/stock_fixture.sql";
     std::string text, line;
     while (std::getline(in, line))
       if (!line.empty() && line[0] != '#') text += line + "\n";

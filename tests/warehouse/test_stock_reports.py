@@ -10,9 +10,9 @@ import unittest
 
 import krxmg
 import screen
+import stock_checks
 
 CAPTURE_PRINT = screen.source_path("tests/tesselkit/capture-print")
-FIXTURE = screen.source_path("tests/warehouse/stock_fixture.sql")
 RS = "\036"
 PROFILE = "[SYSTEM]\nprogram=%s\n[CONTROL]\nlinefeed=13,10\n" % CAPTURE_PRINT
 CONFIG = "[1]\nsystemname=kolejka\nusername=Biuro\nlpp=200\nprofilename=Capture\n"
@@ -23,8 +23,7 @@ class StockReports(unittest.TestCase):
     def setUp(self):
         self.co = krxmg.Company()
         self.addCleanup(self.co.close)
-        with open(FIXTURE) as f:
-            self.co.sql(f.read())
+        stock_checks.add_stock_fixture(self.co)
         self._tmp = tempfile.TemporaryDirectory()
         self.addCleanup(self._tmp.cleanup)
         self.work = os.path.join(self._tmp.name, "work")

@@ -1,7 +1,9 @@
-# The stock reports' fixture in the first warehouse: a BO of G1, 10 x 5.00;
-# a PZ on 2026-01-10 with G1 5 x 6.00 and G2 100 x 0.10; a sale of 8 G1 from
-# the BO batch on 01-15; an MM- of 2 G1 from the PZ batch on 01-20. The sale
-# and the MM- share the number 1, as do the PZ and the issues.
+# The stock and sales reports' fixture in the first warehouse: a BO of G1,
+# 10 x 5.00; a PZ on 2026-01-10 with G1 5 x 6.00 and G2 100 x 0.10; a sale of
+# 8 G1 from the BO batch on 01-15; an MM- of 2 G1 from the PZ batch on 01-20.
+# The sale and the MM- share the number 1, as do the PZ and the issues.
+# Loaded whole by stock_checks.add_stock_fixture() and statement by statement
+# (one per ";" at a line's end, "#" lines skipped) by the C++ report tests.
 SET @w=(SELECT MIN(ID) FROM Filia);
 INSERT INTO Kategoria (Nazwa) VALUES ('Napoje');
 SET @k=LAST_INSERT_ID();

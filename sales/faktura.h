@@ -1,0 +1,89 @@
+// The sales document of krx-mg: the VAT invoice and the retail receipt.
+// One dialog edits both; goods put on it stay reserved in the database
+// until the issue consumes them or a way out gives them back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/registers/pick_lists.h"
+#include "app/toolkit/sinput_line.h"
+#include "sales/issue.h"
+#include "sales/sale_lines.h"
+#include "tesselkit/cluster.h"
+#include "tesselkit/listbox.h"
+#include "tesselkit/statictext.h"
+#include "tesselkit/window.h"
+
+namespace krx {
+
+// The menu's opener of both documents (commands 30011 and 30051).
+void IssueSalesDocument(SaleKind kind);
+
+class TFaktDial;
+
+// The document's lines with the customer's discount applied while on.
+class TFaListBox : public TListBox {
+ public:
+  TFaListBox(TRectangle rect, TScrollBar* bar, const std::vector<SaleLine>* lines);
+  void SetDiscount(bool on, double percent);
+  const char* ItemText(int index, int width) override;
+
+ private:
+  const std::vector<SaleLine>* lines_;
+  bool discount_on_ = false;
+  double discount_percent_ = 0;
+  std::string text_;
+};
+
+class TFaktDial : public TDialog {
+ public:
+  TFaktDial(TRectangle rect, const char* title, SaleKind kind, int station);
+
+  SaleKind kind() const { return kind_; }
+  const std::vector<SaleLine>& lines() const { return lines_; }
+
+  void AddGoods();
+  void AddService();
+  void ChangeLinePrice();
+  void DeleteLine();
+  void EnterSingleLine();
+  void UpdateTotals();
+  // Stores the confirmed document (and registers a receipt); the new row
+  // id, or 0 when nothing was issued or the receipt was not registered.
+  long IssueDocument();
+  // Gives back every goods line's reservation (a cancel, or an issue that
+  // stored nothing).
+  void ReleaseReservations();
+  void WarnMinimumStock();
+
+  void HandleEvent(TEventRecord* event) override;
+
+ private:
+  void LoadCustomers();
+  void LoadCustomerDiscount();
+  void ShowUnpaidInvoices();
+  void ShowLines();
+
+  SaleKind kind_;
+  int station_;
+  bool discount_on_ = false;
+  double discount_percent_ = 0;
+  std::vector<SaleLine> lines_;
+  SingleLineRecord single_;
+  TStaticText* count_text_ = nullptr;
+  TStaticText* net_text_ = nullptr;
+  TStaticText* gross_text_ = nullptr;
+  TInputLine* issue_date_ = nullptr;
+  TInputLine* sale_date_ = nullptr;
+  TSInputLine* payment_ = nullptr;
+  TAddHistory* payments_ = nullptr;
+  TSInputLine* customer_ = nullptr;
+  TAdd2History* customers_ = nullptr;
+  TCheckBoxes* rabat_ = nullptr;
+  TFaListBox* list_ = nullptr;
+  TSInputLine* remarks_ = nullptr;
+  TSInputLine* receiver_ = nullptr;
+};
+
+}  // namespace krx

@@ -1,0 +1,361 @@
+#include "sales/issue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "app/db/sql.h"
+#include "app/db/txn.h"
+#include "app/toolkit/first_number.h"
+#include "mgbase/fiscal_menu.h"
+#include "sales/reservation.h"
+#include "sales/sale_views.h"
+#include "tesselkit/event.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/numtext.h"
+#include "warehouse/stock.h"
+
+namespace krx {
+
+namespace {
+
+constexpr const char* kUnit = kSalesUnit;
+
+SaleCashReceipt& CashReceipt() {
+  static SaleCashReceipt call;
+  return call;
+}
+
+std::vector<CashReceiptCall>& CashReceiptRecord() {
+  static std::vector<CashReceiptCall> record;
+  return record;
+}
+
+bool IsFiscalLetter(std::string_view letter) { return letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'G'; }
+
+// The receipt's VAT letters, all in one statement before the lock.
+bool ReadVatLetters(std::vector<SaleLine>& lines) {
+  SqlConnection& db = ProgramConnection();
+  auto res = db.Query("SELECT ID,Kod FROM StVAT", {kUnit, __LINE__});
+  if (!res) return false;
+  std::map<long, std::string> letters;
+  while (res->Next()) letters[TextToLong(res->CStr(0))] = res->Text(1);
+  for (SaleLine& line : lines) {
+    const auto found = letters.find(line.vat_id);
+    if (found == letters.end() || !IsFiscalLetter(found->second)) {
+      ReportSqlError("StVAT.Kod", {kUnit, __LINE__});
+      return false;
+    }
+    line.vat_letter = found->second;
+  }
+  return true;
+}
+
+// The quantities this sale takes of each card and each batch.
+struct Takes {
+  std::map<long, long long> cards;    // goods id -> hundredths
+  std::map<long, long long> batches;  // batch id -> hundredths
+};
+
+Takes TakesOf(const std::vector<SaleLine>& lines) {
+  Takes t;
+  for (const SaleLine& line : lines) {
+    if (line.service) continue;
+    t.cards[line.id] += Cents(line.quantity);
+    for (const Allocation& a : line.allocations) t.batches[a.batch_id] += Cents(a.quantity);
+  }
+  return t;
+}
+
+// Inside the lock, before the first write: every card still this
+// station's with its reservation, every batch with its reservation and its
+// stock. False (nothing written) otherwise or on a failed statement.
+bool StillReserved(TransactionGuard& guard, const Takes& takes, int station) {
+  SqlConnection& db = ProgramConnection();
+  for (const auto& [goods_id, quantity] : takes.cards) {
+    SqlStatement sql(db);
+    sql.Raw("SELECT RezerwaTMP,LockPID FROM Magazyn WHERE ID=").Int(goods_id);
+    auto res = guard.Query(sql, {kUnit, __LINE__});
+    if (!res || !res->Next()) return false;
+    if (TextToLong(res->CStr(1)) != station || Cents(TextToDouble(res->CStr(0))) < quantity) return false;
+  }
+  for (const auto& [batch_id, quantity] : takes.batches) {
+    SqlStatement sql(db);
+    sql.Raw("SELECT Ilosc-WzIlosc,RezerwaTMP FROM PZ WHERE ID=").Int(batch_id);
+    auto res = guard.Query(sql, {kUnit, __LINE__});
+    if (!res || !res->Next()) return false;
+    if (Cents(TextToDouble(res->CStr(0))) < quantity || Cents(TextToDouble(res->CStr(1))) < quantity) return false;
+  }
+  return true;
+}
+
+// max(Nr)+1 of the document's own series; the first of a warehouse is asked.
+std::optional<long> NextDocumentNumber(TransactionGuard& guard, SaleKind kind, long warehouse) {
+  SqlStatement sql(ProgramConnection());
+  sql.Raw(kind == SaleKind::kReceipt ? "SELECT max(Nr) FROM Paragon WHERE Filia_ID=" : "SELECT max(Nr) FROM Fakt WHERE Filia_ID=")
+      .Int(warehouse);
+  auto res = guard.Query(sql, {kUnit, __LINE__});
+  if (!res || !res->Next()) return std::nullopt;
+  const long number = NumberAfter(res->Text(0));
+  if (number != 1) return number;
+  return AskFirstNumber(kind == SaleKind::kReceipt ? "paragon fiskalny" : "Faktura VAT");
+}
+
+// The goods part: stock, goods-issue header, one WZ per batch, batches.
+// The header's id, or nothing on a failed statement.
+std::optional<long> StoreGoods(TransactionGuard& guard, const SaleHeader& header, const std::vector<SaleLine>& lines,
+                               long number, long warehouse) {
+  SqlConnection& db = ProgramConnection();
+  for (const SaleLine& line : lines) {
+    if (line.service) continue;
+    SqlStatement sql(db);
+    sql.Raw("UPDATE Magazyn SET Stan=Stan-")
+        .Fixed(line.quantity, 2)
+        .Raw(",RezerwaTMP=RezerwaTMP-")
+        .Fixed(line.quantity, 2)
+        .Raw(",LockPID=0 WHERE ID=")
+        .Int(line.id);
+    if (!guard.Execute(sql, {kUnit, __LINE__})) return std::nullopt;
+  }
+  const std::optional<long> next = ReadNextNumber(guard, NumberSeries::kGoodsIssued, warehouse, {kUnit, __LINE__});
+  if (!next) return std::nullopt;
+  const long wz_number = *next == 1 ? AskFirstNumber("WZ") : *next;
+  const bool receipt = header.kind == SaleKind::kReceipt;
+  SqlStatement head(db);
+  head.Raw("INSERT INTO WZH SET Nr=\"")
+      .Int(wz_number)
+      .Raw("\",Data=")
+      .Quoted(header.sale_date)
+      .Raw(",NrFakt=\"")
+      .Int(number)
+      .Raw("\",Odb_ID=")
+      .Int(receipt ? 0 : header.customer_id)
+      .Raw(",Filia_ID=")
+      .Int(warehouse)
+      .Raw(receipt ? ",SP=0,Paragon=\"T\"" : ",SP=0");
+  if (!guard.Execute(head, {kUnit, __LINE__})) return std::nullopt;
+  const std::optional<long long> head_id = guard.LastInsertId({kUnit, __LINE__});
+  if (!head_id) return std::nullopt;
+  for (const SaleLine& line : lines) {
+    if (line.service) continue;
+    for (const Allocation& a : MergedAllocations(line.allocations)) {
+      SqlStatement wz(db);
+      wz.Raw("INSERT INTO WZ SET Nr=\"")
+          .Int(wz_number)
+          .Raw("\",Magazyn_ID=")
+          .Int(line.id)
+          .Raw(",Cena=")
+          .Fixed(StoredUnitNet(header.kind, line), 2)
+          .Raw(",CenaPZ=")
+          .Fixed(a.purchase_price, 2)
+          .Raw(",Ilosc=")
+          .Fixed(a.quantity, 2)
+          .Raw(",StVAT_ID=")
+          .Int(line.vat_id)
+          .Raw(",PZ_ID=")
+          .Int(a.batch_id)
+          .Raw(",SP=0,Filia_ID=")
+          .Int(warehouse);
+      SqlStatement pz(db);
+      pz.Raw("UPDATE PZ SET WzIlosc=WzIlosc+")
+          .Fixed(a.quantity, 2)
+          .Raw(",RezerwaTMP=RezerwaTMP-")
+          .Fixed(a.quantity, 2)
+          .Raw(" WHERE ID=")
+          .Int(a.batch_id);
+      if (!guard.Execute(wz, {kUnit, __LINE__}) || !guard.Execute(pz, {kUnit, __LINE__})) return std::nullopt;
+    }
+  }
+  return static_cast<long>(*head_id);
+}
+
+bool StoreServices(TransactionGuard& guard, const SaleHeader& header, const std::vector<SaleLine>& lines,
+                   long number, long warehouse) {
+  const bool receipt = header.kind == SaleKind::kReceipt;
+  for (const SaleLine& line : lines) {
+    if (!line.service) continue;
+    SqlStatement sql(ProgramConnection());
+    sql.Raw("INSERT INTO US SET Uslugi_ID=")
+        .Int(line.id)
+        .Raw(",Cena=")
+        .Fixed(StoredUnitNet(header.kind, line), 2)
+        .Raw(",Ilosc=")
+        .Fixed(line.quantity, 2)
+        .Raw(",StVAT_ID=")
+        .Int(line.vat_id)
+        .Raw(",Fakt_Nr=")
+        .Int(receipt ? 0 : number)
+        .Raw(",Filia_ID=")
+        .Int(warehouse)
+        .Raw(",Paragon_Nr=")
+        .Int(receipt ? number : 0);
+    if (!guard.Execute(sql, {kUnit, __LINE__})) return false;
+  }
+  return true;
+}
+
+SqlStatement DocumentInsert(const SaleHeader& header, long number, long head_id, long warehouse, double gross,
+                            bool services) {
+  SqlStatement sql(ProgramConnection());
+  const char* flag = services ? "T" : "N";
+  if (header.kind == SaleKind::kReceipt) {
+    sql.Raw("INSERT INTO Paragon SET Nr=")
+        .Int(number)
+        .Raw(",WZH_ID=")
+        .Int(head_id)
+        .Raw(",Data=")
+        .Quoted(header.sale_date)
+        .Raw(",Filia_ID=")
+        .Int(warehouse)
+        .Raw(",Brutto=")
+        .Fixed(gross, 2)
+        .Raw(",Uslugi=")
+        .Quoted(flag);
+    return sql;
+  }
+  SingleLineRecord single = header.single;
+  if (single.name.empty()) single = {};
+  sql.Raw("INSERT INTO Fakt SET Nr=")
+      .Int(number)
+      .Raw(",WZH_ID=")
+      .Int(head_id)
+      .Raw(",Odb_ID=")
+      .Int(header.customer_id)
+      .Raw(",Data_sp=")
+      .Quoted(header.sale_date)
+      .Raw(",Data_wyst=")
+      .Quoted(header.issue_date)
+      .Raw(",Zaplata_ID=")
+      .Int(header.payment_id)
+      .Raw(",Info=")
+      .Quoted(header.remarks)
+      .Raw(",Filia_ID=")
+      .Int(warehouse)
+      .Raw(",WZInfo=")
+      .Quoted(single.name)
+      .Raw(",WZSWW=")
+      .Quoted(single.pkwiu)
+      .Raw(",WZIlosc=")
+      .Fixed(TextToDouble(single.quantity.c_str()), 2)
+      .Raw(",WZJM=")
+      .Quoted(single.unit)
+      .Raw(",Uslugi=")
+      .Quoted(flag)
+      .Raw(",Brutto=")
+      .Fixed(gross, 2)
+      .Raw(",BruttoZ=0.00,Odebral=")
+      .Quoted(header.receiver);
+  return sql;
+}
+
+}  // namespace
+
+double StoredUnitGross(SaleKind kind, const SaleLine& line) {
+  if (kind == SaleKind::kReceipt) return ReceiptUnitGross(line.net, line.vat_percent);
+  return InvoiceLineMoney(line.net, 1, line.vat_percent).unit_gross;
+}
+
+double StoredUnitNet(SaleKind kind, const SaleLine& line) {
+  if (kind == SaleKind::kReceipt) return Round2(StoredUnitGross(kind, line) / (1 + line.vat_percent / 100));
+  return Round2(line.net);
+}
+
+StoredSale StoreSale(const SaleHeader& header, std::vector<SaleLine>& lines, int station) {
+  const bool receipt = header.kind == SaleKind::kReceipt;
+  if (header.discount_on) {
+    for (SaleLine& line : lines) {
+      line.net = DiscountedNet(line.net, true, header.discount_percent);
+      line.gross = Round2((1 + line.vat_percent / 100) * line.net);
+    }
+  }
+  if (receipt && !ReadVatLetters(lines)) return {};
+  const bool goods = std::any_of(lines.begin(), lines.end(), [](const SaleLine& l) { return !l.service; });
+  const bool services = std::any_of(lines.begin(), lines.end(), [](const SaleLine& l) { return l.service; });
+  double gross = 0;
+  for (const SaleLine& line : lines) gross += StoredUnitGross(header.kind, line) * line.quantity;
+
+  const long warehouse = ActiveWarehouse();
+  SqlConnection& db = ProgramConnection();
+  TransactionGuard guard(db,
+                         {{"Magazyn", LockMode::kWrite},
+                          {"WZH", LockMode::kWrite},
+                          {"WZ", LockMode::kWrite},
+                          {receipt ? "Paragon" : "Fakt", LockMode::kWrite},
+                          {"PZ", LockMode::kWrite},
+                          {"US", LockMode::kWrite},
+                          {"Uslugi", LockMode::kRead}},
+                         {kUnit, __LINE__});
+  if (!guard.ok() || !StillReserved(guard, TakesOf(lines), station)) return {};
+  const std::optional<long> number = NextDocumentNumber(guard, header.kind, warehouse);
+  if (!number) return {};
+  long head_id = 0;
+  if (goods) {
+    const std::optional<long> stored = StoreGoods(guard, header, lines, *number, warehouse);
+    if (!stored) return {};
+    head_id = *stored;
+  }
+  if (!StoreServices(guard, header, lines, *number, warehouse)) return {};
+  if (!guard.Execute(DocumentInsert(header, *number, head_id, warehouse, gross, services), {kUnit, __LINE__})) return {};
+  const std::optional<long long> id = guard.LastInsertId({kUnit, __LINE__});
+  if (!id || !guard.Commit({kUnit, __LINE__})) return {};
+  return {static_cast<long>(*id), *number, Round2(gross)};
+}
+
+bool RegisterReceipt(const std::vector<SaleLine>& lines, long number, double gross) {
+  TFiskalnaDrukarka* printer = gFiscalPrinter;
+  if (printer == nullptr) return false;
+  while (!printer->Connect()) {
+    if (MessageBox(D("^cProblem z drukarką fiskalną.^n^cPonowić próbę wystawienia paragonu ?"_cp852).c_str(),
+                   mf::kConfirmation | mf::kYesButton | mf::kNoButton) != cm::kYes) {
+      return false;
+    }
+  }
+  auto fail = [&](const char* text) {
+    printer->EndReceipt(false, "", 0.0);
+    printer->Disconnect();
+    MessageBox(D(text).c_str(), mf::kInformation | mf::kOKButton);
+    return false;
+  };
+  if (!printer->BeginReceipt()) return fail("^cProblem z drukarką fiskalną.^n^cNie można rozpocząć transakcji !!"_cp852);
+  constexpr const char* kNotRegistered =
+      "^cWystąpił błąd transakcji^n^cz drukarką fiskalną.^n^cParagon nie został zarejestrowany !!"_cp852;
+  std::uint16_t row = 0;
+  for (const SaleLine& line : lines) {
+    std::vector<char> name(line.name.begin(), line.name.end());
+    name.push_back('\0');
+    RecodeForPrinter(name.data());
+    const double unit = StoredUnitGross(SaleKind::kReceipt, line);
+    if (!printer->ReceiptLine(++row, name.data(), line.quantity, line.vat_letter.c_str(), unit, unit * line.quantity)) {
+      return fail(kNotRegistered);
+    }
+  }
+  char system_number[32];
+  std::snprintf(system_number, sizeof system_number, "KRX%06ld", number);
+  if (!printer->EndReceipt(true, system_number, gross)) return fail(kNotRegistered);
+  printer->OpenDrawerNow();
+  printer->Disconnect();
+  return true;
+}
+
+SaleCashReceipt SetSaleCashReceipt(SaleCashReceipt call) { return std::exchange(CashReceipt(), std::move(call)); }
+
+void PayInCash(long payment_id, long number, long invoice_id, long customer_id, double gross) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement sql(db);
+  sql.Raw("SELECT Kasa FROM Zaplata WHERE ID=").Int(payment_id);
+  auto res = db.Query(sql, {kUnit, __LINE__});
+  if (!res || !res->Next() || res->Text(0).substr(0, 1) != "T") return;
+  if (CashReceipt()) {
+    CashReceipt()(number, invoice_id, customer_id, gross);
+    return;
+  }
+  CashReceiptRecord().push_back({number, invoice_id, customer_id, gross, db.HoldsTableLock()});
+}
+
+const std::vector<CashReceiptCall>& RecordedCashReceipts() { return CashReceiptRecord(); }
+
+}  // namespace krx

@@ -1,0 +1,223 @@
+#include "sales/reservation.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/db/sql.h"
+#include "app/db/txn.h"
+#include "mgbase/tconf.h"
+#include "tesselkit/numtext.h"
+
+namespace krx {
+
+namespace {
+
+constexpr const char* kUnit = kSalesUnit;
+constexpr long kLastStationId = 65535;
+
+int gStationId = 0;
+// The company database whose leftover cards of this id were reclaimed.
+std::string gReclaimedIn;
+
+// A card of a dead holder goes back to free when its reservation is the
+// sum of its batches' reservations in its warehouse: then no transfer
+// (which reserves batches only) holds any of them. False when the sums
+// differ or a statement failed (the guard then has failed too).
+bool ReclaimCard(TransactionGuard& guard, long goods_id, long warehouse_id, double card_reserved) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement sum(db);
+  sum.Raw("SELECT SUM(RezerwaTMP) FROM PZ WHERE Magazyn_ID=").Int(goods_id).Raw(" AND Filia_ID=").Int(warehouse_id);
+  auto res = guard.Query(sum, {kUnit, __LINE__});
+  if (!res) return false;
+  const double batches = res->Next() ? TextToDouble(res->CStr(0)) : 0;
+  if (!BatchesMatchCard(card_reserved, batches)) return false;
+  SqlStatement pz(db);
+  pz.Raw("UPDATE PZ SET RezerwaTMP=0.00 WHERE RezerwaTMP<>0 AND Magazyn_ID=")
+      .Int(goods_id)
+      .Raw(" AND Filia_ID=")
+      .Int(warehouse_id);
+  SqlStatement card(db);
+  card.Raw("UPDATE Magazyn SET RezerwaTMP=0.00,LockPID=0 WHERE ID=").Int(goods_id);
+  return guard.Execute(pz, {kUnit, __LINE__}) && guard.Execute(card, {kUnit, __LINE__});
+}
+
+// The cards of this database that still carry `station` from an earlier
+// run that had the same id and died.
+void ReclaimOwnLeftovers(int station) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement find(db);
+  find.Raw("SELECT ID,Filia_ID,RezerwaTMP FROM Magazyn WHERE LockPID=").Int(station);
+  auto res = db.Query(find, {kUnit, __LINE__});
+  if (!res || res->RowCount() == 0) return;
+  TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
+  while (guard.ok() && res->Next()) {
+    ReclaimCard(guard, TextToLong(res->CStr(0)), TextToLong(res->CStr(1)), TextToDouble(res->CStr(2)));
+  }
+  guard.Commit({kUnit, __LINE__});
+}
+
+int TakeStationId() {
+  SqlConnection& db = ProgramConnection();
+  for (long id = 1; id <= kLastStationId; ++id) {
+    SqlStatement take(db);
+    take.Raw("SELECT GET_LOCK(").Quoted(StationLockName(id)).Raw(",0)");
+    auto res = db.Query(take, {kUnit, __LINE__});
+    if (!res) return 0;
+    if (res->Next() && TextToLong(res->CStr(0)) == 1) return static_cast<int>(id);
+  }
+  return 0;
+}
+
+double Hundredths(long long cents) { return static_cast<double>(cents) / 100; }
+
+}  // namespace
+
+std::string StationLockName(long id) { return kStationLockPrefix + std::to_string(id); }
+
+int SaleStationId() {
+  if (gStationId == 0) {
+    gStationId = TakeStationId();
+    if (gStationId == 0) return 0;
+    if (gConf != nullptr) gConf->pid = gStationId;
+  }
+  const std::string database = gConf != nullptr ? gConf->database_name : std::string();
+  if (gReclaimedIn != database) {
+    gReclaimedIn = database;
+    ReclaimOwnLeftovers(gStationId);
+  }
+  return gStationId;
+}
+
+SaleLockResult TakeSaleLock(long goods_id, long warehouse_id, int station, GoodsCard& card) {
+  SqlConnection& db = ProgramConnection();
+  TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}, {"StVAT", LockMode::kRead}},
+                         {kUnit, __LINE__});
+  if (!guard.ok()) return SaleLockResult::kRefused;
+  SqlStatement read(db);
+  read.Raw(
+          "SELECT Magazyn.Kod,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Nazwa,StVAT.Procent,Magazyn.Stan,"
+          "Magazyn.RezerwaTMP,Magazyn.MarzaProc,LockPID,Cena,StVAT_ID,IS_FREE_LOCK(CONCAT(")
+      .Quoted(kStationLockPrefix)
+      .Raw(",LockPID)) FROM Magazyn,StVAT WHERE Magazyn.ID=")
+      .Int(goods_id)
+      .Raw(" AND StVAT_ID=StVAT.ID");
+  auto res = guard.Query(read, {kUnit, __LINE__});
+  if (!res || res->RowCount() != 1 || !res->Next()) return SaleLockResult::kRefused;
+  card.code = res->Text(0);
+  card.name = res->Text(1);
+  card.unit = res->Text(2);
+  card.vat_name = res->Text(3);
+  card.vat_percent = TextToDouble(res->CStr(4));
+  card.stock = TextToDouble(res->CStr(5));
+  card.reserved = TextToDouble(res->CStr(6));
+  card.margin = TextToDouble(res->CStr(7));
+  const long holder = TextToLong(res->CStr(8));
+  card.price = TextToDouble(res->CStr(9));
+  card.vat_id = TextToLong(res->CStr(10));
+  const bool holder_dead = TextToLong(res->CStr(11)) == 1;
+
+  if (holder != 0 && holder != station) {
+    if (!holder_dead) return SaleLockResult::kHeldElsewhere;
+    if (!ReclaimCard(guard, goods_id, warehouse_id, card.reserved)) {
+      return guard.ok() ? SaleLockResult::kHeldElsewhere : SaleLockResult::kRefused;
+    }
+    card.reserved = 0;
+  }
+  SqlStatement lock(db);
+  lock.Raw("UPDATE Magazyn SET LockPID=").Int(station).Raw(" WHERE ID=").Int(goods_id);
+  if (!guard.Execute(lock, {kUnit, __LINE__}) || !guard.Commit({kUnit, __LINE__})) return SaleLockResult::kRefused;
+  return SaleLockResult::kTaken;
+}
+
+namespace {
+
+SqlStatement FreeBatchesQuery(long goods_id, long warehouse_id) {
+  SqlStatement sql(ProgramConnection());
+  sql.Raw("SELECT ID,(Ilosc-WZIlosc-RezerwaTMP),Cena FROM PZ WHERE Magazyn_ID=")
+      .Int(goods_id)
+      .Raw(" AND Ilosc>(WzIlosc+RezerwaTMP) AND Filia_ID=")
+      .Int(warehouse_id)
+      .Raw(" ORDER BY ID");
+  return sql;
+}
+
+std::vector<FreeBatch> BatchesOf(SqlResult& res) {
+  std::vector<FreeBatch> batches;
+  while (res.Next()) batches.push_back({TextToLong(res.CStr(0)), TextToDouble(res.CStr(2)), TextToDouble(res.CStr(1))});
+  return batches;
+}
+
+}  // namespace
+
+std::optional<std::vector<FreeBatch>> LoadFreeBatches(long goods_id, long warehouse_id) {
+  auto res = ProgramConnection().Query(FreeBatchesQuery(goods_id, warehouse_id), {kUnit, __LINE__});
+  if (!res) return std::nullopt;
+  return BatchesOf(*res);
+}
+
+ReserveResult ReserveQuantity(long goods_id, long warehouse_id, double quantity, const SaleLine& proto,
+                              const Pricing& pricing, std::vector<SaleLine>& parts) {
+  parts.clear();
+  SqlConnection& db = ProgramConnection();
+  TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
+  if (!guard.ok()) return ReserveResult::kFailed;
+
+  SqlStatement card(db);
+  card.Raw("SELECT Stan-RezerwaTMP FROM Magazyn WHERE ID=").Int(goods_id);
+  auto card_res = guard.Query(card, {kUnit, __LINE__});
+  if (!card_res) return ReserveResult::kFailed;
+  if (!card_res->Next()) return ReserveResult::kShortage;
+  const long long card_free = Cents(TextToDouble(card_res->CStr(0)));
+
+  auto batch_res = guard.Query(FreeBatchesQuery(goods_id, warehouse_id), {kUnit, __LINE__});
+  if (!batch_res) return ReserveResult::kFailed;
+  const std::vector<FreeBatch> batches = BatchesOf(*batch_res);
+  long long batches_free = 0;
+  for (const FreeBatch& b : batches) batches_free += std::max(0LL, Cents(b.free));
+  const long long wanted = Cents(quantity);
+  if (wanted <= 0 || wanted > std::min(card_free, batches_free)) return ReserveResult::kShortage;
+
+  std::vector<SaleLine> split = SplitOverBatches(proto, quantity, batches, pricing);
+  for (const SaleLine& part : split) {
+    const Allocation& a = part.allocations.front();
+    SqlStatement pz(db);
+    pz.Raw("UPDATE PZ SET RezerwaTMP=RezerwaTMP+").Fixed(a.quantity, 2).Raw(" WHERE ID=").Int(a.batch_id);
+    if (!guard.Execute(pz, {kUnit, __LINE__})) return ReserveResult::kFailed;
+  }
+  SqlStatement reserve(db);
+  reserve.Raw("UPDATE Magazyn SET RezerwaTMP=RezerwaTMP+").Fixed(Hundredths(wanted), 2).Raw(" WHERE ID=").Int(goods_id);
+  if (!guard.Execute(reserve, {kUnit, __LINE__}) || !guard.Commit({kUnit, __LINE__})) return ReserveResult::kFailed;
+  parts = std::move(split);
+  return ReserveResult::kReserved;
+}
+
+bool ApplyRelease(const std::vector<GoodsRelease>& plan, int station) {
+  const bool anything =
+      std::any_of(plan.begin(), plan.end(), [](const GoodsRelease& r) { return Cents(r.quantity) != 0 || !r.keep_lock; });
+  if (!anything) return true;
+  SqlConnection& db = ProgramConnection();
+  TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
+  if (!guard.ok()) return false;
+  for (const GoodsRelease& r : plan) {
+    if (Cents(r.quantity) == 0 && r.keep_lock) continue;
+    SqlStatement holder(db);
+    holder.Raw("SELECT LockPID FROM Magazyn WHERE ID=").Int(r.goods_id);
+    auto res = guard.Query(holder, {kUnit, __LINE__});
+    if (!res) return false;
+    // Another station's card (or none): nothing of it is ours to give back.
+    if (!res->Next() || TextToLong(res->CStr(0)) != station) continue;
+    SqlStatement card(db);
+    card.Raw("UPDATE Magazyn SET RezerwaTMP=RezerwaTMP-").Fixed(r.quantity, 2);
+    if (!r.keep_lock) card.Raw(",LockPID=0");
+    card.Raw(" WHERE ID=").Int(r.goods_id);
+    if (!guard.Execute(card, {kUnit, __LINE__})) return false;
+    for (const Allocation& a : r.batches) {
+      SqlStatement pz(db);
+      pz.Raw("UPDATE PZ SET RezerwaTMP=RezerwaTMP-").Fixed(a.quantity, 2).Raw(" WHERE ID=").Int(a.batch_id);
+      if (!guard.Execute(pz, {kUnit, __LINE__})) return false;
+    }
+  }
+  return guard.Commit({kUnit, __LINE__});
+}
+
+}  // namespace krx

@@ -1,0 +1,270 @@
+#include "sales/sale_lines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace krx {
+
+namespace {
+
+std::string Format(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+// printf's "%-<w>s": padded on the right, never cut.
+std::string Left(std::string_view text, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+std::string Right(std::string_view text, std::size_t width) {
+  if (text.size() >= width) return std::string(text);
+  return std::string(width - text.size(), ' ') + std::string(text);
+}
+
+std::string Amount(double value, std::size_t width) { return Right(Fixed2(value), width); }
+
+std::string_view Cut(std::string_view text, std::size_t width) { return text.substr(0, width); }
+
+}  // namespace
+
+// ---- money ----
+
+std::string Fixed2(double value) { return Format("%.2f", value); }
+
+long long Cents(double value) {
+  const std::string text = Fixed2(value);
+  const bool negative = text[0] == '-';
+  const std::size_t point = text.find('.');
+  const long long whole = std::llabs(std::strtoll(text.c_str(), nullptr, 10));
+  const long long hundredths = std::strtoll(text.c_str() + point + 1, nullptr, 10);
+  const long long cents = whole * 100 + hundredths;
+  return negative ? -cents : cents;
+}
+
+double Round2(double value) { return std::strtod(Fixed2(value).c_str(), nullptr); }
+
+double Round0(double value) { return std::strtod(Format("%.0f", value).c_str(), nullptr); }
+
+LineMoney InvoiceLineMoney(double unit_net, double quantity, double vat_percent) {
+  LineMoney m;
+  m.unit_net = Round2(unit_net);
+  m.unit_gross = Round2(m.unit_net * (1 + vat_percent / 100));
+  m.net = m.unit_net * quantity;
+  m.gross = m.unit_gross * quantity;
+  m.vat = m.gross - m.net;
+  return m;
+}
+
+double ReceiptUnitGross(double unit_net, double vat_percent) { return Round2((1 + vat_percent / 100) * unit_net); }
+
+double DiscountedNet(double net, bool discount_on, double discount_percent) {
+  return discount_on ? net - net * discount_percent / 100 : net;
+}
+
+DocumentTotals TotalsOf(const std::vector<SaleLine>& lines, bool receipt, bool discount_on, double discount_percent) {
+  DocumentTotals t;
+  t.count = static_cast<int>(lines.size());
+  for (const SaleLine& line : lines) {
+    const double net = DiscountedNet(line.net, discount_on, discount_percent);
+    if (receipt) {
+      t.net += net * line.quantity;
+      t.gross += ReceiptUnitGross(net, line.vat_percent) * line.quantity;
+      continue;
+    }
+    const LineMoney m = InvoiceLineMoney(net, line.quantity, line.vat_percent);
+    t.net += m.net;
+    t.gross += m.gross;
+  }
+  return t;
+}
+
+// ---- pricing and splitting ----
+
+double PartPrice(const Pricing& pricing, double purchase) {
+  double price = 0;
+  switch (static_cast<PriceMethod>(pricing.method)) {
+    case PriceMethod::kCardMargin:
+      price = purchase * (1 + pricing.card_margin / 100);
+      break;
+    case PriceMethod::kCalculated:
+      price = pricing.calculated;
+      break;
+    case PriceMethod::kPickerMargin:
+      price = purchase * (1 + pricing.picker_margin / 100);
+      break;
+    case PriceMethod::kCardPrice:
+      price = pricing.card_price;
+      break;
+  }
+  const double factor = 1 + pricing.vat_percent / 100;
+  switch (static_cast<Rounding>(pricing.rounding)) {
+    case Rounding::kWholeGross:
+      return Round0(factor * price) / factor;
+    case Rounding::kWholeNet:
+      return Round0(price);
+    case Rounding::kNone:
+      break;
+  }
+  return price;
+}
+
+std::vector<SaleLine> SplitOverBatches(const SaleLine& proto, double quantity, const std::vector<FreeBatch>& batches,
+                                       const Pricing& pricing) {
+  std::vector<SaleLine> parts;
+  long long remaining = Cents(quantity);
+  for (const FreeBatch& batch : batches) {
+    if (remaining <= 0) break;
+    const long long free = Cents(batch.free);
+    if (free <= 0) continue;
+    const long long taken = std::min(free, remaining);
+    remaining -= taken;
+    SaleLine part = proto;
+    part.net = PartPrice(pricing, batch.price);
+    part.quantity = static_cast<double>(taken) / 100;
+    part.vat_percent = pricing.vat_percent;
+    part.gross = (1 + pricing.vat_percent / 100) * part.net;
+    part.service = false;
+    part.allocations = {{batch.id, part.quantity, batch.price}};
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+std::vector<SaleLine> MergeByPrice(const std::vector<SaleLine>& parts) {
+  std::vector<SaleLine> merged;
+  for (const SaleLine& part : parts) {
+    auto same = std::find_if(merged.begin(), merged.end(), [&](const SaleLine& m) { return m.net == part.net; });
+    if (same == merged.end()) {
+      merged.push_back(part);
+      continue;
+    }
+    same->quantity = static_cast<double>(Cents(same->quantity) + Cents(part.quantity)) / 100;
+    same->allocations.insert(same->allocations.end(), part.allocations.begin(), part.allocations.end());
+  }
+  return merged;
+}
+
+void MergeIntoChosen(std::vector<SaleLine>& chosen, const std::vector<SaleLine>& merged) {
+  for (const SaleLine& line : merged) {
+    auto same = std::find_if(chosen.begin(), chosen.end(), [&](const SaleLine& c) {
+      return !c.service && c.id == line.id && c.net == line.net && c.vat_id == line.vat_id;
+    });
+    if (same == chosen.end()) {
+      chosen.push_back(line);
+      continue;
+    }
+    same->quantity = static_cast<double>(Cents(same->quantity) + Cents(line.quantity)) / 100;
+    same->allocations.insert(same->allocations.end(), line.allocations.begin(), line.allocations.end());
+  }
+}
+
+std::vector<Allocation> MergedAllocations(const std::vector<Allocation>& allocations) {
+  std::vector<Allocation> merged;
+  for (const Allocation& a : allocations) {
+    auto same =
+        std::find_if(merged.begin(), merged.end(), [&](const Allocation& m) { return m.batch_id == a.batch_id; });
+    if (same == merged.end()) {
+      merged.push_back(a);
+      continue;
+    }
+    same->quantity = static_cast<double>(Cents(same->quantity) + Cents(a.quantity)) / 100;
+  }
+  return merged;
+}
+
+bool BatchesMatchCard(double card_free, double batches_free) { return Fixed2(card_free) == Fixed2(batches_free); }
+
+// ---- texts ----
+
+std::string StockRowText(const StockRow& row, unsigned kind, char vline) {
+  const std::string name(Cut(row.name, 37));
+  const std::string free = Amount(row.free, 10);
+  std::string text;
+  std::size_t first_line = 0, category_at = 0;
+  switch (kind) {
+    case 0:
+      text = Left(row.code, 13) + vline + Left(row.category, 10) + vline + Left(name, 37) + vline + free;
+      first_line = 13;
+      category_at = 14;
+      break;
+    case 1:
+      text = Left(row.category, 10) + vline + Left(name, 37) + vline + Left(row.code, 13) + vline + free;
+      first_line = 10;
+      category_at = 0;
+      break;
+    case 2:
+      text = Left(name, 37) + vline + Left(row.code, 13) + vline + Left(row.category, 10) + vline + free;
+      first_line = 37;
+      category_at = 52;
+      break;
+    default:
+      return " ";
+  }
+  if (row.reserved) text[first_line] = '*';
+  if (row.held_elsewhere) text.replace(category_at, 10, "ZABLOK.N/D");
+  return text;
+}
+
+std::string StockHeaderText(unsigned kind, char vline, std::string_view amount) {
+  std::string text;
+  switch (kind) {
+    case 0:
+      text = Left("KOD", 13) + vline + Left("Grupa", 10) + vline + Left("Nazwa", 37) + vline + std::string(amount);
+      break;
+    case 1:
+      // "Gruap" is what this header has always read.
+      text = Left("Gruap", 10) + vline + Left("Nazwa", 37) + vline + Left("KOD", 13) + vline + std::string(amount);
+      break;
+    case 2:
+      text = Left("Nazwa", 37) + vline + Left("KOD", 13) + vline + Left("Grupa", 10) + vline + std::string(amount);
+      break;
+    default:
+      text = " ";
+      break;
+  }
+  return Left(text, 77);
+}
+
+std::string DocumentLineText(const SaleLine& line, bool discount_on, double discount_percent, bool gross, char vline) {
+  double price = DiscountedNet(line.net, discount_on, discount_percent);
+  if (gross) price = price * line.vat_percent / 100 + price;
+  return Left(line.code, 13) + vline + Left(Cut(line.name, 37), 37) + vline + Amount(price, 10) + vline +
+         Right(Fixed2(line.quantity), 8);
+}
+
+std::string ChosenLineText(const SaleLine& line, bool gross, char vline) {
+  double price = line.net;
+  if (gross) price = price * line.vat_percent / 100 + price;
+  return Left(line.code, 13) + vline + Left(Cut(line.name, 37), 37) + vline + Amount(line.quantity, 10) + vline +
+         Amount(price, 10);
+}
+
+// ---- releases ----
+
+bool HoldsGoods(const std::vector<const SaleLine*>& held, long goods_id) {
+  return std::any_of(held.begin(), held.end(), [&](const SaleLine* l) { return !l->service && l->id == goods_id; });
+}
+
+std::vector<GoodsRelease> PlanRelease(const std::vector<const SaleLine*>& released,
+                                      const std::vector<const SaleLine*>& held) {
+  std::vector<GoodsRelease> plan;
+  for (const SaleLine* line : released) {
+    if (line->service) continue;
+    auto same = std::find_if(plan.begin(), plan.end(), [&](const GoodsRelease& r) { return r.goods_id == line->id; });
+    if (same == plan.end()) {
+      plan.push_back({line->id, 0, {}, HoldsGoods(held, line->id)});
+      same = plan.end() - 1;
+    }
+    same->quantity = static_cast<double>(Cents(same->quantity) + Cents(line->quantity)) / 100;
+    same->batches.insert(same->batches.end(), line->allocations.begin(), line->allocations.end());
+  }
+  for (GoodsRelease& r : plan) r.batches = MergedAllocations(r.batches);
+  return plan;
+}
+
+}  // namespace krx

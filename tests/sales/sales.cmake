@@ -1,0 +1,16 @@
+# The sales documents: line arithmetic and texts without a server, and the
+# invoice and receipt dialogs in krx-mg on a real server and pty, one or
+# two stations at once.
+krx_add_unit_test(sales_unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/sale_lines_test.cpp
+  LIBS krx_sales
+  PREFIX sales.)
+krx_add_screen_test(sales.document SCRIPT test_sale_document.py SERVER TIMEOUT 300)
+krx_add_screen_test(sales.stations SCRIPT test_sale_stations.py SERVER TIMEOUT 300)
+krx_add_screen_test(sales.issue SCRIPT test_sale_issue.py SERVER TIMEOUT 300)
+krx_add_screen_test(sales.receipt SCRIPT test_sale_receipt.py SERVER LOCK posnet TIMEOUT 300)
+krx_add_e2e_gtest(sales_server
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/sale_server_test.cpp
+  LIBS krx_sales krx_testsupport
+  SERVER TIMEOUT 180
+  PREFIX sales.)
