@@ -7,6 +7,7 @@
 #include "admin/databases_dialog.h"
 #include "admin/local_server.h"
 #include "admin/module_scripts.h"
+#include "admin/users_dialog.h"
 #include "app/session/login.h"
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/button.h"
@@ -83,8 +84,9 @@ void AdminApp::HandleEvent(TEventRecord* event) {
   if (event->kind != evkind::kCommand) return;
   switch (event->command) {
     case 30002: OpenDatabaseList(); break;
+    case 30003: OpenUserList(); break;
     case 30005: CreateModuleDatabases(); break;
-    default: return;  // the users and the integrity check are not here yet: they pass on
+    default: return;  // the integrity check is not here yet: it passes on
   }
   MarkEventHandled(event);
 }
