@@ -8,6 +8,7 @@
 
 #include "admin/admin_ui.h"
 #include "admin/local_server.h"
+#include "admin/rights_dialog.h"
 #include "admin/user_notes.h"
 #include "app/db/password.h"
 #include "app/session/login.h"
@@ -122,6 +123,7 @@ TUzytDial::TUzytDial(TRectangle rect, const char* title) : TDialog(rect, title) 
   Insert(new TButton(TRectangle(2, 13, 13, 15), D("Zmi~e~ń"_cp852).c_str(), kCmChangeUser, bf::kDefault));
   Insert(new TButton(TRectangle(14, 13, 25, 15), "~D~odaj", kCmAddUser, 0));
   Insert(new TButton(TRectangle(26, 13, 37, 15), D("~U~suń"_cp852).c_str(), kCmDeleteUser, 0));
+  Insert(new TButton(TRectangle(2, 15, 25, 17), "Upr~w~nienia do MG", kCmUserRights, 0));
   close_ = new TButton(TRectangle(50, 13, 61, 15), "Zamknij", cm::kCancel, 0);
   Insert(close_);
   // A failed connection shows at the first statement.
@@ -140,6 +142,7 @@ void TUzytDial::HandleEvent(TEventRecord* event) {
   switch (event->command) {
     case kCmChangeUser: ChangeUser(); break;
     case kCmAddUser: AddUser(); break;
+    case kCmUserRights: EditRights(); break;
     case kCmDeleteUser: break;  // users are never deleted: their rows name past documents
     default: return;
   }
@@ -233,6 +236,11 @@ void TUzytDial::ChangeUser() {
   std::string stored;
   if (Store(id, *user, stored) && stored != old_login) MoveNotesFile(Home(), old_login, stored);
   LoadList();
+}
+
+void TUzytDial::EditRights() {
+  const long id = FocusedIndex(list_);
+  if (id != 0) EditUserRights(conn_, id);
 }
 
 void OpenUserList() {

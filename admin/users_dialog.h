@@ -1,5 +1,5 @@
 // "Użytkownicy": the rows of Uzyt, and from them a user added, a user's
-// data, login and password changed, and the user's menu rights.
+// data, login and password changed, and the user's menu rights edited.
 #pragma once
 #include <string>
 
@@ -14,6 +14,7 @@ namespace krx {
 inline constexpr std::uint16_t kCmAddUser = 10005;
 inline constexpr std::uint16_t kCmChangeUser = 10006;
 inline constexpr std::uint16_t kCmDeleteUser = 10007;
+inline constexpr std::uint16_t kCmUserRights = 230;
 
 class TUzytDial : public TDialog {
  public:
@@ -34,6 +35,8 @@ class TUzytDial : public TDialog {
   void LoadList();
   void AddUser();
   void ChangeUser();
+  // The focused user's menu rights; nothing with an empty list.
+  void EditRights();
 
  private:
   // Writes the user `id` (0: a new one) after the login checks; the login
