@@ -5,6 +5,7 @@
 #include <string>
 
 #include "admin/databases_dialog.h"
+#include "admin/integrity_dialog.h"
 #include "admin/local_server.h"
 #include "admin/module_scripts.h"
 #include "admin/users_dialog.h"
@@ -83,10 +84,11 @@ void AdminApp::HandleEvent(TEventRecord* event) {
   TApplication::HandleEvent(event);
   if (event->kind != evkind::kCommand) return;
   switch (event->command) {
+    case 30000: OpenIntegrityCheck(); break;
     case 30002: OpenDatabaseList(); break;
     case 30003: OpenUserList(); break;
     case 30005: CreateModuleDatabases(); break;
-    default: return;  // the integrity check is not here yet: it passes on
+    default: return;
   }
   MarkEventHandled(event);
 }

@@ -1,0 +1,234 @@
+"""The integrity check of krx-admin on a server of its own: a database
+seeded with a fault for every check, its report, repair file and repair,
+and a clean database."""
+
+import os
+import unittest
+
+import adminsession as adm
+import krxtest
+
+TITLE = "Kontrola poprawności bazy danych"
+NOBODY = ("NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST WHERE DB=DATABASE()"
+          " AND ID<>CONNECTION_ID())")
+SECTIONS = ("Rezerwacje tymczasowe", "Biezace stany magazynowe", "Kwoty brutto na PZ",
+            "Rezerwacje tymczasowe sprzedazy", "Rezerwacje tymczasowe", "Blokady tymczasowe KP",
+            "Blokady tymczasowe KW")
+
+# Cards 1 (0.90 from a batch of 1.10 less an issue of 0.20: sound), 2 (0.50
+# without documents), 3 (reserved by no station), 4 (reserved and locked by
+# station 17, which is not working), 5 to 7 sound with their batches.
+FAULTS = """
+INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%','A',23);
+INSERT INTO Magazyn (ID,Nazwa,Stan,RezerwaTMP,LockPID,Filia_ID) VALUES
+ (1,'Kawa',0.90,0,0,1),(2,'Herbata',0.50,0,0,1),(3,'Cukier',0,2.00,0,1),(4,'Mleko',0,1.00,17,1),
+ (5,'Sok',1.00,0,0,1),(6,'Woda',3.00,0,0,1),(7,'Miód',1.00,0,0,1);
+INSERT INTO PZ (ID,Nr,Magazyn_ID,Cena,Ilosc,WzIlosc,RezerwaTMP,StVAT_ID,SP,Filia_ID) VALUES
+ (1,1,1,10.00,1.10,0.20,0,1,0,1),
+ (2,2,5,1.00,1.00,2.00,0,1,0,1),
+ (3,3,6,1.00,3.00,0,0,1,7,1),
+ (4,1,7,20.00,1.00,0,3.00,1,2,1);
+INSERT INTO PZH (ID,Nr,Brutto,SP,Filia_ID) VALUES (10,1,13.53,0,1),(11,1,50.00,2,1),(12,2,1.23,0,1),(13,9,0,7,1);
+INSERT INTO WZ (ID,Nr,Magazyn_ID,Ilosc,SP,Filia_ID) VALUES (1,1,1,0.20,0,1),(2,2,6,0,5,1);
+INSERT INTO WZH (ID,Nr,SP,Filia_ID) VALUES (1,1,6,1);
+INSERT INTO KP (ID,KS_Status) VALUES (1,8),(2,0);
+INSERT INTO KW (ID,KS_Status) VALUES (1,8);
+"""
+
+
+def clean_file(name):
+    return "USE %s;\n" % name + "".join("\n# %s\n" % s for s in SECTIONS)
+
+
+class AdminIntegrity(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.home = krxtest.Home()
+        cls.faulty = krxtest.Database()
+        cls.clean = krxtest.Database()
+        krxtest.sql(FAULTS, database=cls.faulty.name)
+        krxtest.sql("DELETE FROM KRX_DB; INSERT INTO KRX_DB (Typ,Akt,DB_Name,Opis) VALUES"
+                    " (0,1,'%s','Firma z błędami'),(0,1,'%s','Firma czysta'),(5,1,'krx','Nie ta');"
+                    % (cls.faulty.name, cls.clean.name), database="krx")
+        cls.repair_file = cls.home.path + "/tmp/repair.msg"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.home.remove()
+
+    def read_file(self):
+        with open(self.repair_file, encoding="cp852") as f:
+            return f.read()
+
+    def open_check(self, s):
+        s.key("f10")
+        s.text("a")
+        s.wait_for("Raport...")
+        s.text("r")
+        s.wait_for(TITLE)
+        s.settle()
+
+    def run_check(self, s, downs):
+        """Picks the `downs`+1-th database of the history (ordered by text)
+        and runs the report."""
+        s.key("down")
+        s.wait_for("Firma czysta")
+        for _ in range(downs):
+            s.key("down")
+        s.key("enter")
+        s.key("ctrl-r")
+
+    def report(self, s):
+        """Every line of the report, read row by row from its top."""
+        for _ in range(6):  # the list shows the cursor in its first column
+            if s.cursor[1] == 1 and 2 <= s.cursor[0] <= 16:
+                break
+            s.key("tab")
+        s.key("home")
+        lines = []
+        while True:
+            row, _ = s.cursor
+            lines.append(s.row(row)[2:78].rstrip())
+            s.key("down")
+            if s.cursor[0] == row and lines[-1] == s.row(row)[2:78].rstrip() and len(lines) > 15:
+                break
+        return lines
+
+    def test_faults_are_reported_and_repaired(self):
+        with adm.start(self.home.path) as s:
+            adm.login(s)
+            self.open_check(s)
+            # Nothing picked: nothing is touched.
+            with open(self.repair_file, "w") as f:
+                f.write("stary")
+            s.key("ctrl-r")
+            s.wait_for("Nie wybrano żadnej bazy")
+            s.key("enter")
+            s.wait_gone("Nie wybrano żadnej bazy")
+            self.assertEqual(self.read_file(), "stary")
+
+            self.run_check(s, 1)
+            s.wait_for("Spróbować naprawić bazę automatycznie ?", timeout=30)
+            name = self.faulty.name
+            self.assertEqual(self.read_file(), "\n".join([
+                "USE %s;" % name, "",
+                "# Rezerwacje tymczasowe",
+                "UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=3 AND LockPID=0 AND"
+                " IS_FREE_LOCK('krx:station:0')=1 AND %s;" % NOBODY,
+                "UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=4 AND LockPID=17 AND"
+                " IS_FREE_LOCK('krx:station:17')=1 AND %s;" % NOBODY, "",
+                "# Biezace stany magazynowe",
+                "UPDATE Magazyn SET Stan=0.00 WHERE ID=2 AND ROUND(Stan,2)=0.50;", "",
+                "# Kwoty brutto na PZ",
+                "UPDATE PZH SET Brutto=24.60 WHERE ID=11 AND ROUND(Brutto,2)=50.00;", "",
+                "# Rezerwacje tymczasowe sprzedazy",
+                "UPDATE Magazyn SET LockPID=0 WHERE ID=4 AND LockPID=17 AND"
+                " IS_FREE_LOCK('krx:station:17')=1 AND %s;" % NOBODY, "",
+                "# Rezerwacje tymczasowe",
+                "UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=4 AND %s;" % NOBODY, "",
+                "# Blokady tymczasowe KP",
+                "UPDATE KP SET KS_Status=0 WHERE ID=1;", "",
+                "# Blokady tymczasowe KW",
+                "UPDATE KW SET KS_Status=0 WHERE ID=1;", ""]))
+            self.assertEqual(os.stat(self.repair_file).st_mode & 0o777, 0o600)
+            s.key("esc")  # No: the report first
+            s.wait_gone("Spróbować naprawić")
+            lines = self.report(s)
+            faulty = "       Wystąpił błąd, baza wymaga korekty."
+            expected_findings = [
+                "Dostęp do bazy danych: %s (użytkownik: krxadmin) ..." % name,
+                "... OK",
+                "01 SPRAWDZANIE: Tymczasowe rezerwacje towarów na Magazynie",
+                "      BAZA Magazyn) ID: 3      RezerwaTMP: 2.00",
+                "      BAZA Magazyn) ID: 4      RezerwaTMP: 1.00", faulty,
+                "02 SPRAWDZANIE: Przekroczona ilość sprzedaży z PZ",
+                "      BAZA PZ) ID: 2      Ilość przekroczona! : -1.00", faulty,
+                "03 SPRAWDZANIE: Błędny znacznik SP (1)",
+                "      BAZA PZ) ID: 3      Błędny znacznik : 7", faulty,
+                "04 SPRAWDZANIE: Błędny znacznik SP (2)",
+                "      BAZA PZH) ID: 13     Błędny znacznik : 7", faulty,
+                "05 SPRAWDZANIE: Błędny znacznik SP (3)",
+                "      BAZA WZ) ID: 2      Błędny znacznik : 5", faulty,
+                "06 SPRAWDZANIE: Błędny znacznik SP (4)",
+                "      BAZA WZH) ID: 1      Błędny znacznik : 6", faulty,
+                "07 SPRAWDZANIE: Bieżące stany magazynowe  =? PZ/WZ/MM++/MM-/PN+/PN-",
+                "   07a : wczytanie wszystkich bieżących stanów...",
+                "   07b : wczytanie ilości z dokumentów BO/PZ/MM+/PN+/ZWR ...",
+                "   07c : wczytanie ilości z dokumentów /WZ/MM-/PN- ...",
+                "   07d : porównanie wyników ...",
+                "      BAZA Magazyn) ID: 2 nazwa: Herbata",
+                "                            jest: Stan= 0.50 winno być: 0.00", faulty,
+                "08 SPRAWDZANIE: Kwoty brutto na PZ",
+                "   08a : wczytanie kwot z nagłówka PZ...",
+                "   08b : wczytanie kwot z pozycji PZ ...",
+                "   08c : porównanie wyników ...",
+                "      BAZA PZH) ID: 11  jest: Brutto= 50.00 winno być 24.60", faulty,
+                "09 SPRAWDZANIE: Znacznik blokady sprzedaży towaru",
+                "      BAZA Magazyn) ID: 4      LockPID: 17", faulty,
+                "10 SPRAWDZANIE: Tymczasowe rezerwacje towarów na PZ",
+                "      BAZA PZ) ID: 4      RezerwaTMP: 3.00", faulty,
+                "11 SPRAWDZANIE: Tymczasowe blokady na dokumentach KP",
+                "      BAZA KP) ID: 1      KS_Status: 8", faulty,
+                "12 SPRAWDZANIE: Tymczasowe blokady na dokumentach KW",
+                "      BAZA KW) ID: 1      KS_Status: 8", faulty,
+                "Odłączenie od bazy danych...",
+                "... OK",
+            ]
+            self.assertEqual([l for l in lines if l and not l.startswith("───")], expected_findings)
+            self.assertEqual(sum(1 for l in lines if l == "─" * 76), 10)
+
+            # Again, and Yes: the repairs run whole.
+            s.key("tab")
+            s.key("ctrl-r")
+            s.wait_for("Spróbować naprawić bazę automatycznie ?", timeout=30)
+            s.key("ctrl-t")
+            s.wait_for("UPDATE KW SET KS_Status=0 WHERE ID=1;", timeout=30)
+            db = self.faulty.name
+            self.assertEqual(adm.query("SELECT ID,Stan,RezerwaTMP,LockPID FROM Magazyn WHERE ID<=4;", db),
+                             [["1", "0.90", "0.00", "0"], ["2", "0.00", "0.00", "0"],
+                              ["3", "0.00", "0.00", "0"], ["4", "0.00", "0.00", "0"]])
+            self.assertEqual(adm.query("SELECT ID,Brutto FROM PZH WHERE ID IN (10,11);", db),
+                             [["10", "13.53"], ["11", "24.60"]])
+            self.assertEqual(adm.query("SELECT SUM(RezerwaTMP) FROM PZ;", db), [["0.00"]])
+            self.assertEqual(adm.query("SELECT ID,KS_Status FROM KP;", db), [["1", "0"], ["2", "0"]])
+            self.assertEqual(adm.query("SELECT KS_Status FROM KW;", db), [["0"]])
+
+            # What is left are the faults no repair line touches.
+            s.key("ctrl-r")
+            s.wait_for("Spróbować naprawić bazę automatycznie ?", timeout=30)
+            self.assertEqual(self.read_file(), clean_file(db))
+            s.key("esc")
+            s.wait_gone("Spróbować naprawić")
+            lines = self.report(s)
+            for number in ("01", "07", "08", "09", "10", "11", "12"):
+                title = next(i for i, l in enumerate(lines) if l.startswith(number + " SPRAWDZANIE"))
+                after = [l for l in lines[title + 1:] if not l.startswith("   0")]
+                self.assertEqual(after[0], "       ...OK", number)
+            self.assertEqual(lines.count("       Wystąpił błąd, baza wymaga korekty."), 5)
+
+            s.key("esc")
+            s.wait_gone(TITLE)
+            self.assertEqual(adm.quit(s).code, 0)
+
+    def test_a_clean_database(self):
+        with adm.start(self.home.path) as s:
+            adm.login(s)
+            self.open_check(s)
+            self.run_check(s, 0)
+            s.wait_for("Nie znaleziono", timeout=30)
+            self.assertIn("żadnych błędów.", s.screen_text())
+            self.assertEqual(self.read_file(), clean_file(self.clean.name))
+            s.key("enter")
+            s.wait_gone("Nie znaleziono")
+            lines = [l for l in self.report(s) if l]
+            checks = [i for i, l in enumerate(lines) if " SPRAWDZANIE: " in l]
+            self.assertEqual(len(checks), 12)
+            self.assertNotIn("       Wystąpił błąd, baza wymaga korekty.", lines)
+            self.assertEqual(lines.count("       ...OK"), 12)
+            s.key("esc")
+            s.wait_gone(TITLE)
+            self.assertEqual(adm.quit(s).code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
