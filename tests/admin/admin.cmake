@@ -18,6 +18,9 @@ krx_add_screen_test(admin.access SCRIPT test_admin_access.py SERVER PRIVATE TIME
 krx_add_screen_test(admin.modules SCRIPT test_admin_modules.py SERVER PRIVATE TIMEOUT 180)
 krx_add_screen_test(admin.users SCRIPT test_admin_users.py SERVER PRIVATE TIMEOUT 300)
 krx_add_screen_test(admin.rights SCRIPT test_admin_rights.py SERVER PRIVATE TIMEOUT 240)
+# A working station for the integrity check: it holds its station lock.
+add_executable(admin_station ${CMAKE_CURRENT_LIST_DIR}/station.cpp)
+target_link_libraries(admin_station PRIVATE krx_app)
 krx_add_screen_test(admin.integrity SCRIPT test_admin_integrity.py SERVER PRIVATE TIMEOUT 300)
 
 # No socket at all: a namespace of its own without a server, whatever the

@@ -3,10 +3,12 @@ seeded with a fault for every check, its report, repair file and repair,
 and a clean database."""
 
 import os
+import subprocess
 import unittest
 
 import adminsession as adm
 import krxtest
+import screen
 
 TITLE = "Kontrola poprawności bazy danych"
 NOBODY = ("NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST WHERE DB=DATABASE()"
@@ -36,6 +38,32 @@ INSERT INTO KW (ID,KS_Status) VALUES (1,8);
 """
 
 
+STATION = screen.build_path("tests/admin/admin_station")
+
+# Card 1 reserved and locked by station 21, card 2 by station 22, batch 1
+# reserved by a transfer (no station).
+STATIONS = """
+INSERT INTO Magazyn (ID,Nazwa,Stan,RezerwaTMP,LockPID,Filia_ID) VALUES
+ (1,'Kawa',0,1.00,21,1),(2,'Herbata',0,1.00,22,1),(3,'Cukier',1.00,0,0,1);
+INSERT INTO PZ (ID,Nr,Magazyn_ID,Ilosc,RezerwaTMP,SP,Filia_ID) VALUES (1,1,3,1.00,1.00,0,1);
+"""
+
+
+class Station:
+    """A working station: its lock held on a connection to `database`."""
+
+    def __init__(self, database, number):
+        self.proc = subprocess.Popen([STATION, krxtest.option_file("admin"), database, str(number)],
+                                     stdout=subprocess.PIPE)
+        if self.proc.stdout.readline().strip() != b"ready":
+            self.end()
+            raise RuntimeError("the station did not start")
+
+    def end(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=20)
+
+
 def clean_file(name):
     return "USE %s;\n" % name + "".join("\n# %s\n" % s for s in SECTIONS)
 
@@ -46,10 +74,13 @@ class AdminIntegrity(unittest.TestCase):
         cls.home = krxtest.Home()
         cls.faulty = krxtest.Database()
         cls.clean = krxtest.Database()
+        cls.stations = krxtest.Database()
         krxtest.sql(FAULTS, database=cls.faulty.name)
+        krxtest.sql(STATIONS, database=cls.stations.name)
         krxtest.sql("DELETE FROM KRX_DB; INSERT INTO KRX_DB (Typ,Akt,DB_Name,Opis) VALUES"
-                    " (0,1,'%s','Firma z błędami'),(0,1,'%s','Firma czysta'),(5,1,'krx','Nie ta');"
-                    % (cls.faulty.name, cls.clean.name), database="krx")
+                    " (0,1,'%s','Firma z błędami'),(0,1,'%s','Firma czysta'),(5,1,'krx','Nie ta'),"
+                    " (0,1,'%s','Firma ze stanowiskami');"
+                    % (cls.faulty.name, cls.clean.name, cls.stations.name), database="krx")
         cls.repair_file = cls.home.path + "/tmp/repair.msg"
 
     @classmethod
@@ -77,6 +108,10 @@ class AdminIntegrity(unittest.TestCase):
             s.key("down")
         s.key("enter")
         s.key("ctrl-r")
+
+    def press_report(self, s):
+        """"~R~aport": its hot key, or Enter when the button has the focus."""
+        s.key("enter" if "» Raport «" in s.screen_text() else "ctrl-r")
 
     def report(self, s):
         """Every line of the report, read row by row from its top."""
@@ -177,9 +212,23 @@ class AdminIntegrity(unittest.TestCase):
             self.assertEqual([l for l in lines if l and not l.startswith("───")], expected_findings)
             self.assertEqual(sum(1 for l in lines if l == "─" * 76), 10)
 
+            # A repair file replaced by a link is not run.
+            self.press_report(s)
+            s.wait_for("Spróbować naprawić bazę automatycznie ?", timeout=30)
+            planted = self.home.path + "/tmp/planted.sql"
+            with open(planted, "w") as f:
+                f.write("USE %s;\nUPDATE KP SET KS_Status=5 WHERE ID=2;\n" % name)
+            os.remove(self.repair_file)
+            os.symlink(planted, self.repair_file)
+            s.key("ctrl-t")
+            s.wait_for("Nie można otworzyć", timeout=30)
+            self.assertIn("pliku naprawczego !", s.screen_text())
+            s.key("enter")
+            s.wait_gone("Nie można otworzyć")
+            self.assertEqual(adm.query("SELECT KS_Status FROM KP WHERE ID=2;", name), [["0"]])
+
             # Again, and Yes: the repairs run whole.
-            s.key("tab")
-            s.key("ctrl-r")
+            self.press_report(s)
             s.wait_for("Spróbować naprawić bazę automatycznie ?", timeout=30)
             s.key("ctrl-t")
             s.wait_for("UPDATE KW SET KS_Status=0 WHERE ID=1;", timeout=30)
@@ -225,6 +274,87 @@ class AdminIntegrity(unittest.TestCase):
             self.assertEqual(len(checks), 12)
             self.assertNotIn("       Wystąpił błąd, baza wymaga korekty.", lines)
             self.assertEqual(lines.count("       ...OK"), 12)
+
+            # Where no repair file can be made, no check runs.
+            tmp = self.home.path + "/tmp"
+            os.rename(tmp, tmp + ".d")
+            open(tmp, "w").close()
+            try:
+                self.press_report(s)
+                s.wait_for("Nie można utworzyć pliku raportu.", timeout=30)
+                s.key("enter")
+                s.wait_gone("Nie można utworzyć pliku raportu.")
+                self.assertNotIn("SPRAWDZANIE", s.screen_text())
+            finally:
+                os.remove(tmp)
+                os.rename(tmp + ".d", tmp)
+            s.key("esc")
+            s.wait_gone(TITLE)
+            self.assertEqual(adm.quit(s).code, 0)
+
+    def stock_state(self):
+        db = self.stations.name
+        return (adm.query("SELECT ID,RezerwaTMP,LockPID FROM Magazyn WHERE ID<=2;", db),
+                adm.query("SELECT RezerwaTMP FROM PZ;", db))
+
+    def check_and_answer(self, s, answer, before_answer=None):
+        """Runs the report of the stations' database; its lines."""
+        s.key("ctrl-r")
+        s.wait_for("Spróbować naprawić bazę automatycznie ?", timeout=30)
+        s.key("esc")
+        s.wait_gone("Spróbować naprawić")
+        lines = self.report(s)
+        if before_answer:
+            before_answer()
+        self.press_report(s)
+        s.wait_for("Spróbować naprawić bazę automatycznie ?", timeout=30)
+        s.key(answer)
+        s.wait_gone("Spróbować naprawić")
+        if answer == "ctrl-t":
+            s.wait_for("NAPRAWA AUTOMATYCZNA...", timeout=30)
+            s.settle()
+        return lines
+
+    def test_working_stations_keep_their_goods(self):
+        db = self.stations.name
+        reserved = ([["1", "1.00", "21"], ["2", "1.00", "22"]], [["1.00"]])
+        with adm.start(self.home.path) as s:
+            adm.login(s)
+            self.open_check(s)
+            s.key("down")
+            s.wait_for("Firma czysta")
+            s.keys("down", "down", "enter")
+
+            # Station 21 works in the database: its card is left out, the
+            # dead station's card is a finding, and Yes clears nothing.
+            station = Station(db, 21)
+            try:
+                lines = self.check_and_answer(s, "ctrl-t")
+                self.assertIn("Baza w użyciu (połączenia: 1): rezerwacje i blokady nie zostaną naprawione.", lines)
+                self.assertEqual(lines.count("      Pominięto (aktywne stanowiska): 1"), 2)
+                self.assertNotIn("      BAZA Magazyn) ID: 1      RezerwaTMP: 1.00", lines)
+                self.assertIn("      BAZA Magazyn) ID: 2      RezerwaTMP: 1.00", lines)
+                self.assertIn("      BAZA Magazyn) ID: 2      LockPID: 22", lines)
+                self.assertEqual(self.stock_state(), reserved)
+            finally:
+                station.end()
+
+            # Station 22 comes back between the check and Yes, connected to
+            # krx only: its card stays, the rest is cleared.
+            raced = []
+            lines = self.check_and_answer(s, "ctrl-t", lambda: raced.append(Station("krx", 22)))
+            try:
+                self.assertNotIn("Pominięto (aktywne stanowiska): 1", " ".join(lines))
+                self.assertIn("      BAZA Magazyn) ID: 1      RezerwaTMP: 1.00", lines)
+                self.assertFalse(any(l.startswith("Baza w użyciu") for l in lines))
+                self.assertEqual(self.stock_state(), ([["1", "0.00", "0"], ["2", "1.00", "22"]], [["0.00"]]))
+            finally:
+                for station in raced:
+                    station.end()
+
+            # Once it is gone, everything is cleared.
+            self.check_and_answer(s, "ctrl-t")
+            self.assertEqual(self.stock_state(), ([["1", "0.00", "0"], ["2", "0.00", "0"]], [["0.00"]]))
             s.key("esc")
             s.wait_gone(TITLE)
             self.assertEqual(adm.quit(s).code, 0)

@@ -1,7 +1,6 @@
 // Which logins may be given, and the notes file of a user: made from the
 // template and moved with the login, in a scratch HOME.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -79,12 +78,11 @@ TEST_F(NotesFileTest, NoTemplateOrNoPlaceGivesNoFile) {
   Write(res() / "user_notes", "notatki\n");
   CopyNotesTemplate(home(), "../jan");
   EXPECT_TRUE(Files().empty());
-  if (geteuid() != 0) {  // root writes anywhere
-    fs::permissions(res(), fs::perms::owner_read | fs::perms::owner_exec);
-    CopyNotesTemplate(home(), "jan");
-    fs::permissions(res(), fs::perms::owner_all);
-    EXPECT_TRUE(Files().empty());
-  }
+  // A file that cannot be replaced leaves no temporary file behind.
+  fs::create_directory(res() / "jan.notes");
+  CopyNotesTemplate(home(), "jan");
+  EXPECT_EQ(Files(), std::vector<std::string>{"jan.notes"});
+  EXPECT_TRUE(fs::is_directory(res() / "jan.notes"));
 }
 
 TEST_F(NotesFileTest, TheNotesFollowTheLogin) {
