@@ -79,7 +79,7 @@ class AdminIntegrity(unittest.TestCase):
         krxtest.sql(STATIONS, database=cls.stations.name)
         krxtest.sql("DELETE FROM KRX_DB; INSERT INTO KRX_DB (Typ,Akt,DB_Name,Opis) VALUES"
                     " (0,1,'%s','Firma z błędami'),(0,1,'%s','Firma czysta'),(5,1,'krx','Nie ta'),"
-                    " (0,1,'%s','Firma ze stanowiskami');"
+                    " (0,1,'%s','Firma ze stanowiskami'),(0,1,'zle nazwa','Zła nazwa');"
                     % (cls.faulty.name, cls.clean.name, cls.stations.name), database="krx")
         cls.repair_file = cls.home.path + "/tmp/repair.msg"
 
@@ -288,6 +288,22 @@ class AdminIntegrity(unittest.TestCase):
             finally:
                 os.remove(tmp)
                 os.rename(tmp + ".d", tmp)
+
+            # A name that may not reach the server stops the run before the report.
+            for _ in range(6):  # to the database line
+                if s.cursor[0] == 19:
+                    break
+                s.key("tab")
+            s.key("down")
+            s.wait_for("Zła nazwa")
+            s.keys("end", "enter")
+            self.press_report(s)
+            s.wait_for("Niedozwolona nazwa bazy danych:")
+            self.assertIn("zle nazwa", s.screen_text())
+            s.key("enter")
+            s.wait_gone("Niedozwolona nazwa bazy danych:")
+            self.assertNotIn("Dostęp do bazy danych: zle nazwa", s.screen_text())
+            self.assertFalse(os.path.exists(self.repair_file))
             s.key("esc")
             s.wait_gone(TITLE)
             self.assertEqual(adm.quit(s).code, 0)
