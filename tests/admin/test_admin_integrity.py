@@ -308,6 +308,24 @@ class AdminIntegrity(unittest.TestCase):
             s.wait_gone(TITLE)
             self.assertEqual(adm.quit(s).code, 0)
 
+    def test_a_wrong_password_gives_no_databases(self):
+        with adm.start(self.home.path) as s:
+            adm.login(s, password="zle-haslo")
+            s.key("f10")
+            s.text("a")
+            s.wait_for("Raport...")
+            s.text("r")
+            s.wait_for("Brak uprawnień/błąd dostępu.")
+            s.key("enter")
+            s.wait_for(TITLE)
+            s.key("ctrl-r")  # nothing to pick, nothing picked
+            s.wait_for("Nie wybrano żadnej bazy")
+            s.key("enter")
+            s.wait_gone("Nie wybrano żadnej bazy")
+            s.key("esc")
+            s.wait_gone(TITLE)
+            self.assertEqual(adm.quit(s).code, 0)
+
     def stock_state(self):
         db = self.stations.name
         return (adm.query("SELECT ID,RezerwaTMP,LockPID FROM Magazyn WHERE ID<=2;", db),
