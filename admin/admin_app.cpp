@@ -5,8 +5,10 @@
 #include <string>
 
 #include "admin/databases_dialog.h"
+#include "admin/integrity_dialog.h"
 #include "admin/local_server.h"
 #include "admin/module_scripts.h"
+#include "admin/users_dialog.h"
 #include "app/session/login.h"
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/button.h"
@@ -82,9 +84,11 @@ void AdminApp::HandleEvent(TEventRecord* event) {
   TApplication::HandleEvent(event);
   if (event->kind != evkind::kCommand) return;
   switch (event->command) {
+    case 30000: OpenIntegrityCheck(); break;
     case 30002: OpenDatabaseList(); break;
+    case 30003: OpenUserList(); break;
     case 30005: CreateModuleDatabases(); break;
-    default: return;  // the users and the integrity check are not here yet: they pass on
+    default: return;
   }
   MarkEventHandled(event);
 }

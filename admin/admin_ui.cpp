@@ -6,12 +6,53 @@
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/ini.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/frame.h"
 #include "tesselkit/msgbox.h"
+#include "tesselkit/screen.h"
+#include "tesselkit/validator.h"
 
 namespace krx {
 
 void ShowErrorBox(std::string_view cp852) {
   MessageBox(ToDisplayCharset(cp852).c_str(), mf::kError | mf::kOKButton);
+}
+
+TInputLine* RequiredLine(TRectangle rect, int length) {
+  auto* line = new TInputLine(rect, length);
+  line->SetValidator(new TValidator(1));
+  return line;
+}
+
+void SetLine(TInputLine* line, std::string_view text) {
+  char buffer[256] = {};
+  text.substr(0, line->maxLen).copy(buffer, line->maxLen);
+  line->SetData(buffer, __FILE__, __LINE__);
+}
+
+std::string LineText(const TInputLine* line) { return line->text != nullptr ? line->text : ""; }
+
+char VerticalLine() { return static_cast<char>(FrameChars[frame::kVLine]); }
+
+void ShowReloadedList(TDialog* window, TListBox* list, TCollection* items, TButton* close) {
+  list->ReplaceList(items);
+  const bool empty = items->Count() == 0;
+  if (!empty) list->SetFocusedItem(0);
+  if (window->owner == nullptr) {
+    window->FocusSubview(empty ? static_cast<TView*>(close) : list);
+    return;
+  }
+  if (empty) {
+    window->FocusSubview(close);
+    SendEvent(close, evkind::kBroadcast, cm::kReceivedFocus, close);
+  }
+  window->DrawAll();
+  if (gScreen != nullptr) gScreen->FlushView(window);
+}
+
+long FocusedIndex(const TListBox* list) {
+  if (list->items == nullptr || list->range == 0) return 0;
+  const auto* item = static_cast<const TLBItem*>(list->items->ItemAt(list->focused));
+  return item != nullptr ? item->index : 0;
 }
 
 std::optional<GrantAccount> ReadGrantAccount(bool need_host) {

@@ -7,11 +7,32 @@
 #include <string_view>
 
 #include "app/db/sql.h"
+#include "tesselkit/button.h"
+#include "tesselkit/inputline.h"
+#include "tesselkit/listbox.h"
+#include "tesselkit/window.h"
 
 namespace krx {
 
 // The error box with OK; `cp852` goes through ToDisplayCharset.
 void ShowErrorBox(std::string_view cp852);
+
+// An input line that may not be left empty.
+TInputLine* RequiredLine(TRectangle rect, int length);
+// Puts at most the line's length of `text` into it.
+void SetLine(TInputLine* line, std::string_view text);
+std::string LineText(const TInputLine* line);
+
+// The single vertical line of the display's frame set, the column
+// separator of the windows' lists.
+char VerticalLine();
+
+// A list's new rows in place: the first focused, or, with none, the
+// focus on `close` (told so when the window is on the screen); then the
+// window is drawn again.
+void ShowReloadedList(TDialog* window, TListBox* list, TCollection* items, TButton* close);
+// TLBItem::index of the focused row; 0 when the list is empty.
+long FocusedIndex(const TListBox* list);
 
 // The account in [client] of $HOME/.my.cnf: `user`, and `host` when
 // `need_host`. Shows "Brak dostępu do pliku" or "Brak parametrów" and gives

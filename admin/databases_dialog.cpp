@@ -33,29 +33,12 @@ constexpr int kInternalNameLength = 10;
 
 std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
 
-char VerticalLine() { return static_cast<char>(FrameChars[frame::kVLine]); }
-
 TStrItem* VisibilityItems() {
   return MakeStrItem(D("Baza danych ukryta przed użytkownikami"_cp852).c_str(),
                      MakeStrItem(D("Baza danych widoczna - dostępna"_cp852).c_str(), nullptr));
 }
 
-TInputLine* RequiredLine(TRectangle rect, int length) {
-  auto* line = new TInputLine(rect, length);
-  line->SetValidator(new TValidator(1));
-  return line;
-}
-
 void SetRadio(TRadioButtons* radio, std::uint16_t value) { radio->SetData(&value, __FILE__, __LINE__); }
-
-// Puts at most the line's length of `text` into it.
-void SetLine(TInputLine* line, std::string_view text) {
-  char buffer[256] = {};
-  text.substr(0, line->maxLen).copy(buffer, line->maxLen);
-  line->SetData(buffer, __FILE__, __LINE__);
-}
-
-std::string LineText(const TInputLine* line) { return line->text != nullptr ? line->text : ""; }
 
 bool Confirmed(const char* cp852) {
   return MessageBox(D(cp852).c_str(), mf::kConfirmation | mf::kYesButton | mf::kNoButton) == cm::kYes;
@@ -112,26 +95,10 @@ void TBazyDial::LoadList() {
     item->index = static_cast<std::int32_t>(std::atol(rows->CStr(0)));
     items->Insert(item);
   }
-  list_->ReplaceList(items);
-  const bool empty = items->Count() == 0;
-  if (!empty) list_->SetFocusedItem(0);
-  if (owner == nullptr) {
-    FocusSubview(empty ? static_cast<TView*>(close_) : list_);
-    return;
-  }
-  if (empty) {
-    FocusSubview(close_);
-    SendEvent(close_, evkind::kBroadcast, cm::kReceivedFocus, close_);
-  }
-  DrawAll();
-  if (gScreen != nullptr) gScreen->FlushView(this);
+  ShowReloadedList(this, list_, items, close_);
 }
 
-long TBazyDial::FocusedId() const {
-  if (list_->items == nullptr || list_->range == 0) return 0;
-  const auto* item = static_cast<const TLBItem*>(list_->items->ItemAt(list_->focused));
-  return item != nullptr ? item->index : 0;
-}
+long TBazyDial::FocusedId() const { return FocusedIndex(list_); }
 
 std::optional<std::string> TBazyDial::ReadName(long id) {
   SqlStatement sql(conn_);

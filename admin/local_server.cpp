@@ -38,6 +38,8 @@ void ForgetAdministrator() {
 
 bool AdministratorIsSet() { return gSet; }
 
+std::string_view AdministratorName() { return gName; }
+
 int ConnectLocalServer(SqlConnection& conn, const char* database) {
   return ConnectDatabase(conn, AdminConnectSettings(gName, gPassword, database)) ? 0 : -1;
 }

@@ -19,6 +19,8 @@ void SetAdministrator(std::string_view name, std::string_view password);
 // Wipes both; afterwards nothing is set.
 void ForgetAdministrator();
 bool AdministratorIsSet();
+// The name typed at the login, as the reports show it.
+std::string_view AdministratorName();
 
 // Connects `conn` (which must not be connected) to the local server as the
 // administrator, `database` being the default database and the option

@@ -1,14 +1,8 @@
 #include "mgbase/notes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 
+#include "app/toolkit/replace_file.h"
 #include "app/toolkit/toolkit_display.h"
 
 namespace krx {
@@ -48,28 +42,7 @@ bool WriteNotesFile(const std::string& path, const NotesLines& lines) {
     content += line;
     content += '\n';
   }
-  std::vector<char> tmp(path.begin(), path.end());
-  const char suffix[] = ".XXXXXX.tmp";
-  tmp.insert(tmp.end(), suffix, suffix + sizeof suffix);  // with the NUL
-  const int fd = mkstemps(tmp.data(), 4);
-  if (fd < 0) return false;
-  fchmod(fd, 0600);
-  const char* p = content.data();
-  std::size_t left = content.size();
-  bool ok = true;
-  while (left > 0) {
-    const ssize_t n = write(fd, p, left);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.data(), path.c_str()) == 0) return true;
-  unlink(tmp.data());
-  return false;
+  return ReplaceFileContent(path, content);
 }
 
 }  // namespace krx

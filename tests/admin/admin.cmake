@@ -1,10 +1,14 @@
-# krx-admin: the company-database names and rows, the
-# GRANT texts and the script runner without a server; the program itself on
-# a real pty, each script on a server of its own (they create and drop
-# databases, rewrite KRX_DB and change grants).
+# krx-admin: the company-database names and rows, the GRANT texts, the
+# script runner, the users' notes files, the rights marks and the
+# integrity check's repair lines without a server; the program itself on a
+# real pty, each script on a server of its own (they create and drop
+# databases, rewrite KRX_DB, Uzyt and UzytAcc and change grants).
 krx_add_unit_test(admin_unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/company_names_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/script_runner_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/user_notes_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/user_rights_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/integrity_check_test.cpp
   LIBS krx_admin
   PREFIX admin.)
 
@@ -12,6 +16,12 @@ krx_add_screen_test(admin.start SCRIPT test_admin_start.py SERVER PRIVATE TIMEOU
 krx_add_screen_test(admin.databases SCRIPT test_admin_databases.py SERVER PRIVATE TIMEOUT 300)
 krx_add_screen_test(admin.access SCRIPT test_admin_access.py SERVER PRIVATE TIMEOUT 240)
 krx_add_screen_test(admin.modules SCRIPT test_admin_modules.py SERVER PRIVATE TIMEOUT 180)
+krx_add_screen_test(admin.users SCRIPT test_admin_users.py SERVER PRIVATE TIMEOUT 300)
+krx_add_screen_test(admin.rights SCRIPT test_admin_rights.py SERVER PRIVATE TIMEOUT 240)
+# A working station for the integrity check: it holds its station lock.
+add_executable(admin_station ${CMAKE_CURRENT_LIST_DIR}/station.cpp)
+target_link_libraries(admin_station PRIVATE krx_app)
+krx_add_screen_test(admin.integrity SCRIPT test_admin_integrity.py SERVER PRIVATE TIMEOUT 300)
 
 # No socket at all: a namespace of its own without a server, whatever the
 # fixture runs in the namespace of the whole test run.

@@ -78,10 +78,6 @@ class AdminStart(unittest.TestCase):
             s.wait_gone("Login administratora")
             self.assertIn("F10", s.row(24))
             self.assertEqual(s.row(0).split(), ["Bazy", "Użytkownicy", "KRX-Magazyn", "System"])
-            # Users and the integrity check are not here yet: nothing opens.
-            s.key("f10")
-            s.text("u")
-            s.settle()
             self.assertEqual(adm.quit(s).code, 0)
 
 

@@ -1,0 +1,336 @@
+#include "admin/integrity_check.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/db/station_lock.h"
+#include "app/db/txn.h"
+#include "tesselkit/literal.h"
+
+namespace krx {
+
+namespace {
+
+// No other connection works in the database: transfers put no station id
+// on what they reserve, so nothing is cleared while anyone else is there.
+constexpr const char* kNobodyElse =
+    "NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND ID<>CONNECTION_ID())";
+
+std::string Format(const char* format, auto... values) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, format, values...);
+  return buffer;
+}
+
+enum class Repair { kNone, kCardReservation, kSaleLock, kBatchReservation, kCashIn, kCashOut };
+
+// A check of one query whose rows are the findings: ID, a value and, for
+// the stations' reservations and locks, the LockPID.
+struct RowCheck {
+  const char* title;
+  bool separator;
+  const char* query;
+  const char* row_format;  // "%5s" blank, ID, value
+  const char* section;     // null: reported, never repaired
+  Repair repair;
+  int lock_column;  // -1: none
+};
+
+const RowCheck kCardReservations{
+    "01 SPRAWDZANIE: Tymczasowe rezerwacje towarów na Magazynie"_cp852, true,
+    "SELECT ID,RezerwaTMP,LockPID FROM Magazyn WHERE RezerwaTMP<>0", "%5s BAZA Magazyn) ID: %-6s RezerwaTMP: %s",
+    "Rezerwacje tymczasowe", Repair::kCardReservation, 2};
+
+const RowCheck kKindChecks[] = {
+    {"02 SPRAWDZANIE: Przekroczona ilość sprzedaży z PZ"_cp852, true,
+     "SELECT ID,(Ilosc-WzIlosc) FROM PZ WHERE (Ilosc-WzIlosc)<0", "%5s BAZA PZ) ID: %-6s Ilość przekroczona! : %s"_cp852,
+     nullptr, Repair::kNone, -1},
+    {"03 SPRAWDZANIE: Błędny znacznik SP (1)"_cp852, true, "SELECT ID,SP FROM PZ WHERE SP<0 OR SP>4",
+     "%5s BAZA PZ) ID: %-6s Błędny znacznik : %s"_cp852, nullptr, Repair::kNone, -1},
+    {"04 SPRAWDZANIE: Błędny znacznik SP (2)"_cp852, false, "SELECT ID,SP FROM PZH WHERE SP<0 OR SP>4",
+     "%5s BAZA PZH) ID: %-6s Błędny znacznik : %s"_cp852, nullptr, Repair::kNone, -1},
+    {"05 SPRAWDZANIE: Błędny znacznik SP (3)"_cp852, false, "SELECT ID,SP FROM WZ WHERE SP<0 OR SP>4",
+     "%5s BAZA WZ) ID: %-6s Błędny znacznik : %s"_cp852, nullptr, Repair::kNone, -1},
+    {"06 SPRAWDZANIE: Błędny znacznik SP (4)"_cp852, false, "SELECT ID,SP FROM WZH WHERE SP<0 OR SP>4",
+     "%5s BAZA WZH) ID: %-6s Błędny znacznik : %s"_cp852, nullptr, Repair::kNone, -1},
+};
+
+const RowCheck kLateChecks[] = {
+    {"09 SPRAWDZANIE: Znacznik blokady sprzedaży towaru"_cp852, true,
+     "SELECT ID,LockPID FROM Magazyn WHERE LockPID<>0", "%5s BAZA Magazyn) ID: %-6s LockPID: %s",
+     "Rezerwacje tymczasowe sprzedazy", Repair::kSaleLock, 1},
+    {"10 SPRAWDZANIE: Tymczasowe rezerwacje towarów na PZ"_cp852, true,
+     "SELECT ID,RezerwaTMP FROM PZ WHERE RezerwaTMP<>0", "%5s BAZA PZ) ID: %-6s RezerwaTMP: %s",
+     "Rezerwacje tymczasowe", Repair::kBatchReservation, -1},
+    {"11 SPRAWDZANIE: Tymczasowe blokady na dokumentach KP", true, "SELECT ID,KS_Status FROM KP WHERE KS_Status=8",
+     "%5s BAZA KP) ID: %-6s KS_Status: %s", "Blokady tymczasowe KP", Repair::kCashIn, -1},
+    {"12 SPRAWDZANIE: Tymczasowe blokady na dokumentach KW", true, "SELECT ID,KS_Status FROM KW WHERE KS_Status=8",
+     "%5s BAZA KW) ID: %-6s KS_Status: %s", "Blokady tymczasowe KW", Repair::kCashOut, -1},
+};
+
+constexpr const char* kClean = "       ...OK";
+constexpr const char* kFaulty = "       Wystąpił błąd, baza wymaga korekty."_cp852;
+
+class Checker {
+ public:
+  Checker(SqlConnection& conn, const ReportSink& add, RepairScript& script)
+      : conn_(conn), add_(add), script_(script) {}
+
+  bool Run() {
+    if (!NoteUse()) return false;
+    if (!conn_.Execute("START TRANSACTION WITH CONSISTENT SNAPSHOT", {})) return false;
+    bool ok = Rows(kCardReservations);
+    for (const RowCheck& check : kKindChecks) ok = ok && Rows(check);
+    ok = ok && Stock() && Gross();
+    for (const RowCheck& check : kLateChecks) ok = ok && Rows(check);
+    // The snapshot ends either way; a failed check has been shown.
+    const bool ended = conn_.Execute("COMMIT", {});
+    return ok && ended;
+  }
+
+  bool found() const { return found_; }
+
+ private:
+  // Another connection in the database makes every reservation and sale
+  // lock repair line a no-op when it runs: the report says so at once. An
+  // administrator who may not see the other connections counts as one.
+  bool NoteUse() {
+    auto others = conn_.Query(
+        "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND ID<>CONNECTION_ID()", {});
+    if (!others || !others->Next()) return false;
+    const long count = std::atol(others->CStr(0));
+    auto process = conn_.Query(
+        "SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE PRIVILEGE_TYPE='PROCESS' AND "
+        "GRANTEE=CONCAT('''',SUBSTRING_INDEX(CURRENT_USER(),'@',1),'''@''',SUBSTRING_INDEX(CURRENT_USER(),'@',-1),'''')",
+        {});
+    if (!process || !process->Next()) return false;
+    if (count > 0 || std::atol(process->CStr(0)) == 0)
+      add_(Format("Baza w użyciu (połączenia: %d): rezerwacje i blokady nie zostaną naprawione."_cp852,
+                  static_cast<int>(count)),
+           false);
+    return true;
+  }
+
+  // Whether the station `pid` is working: it holds its lock. Asked once a
+  // station.
+  std::optional<bool> StationWorking(long pid) {
+    if (pid == 0) return false;  // no station: 'krx:station:0' is never held
+    if (auto known = working_.find(pid); known != working_.end()) return known->second;
+    SqlStatement ask(conn_);
+    ask.Raw("SELECT IS_FREE_LOCK(").Quoted(StationLockName(pid)).Raw(")");
+    auto res = conn_.Query(ask, {});
+    if (!res || !res->Next()) return std::nullopt;
+    const bool working = !res->IsNull(0) && std::atol(res->CStr(0)) == 0;
+    working_[pid] = working;
+    return working;
+  }
+
+  void Finish(bool any) {
+    add_(any ? kFaulty : kClean, false);
+    found_ = found_ || any;
+  }
+
+  bool Rows(const RowCheck& check) {
+    add_(check.title, check.separator);
+    if (check.section != nullptr) script_.Section(check.section);
+    SqlStatement query(conn_);
+    query.Raw(check.query);
+    auto rows = conn_.Query(query, {});
+    if (!rows) return false;
+    bool any = false;
+    int skipped = 0;
+    while (rows->Next()) {
+      const long id = std::atol(rows->CStr(0));
+      const long pid = check.lock_column >= 0 ? std::atol(rows->CStr(check.lock_column)) : 0;
+      if (check.lock_column >= 0) {
+        const std::optional<bool> working = StationWorking(pid);
+        if (!working) return false;
+        if (*working) {
+          ++skipped;
+          continue;
+        }
+      }
+      any = true;
+      add_(Format(check.row_format, "", rows->CStr(0), rows->CStr(1)), false);
+      switch (check.repair) {
+        case Repair::kNone: break;
+        case Repair::kCardReservation: script_.Add(CardReservationRepair(id, pid)); break;
+        case Repair::kSaleLock: script_.Add(SaleLockRepair(id, pid)); break;
+        case Repair::kBatchReservation: script_.Add(BatchReservationRepair(id)); break;
+        case Repair::kCashIn: script_.Add(Format("UPDATE KP SET KS_Status=0 WHERE ID=%ld;", id)); break;
+        case Repair::kCashOut: script_.Add(Format("UPDATE KW SET KS_Status=0 WHERE ID=%ld;", id)); break;
+      }
+    }
+    if (skipped > 0) add_(Format("%5s Pominięto (aktywne stanowiska): %d"_cp852, "", skipped), false);
+    Finish(any);
+    return true;
+  }
+
+  using Key = std::pair<long, long>;
+
+  // Σ of column 2 per (column 0, column 1) of a grouped query.
+  bool Sums(const SqlStatement& query, std::map<Key, double>& sums) {
+    auto rows = conn_.Query(query, {});
+    if (!rows) return false;
+    while (rows->Next()) sums[{std::atol(rows->CStr(0)), std::atol(rows->CStr(1))}] = std::atof(rows->CStr(2));
+    return true;
+  }
+
+  bool Stock() {
+    add_("07 SPRAWDZANIE: Bieżące stany magazynowe  =? PZ/WZ/MM++/MM-/PN+/PN-"_cp852, true);
+    script_.Section("Biezace stany magazynowe");
+    add_("   07a : wczytanie wszystkich bieżących stanów..."_cp852, false);
+    auto cards = conn_.Query("SELECT ID,Nazwa,Filia_ID,Stan FROM Magazyn", {});
+    if (!cards) return false;
+    add_("   07b : wczytanie ilości z dokumentów BO/PZ/MM+/PN+/ZWR ..."_cp852, false);
+    std::map<Key, double> in, out;
+    SqlStatement received(conn_);
+    received.Raw("SELECT Magazyn_ID,Filia_ID,SUM(Ilosc) FROM PZ GROUP BY Magazyn_ID,Filia_ID");
+    if (!Sums(received, in)) return false;
+    add_("   07c : wczytanie ilości z dokumentów /WZ/MM-/PN- ..."_cp852, false);
+    SqlStatement issued(conn_);
+    issued.Raw("SELECT Magazyn_ID,Filia_ID,SUM(Ilosc) FROM WZ GROUP BY Magazyn_ID,Filia_ID");
+    if (!Sums(issued, out)) return false;
+    add_("   07d : porównanie wyników ..."_cp852, false);
+    bool any = false;
+    while (cards->Next()) {
+      const long id = std::atol(cards->CStr(0));
+      const Key key{id, std::atol(cards->CStr(2))};
+      const double stan = std::atof(cards->CStr(3));
+      const double expected = (in.count(key) ? in[key] : 0.0) - (out.count(key) ? out[key] : 0.0);
+      if (SameCents(stan, expected)) continue;
+      any = true;
+      add_(Format("%5s BAZA Magazyn) ID: %ld nazwa: %s", "", id, cards->CStr(1)), false);
+      add_(Format("%5s                       jest: Stan= %.2lf winno być: %.2lf"_cp852, "", stan, expected), false);
+      script_.Add(StockRepair(id, expected, stan));
+    }
+    Finish(any);
+    return true;
+  }
+
+  bool Gross() {
+    add_("08 SPRAWDZANIE: Kwoty brutto na PZ", true);
+    script_.Section("Kwoty brutto na PZ");
+    add_("   08a : wczytanie kwot z nagłówka PZ..."_cp852, false);
+    auto headers = conn_.Query("SELECT ID,Nr,Filia_ID,Brutto,SP FROM PZH", {});
+    if (!headers) return false;
+    add_("   08b : wczytanie kwot z pozycji PZ ..."_cp852, false);
+    // A header's own batches are those of its number, kind and warehouse:
+    // a PZ, an MM+ and a return may share a number.
+    std::map<std::pair<Key, long>, double> sums;
+    auto batches = conn_.Query(
+        "SELECT PZ.Nr,PZ.SP,PZ.Filia_ID,SUM(PZ.Cena*PZ.Ilosc*(StVAT.Procent/100+1)) FROM PZ JOIN StVAT ON "
+        "StVAT.ID=PZ.StVAT_ID GROUP BY PZ.Nr,PZ.SP,PZ.Filia_ID",
+        {});
+    if (!batches) return false;
+    while (batches->Next())
+      sums[{{std::atol(batches->CStr(0)), std::atol(batches->CStr(1))}, std::atol(batches->CStr(2))}] =
+          std::atof(batches->CStr(3));
+    add_("   08c : porównanie wyników ..."_cp852, false);
+    bool any = false;
+    while (headers->Next()) {
+      const long id = std::atol(headers->CStr(0));
+      const std::pair<Key, long> key{{std::atol(headers->CStr(1)), std::atol(headers->CStr(4))},
+                                     std::atol(headers->CStr(2))};
+      const double brutto = std::atof(headers->CStr(3));
+      const double expected = sums.count(key) ? sums[key] : 0.0;
+      if (SameCents(brutto, expected)) continue;
+      any = true;
+      add_(Format("%5s BAZA PZH) ID: %ld  jest: Brutto= %.2lf winno być %.2lf"_cp852, "", id, brutto, expected), false);
+      script_.Add(GrossRepair(id, expected, brutto));
+    }
+    Finish(any);
+    return true;
+  }
+
+  SqlConnection& conn_;
+  const ReportSink& add_;
+  RepairScript& script_;
+  std::map<long, bool> working_;
+  bool found_ = false;
+};
+
+}  // namespace
+
+std::string Cents(double value) {
+  std::string text = Format("%.2lf", value);
+  // A sum that misses zero by a hair prints as "-0.00".
+  if (text == "-0.00") text = "0.00";
+  return text;
+}
+
+bool SameCents(double a, double b) { return Cents(a) == Cents(b); }
+
+std::string UseLine(std::string_view db_name) {
+  const bool digit = !db_name.empty() && db_name.front() >= '0' && db_name.front() <= '9';
+  return "USE " + std::string(digit ? "`" : "") + std::string(db_name) + (digit ? "`" : "") + ";";
+}
+
+std::string CardReservationRepair(long id, long lock_pid) {
+  return Format("UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=%ld AND LockPID=%ld AND IS_FREE_LOCK('%s')=1 AND %s;", id,
+                lock_pid, StationLockName(lock_pid).c_str(), kNobodyElse);
+}
+
+std::string SaleLockRepair(long id, long lock_pid) {
+  return Format("UPDATE Magazyn SET LockPID=0 WHERE ID=%ld AND LockPID=%ld AND IS_FREE_LOCK('%s')=1 AND %s;", id,
+                lock_pid, StationLockName(lock_pid).c_str(), kNobodyElse);
+}
+
+std::string BatchReservationRepair(long id) {
+  return Format("UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=%ld AND %s;", id, kNobodyElse);
+}
+
+std::string StockRepair(long id, double expected, double found) {
+  return Format("UPDATE Magazyn SET Stan=%.2lf WHERE ID=%ld AND ROUND(Stan,2)=%.2lf;", expected, id, found);
+}
+
+std::string GrossRepair(long id, double expected, double found) {
+  return Format("UPDATE PZH SET Brutto=%.2lf WHERE ID=%ld AND ROUND(Brutto,2)=%.2lf;", expected, id, found);
+}
+
+RepairScript::RepairScript(std::string_view db_name) : text_(UseLine(db_name) + "\n") {}
+
+void RepairScript::Section(std::string_view name) {
+  text_ += "\n# ";
+  text_ += name;
+  text_ += '\n';
+}
+
+void RepairScript::Add(std::string_view line) {
+  text_ += line;
+  text_ += '\n';
+}
+
+CheckResult RunIntegrityChecks(SqlConnection& conn, const ReportSink& add, RepairScript& script) {
+  Checker checker(conn, add, script);
+  CheckResult result;
+  result.completed = checker.Run();
+  result.found = checker.found();
+  return result;
+}
+
+bool RunRepairScript(std::FILE* file, SqlConnection& conn, const ReportSink& add) {
+  TransactionGuard guard(conn,
+                         {{"Magazyn", LockMode::kWrite},
+                          {"PZ", LockMode::kWrite},
+                          {"PZH", LockMode::kWrite},
+                          {"KP", LockMode::kWrite},
+                          {"KW", LockMode::kWrite}},
+                         {});
+  char line[4999];
+  while (guard.ok() && std::fgets(line, sizeof line, file) != nullptr) {
+    if (line[0] == '#' || std::strlen(line) < 4) continue;
+    line[std::strcspn(line, "\n")] = '\0';
+    add(line, false);
+    SqlStatement statement(conn);
+    statement.Raw(line);
+    guard.Execute(statement, {});
+  }
+  return guard.Commit({});
+}
+
+}  // namespace krx

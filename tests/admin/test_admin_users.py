@@ -1,0 +1,192 @@
+"""The users of krx-admin on a server of its own: a user added with a
+password hash that krx-mg and krx-pkpir accept, the change form that never
+shows a password, the notes file that follows the login, and the logins
+that are refused."""
+
+import os
+import unittest
+
+import adminsession as adm
+import krxmg
+import krxtest
+import screen
+
+TITLE = "═Użytkownicy═"  # the menu bar has the word too
+PASSWORD = "Zq8#pw"
+TEMPLATE = "Notatki nowego użytkownika\n" + "x" * 300 + "\nkoniec"
+KRX_PKPIR = screen.build_path("ledger/krx-pkpir")
+
+
+def open_users(s):
+    s.key("f10")
+    s.text("u")
+    s.wait_for(TITLE)
+    s.settle()
+
+
+def user(login):
+    """Access, Pass, Imie and Nazwisko of a login (byte for byte), or None."""
+    rows = adm.query("SELECT Access,Pass,Imie,Nazwisko FROM Uzyt WHERE BINARY Login='%s';" % login, "krx")
+    return rows[0] if rows else None
+
+
+def admit(program, home, login, password):
+    """`program` takes the login and password to its database choice (the
+    wait fails otherwise)."""
+    with screen.start([program], home=home) as s:
+        s.wait_for("Nazwa:", timeout=20)
+        s.text(login)
+        s.key("tab")
+        s.text(password)
+        s.key("enter")
+        s.wait_for("Wybór bazy danych", timeout=20)
+
+
+class AdminUsers(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.co = krxmg.Company()
+        cls.home = cls.co.home.path
+        cls.res = cls.home + "/res/"
+        with open(cls.res + "user_notes", "w", encoding="cp852") as f:
+            f.write(TEMPLATE)
+
+    @classmethod
+    def tearDownClass(cls):
+        krxtest.sql("DELETE FROM Uzyt WHERE Login IN ('jan','janek');", database="krx")
+        cls.co.close()
+
+    def read(self, name):
+        with open(self.res + name, encoding="cp852") as f:
+            return f.read()
+
+    def fill_form(self, s, login, imie="Jan", nazwisko="Kowalski", boxes=("space", "down", "space"),
+                  password=PASSWORD, kasjer="K1"):
+        s.text(login)
+        s.key("tab")
+        s.text(imie)
+        s.key("tab")
+        s.text(nazwisko)
+        s.key("tab")
+        s.keys(*boxes)
+        s.key("tab")
+        s.text(password)
+        s.key("tab")
+        s.text(kasjer)
+
+    def refused(self, s, login, message):
+        s.key("ctrl-d")
+        s.wait_for("Dodaj użytkownika")
+        self.fill_form(s, login)
+        s.key("enter")
+        s.wait_for(message)
+        s.key("enter")
+        s.wait_gone(message)
+        self.assertIsNone(user(login))
+
+    def test_add_change_and_refuse(self):
+        krxtest.sql("SET GLOBAL log_output='TABLE'; TRUNCATE mysql.general_log; SET GLOBAL general_log=1;",
+                    account="root")
+        with adm.start(self.home) as s:
+            adm.login(s)
+            open_users(s)
+            self.assertIn("Login     │Imię      │Nazwisko", s.screen_text())
+            self.assertIn("%-10s│Jan       │Testowy" % self.co.login, s.screen_text())
+
+            # Add: the password shows as "#" and reaches the server only as a hash.
+            s.key("ctrl-d")
+            s.wait_for("Dodaj użytkownika")
+            self.fill_form(s, "jan")
+            self.assertIn("######", s.screen_text())
+            self.assertNotIn(PASSWORD, s.screen_text())
+            s.key("enter")
+            s.wait_for("jan       │Jan       │Kowalski")
+            krxtest.sql("SET GLOBAL general_log=0;", account="root")
+            access, pass_hash, _, _ = user("jan")
+            self.assertEqual(access, "3")
+            self.assertTrue(pass_hash.startswith("$"), pass_hash)
+            logged = adm.query("SELECT SUM(argument LIKE '%%INSERT INTO Uzyt%%'), SUM(argument LIKE '%%%s%%')"
+                               " FROM mysql.general_log;" % PASSWORD)
+            self.assertEqual(logged, [["1", "0"]])
+            self.assertEqual(self.read("jan.notes"), TEMPLATE)
+            admit(krxmg.KRX_MG, self.home, "jan", PASSWORD)
+            admit(KRX_PKPIR, self.home, "jan", PASSWORD)
+
+            # Change at once: no password is shown and the stored hash stays.
+            s.key("end")
+            s.key("ctrl-e")
+            s.wait_for("Zmień dane użytkownika")
+            self.assertIn("Login:   jan ", s.screen_text())
+            self.assertNotIn("#", s.screen_text())
+            s.key("enter")
+            s.wait_gone("Zmień dane użytkownika")
+            self.assertEqual(user("jan"), ["3", pass_hash, "Jan", "Kowalski"])
+            self.assertTrue(os.path.exists(self.res + "jan.notes"))
+
+            # A new login takes the notes along, not the settings.
+            with open(self.res + "jan.cfg", "w") as f:
+                f.write("[x]\n")
+            s.keys("end", "ctrl-e")
+            s.wait_for("Login:   jan ")
+            s.keys("end", "backspace", "backspace", "backspace")
+            s.text("janek")
+            s.key("enter")
+            s.wait_for("janek     │Jan       │Kowalski")
+            self.assertIsNone(user("jan"))
+            self.assertEqual(user("janek")[1], pass_hash)
+            self.assertEqual(self.read("janek.notes"), TEMPLATE)
+            self.assertFalse(os.path.exists(self.res + "jan.notes"))
+            self.assertTrue(os.path.exists(self.res + "jan.cfg"))
+
+            # A typed password stores a new hash.
+            s.keys("end", "ctrl-e")
+            s.wait_for("Login:   janek")
+            s.keys("tab", "tab", "tab", "tab")
+            s.text("Nowe1")
+            s.key("enter")
+            s.wait_gone("Zmień dane użytkownika")
+            self.assertNotEqual(user("janek")[1], pass_hash)
+            admit(krxmg.KRX_MG, self.home, "janek", "Nowe1")
+
+            # Refused logins write nothing and touch no file.
+            with open(self.res + "janek.notes", "w") as f:
+                f.write("moje notatki")
+            self.refused(s, "JANEK", "Taki login już istnieje.")
+            self.refused(s, ".x", "Niedozwolony znak w loginie.")
+            self.refused(s, "a/b", "Niedozwolony znak w loginie.")
+            self.assertEqual(self.read("janek.notes"), "moje notatki")
+            self.assertEqual(sorted(n for n in os.listdir(self.res) if n.endswith(".notes")), ["janek.notes"])
+
+            # An empty required line keeps the form open; leaving it writes nothing.
+            count = adm.query("SELECT COUNT(*) FROM Uzyt;", "krx")
+            s.key("ctrl-d")
+            s.wait_for("Dodaj użytkownika")
+            s.key("enter")
+            s.wait_for("To pole nie może być puste !")
+            s.key("enter")
+            s.wait_gone("To pole nie może być puste !")
+            self.assertIn("Dodaj użytkownika", s.screen_text())
+            s.key("esc")
+            s.wait_gone("Dodaj użytkownika")
+            self.assertEqual(adm.query("SELECT COUNT(*) FROM Uzyt;", "krx"), count)
+
+            s.key("esc")
+            s.wait_gone(TITLE)
+            self.assertEqual(adm.quit(s).code, 0)
+
+    def test_a_wrong_password_shows_the_error_window(self):
+        with adm.start(self.home) as s:
+            adm.login(s, password="zle-haslo")
+            s.key("f10")
+            s.text("u")
+            s.wait_for("Błąd bazy danych")
+            s.key("enter")
+            s.wait_for(TITLE)
+            self.assertNotIn("Testowy", s.screen_text())
+            s.key("esc")
+            s.wait_gone(TITLE)
+            self.assertEqual(adm.quit(s).code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
