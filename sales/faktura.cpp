@@ -239,7 +239,7 @@ void TFaktDial::ShowUnpaidInvoices() {
   SqlStatement sql(db);
   sql.Raw(
          "SELECT Fakt.ID,Fakt.Nr,(Brutto-BruttoZ),Data_sp,Zaplata.Czas FROM Fakt,Zaplata WHERE Filia_ID=")
-      .Int(ActiveWarehouse())
+      .Int(ActiveWarehouseId())
       .Raw(" AND Odb_ID=")
       .Int(customer)
       .Raw(" AND Zaplata_ID=Zaplata.ID ORDER BY Fakt.Nr");
@@ -508,7 +508,7 @@ void TFaktDial::WarnMinimumStock() {
   for (const SaleLine& line : lines_) {
     if (line.service) continue;
     SqlStatement sql(db);
-    sql.Raw("SELECT Stan,Stan_min FROM Magazyn WHERE ID=").Int(line.id).Raw(" AND Filia_ID=").Int(ActiveWarehouse());
+    sql.Raw("SELECT Stan,Stan_min FROM Magazyn WHERE ID=").Int(line.id).Raw(" AND Filia_ID=").Int(ActiveWarehouseId());
     auto res = db.Query(sql, {kUnit, __LINE__});
     if (!res) {
       rows->DisposeObject(rows);

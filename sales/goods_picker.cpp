@@ -175,7 +175,7 @@ void TFaAdd1Dial::LoadStock(const std::string& condition) {
          "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Stan,Kod,RezerwaTMP,LockPID,IS_FREE_LOCK(CONCAT(")
       .Quoted(kStationLockPrefix)
       .Raw(",LockPID)) FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Stan<>0 AND Filia_ID=")
-      .Int(ActiveWarehouse());
+      .Int(ActiveWarehouseId());
   // The filter form built the condition with every typed value escaped.
   if (!condition.empty()) sql.Raw(" AND ").Raw(condition);
   switch (stock_->GetListKind()) {
@@ -339,7 +339,7 @@ TDodajDial::TDodajDial(TRectangle rect, const char* title, long goods_id, int me
 }
 
 void TDodajDial::Build() {
-  switch (TakeSaleLock(goods_id_, ActiveWarehouse(), station_, card_)) {
+  switch (TakeSaleLock(goods_id_, ActiveWarehouseId(), station_, card_)) {
     case SaleLockResult::kTaken:
       break;
     case SaleLockResult::kHeldElsewhere:
@@ -352,7 +352,7 @@ void TDodajDial::Build() {
       return;
   }
   lock_taken = true;
-  auto batches = LoadFreeBatches(goods_id_, ActiveWarehouse());
+  auto batches = LoadFreeBatches(goods_id_, ActiveWarehouseId());
   if (!batches) {
     refused = true;
     return;
@@ -488,7 +488,7 @@ bool TDodajDial::AllocateAndReserve(std::vector<SaleLine>& chosen) {
   proto.code = card_.code;
 
   std::vector<SaleLine> parts;
-  switch (ReserveQuantity(goods_id_, ActiveWarehouse(), quantity, proto, pricing, parts)) {
+  switch (ReserveQuantity(goods_id_, ActiveWarehouseId(), quantity, proto, pricing, parts)) {
     case ReserveResult::kReserved:
       MergeIntoChosen(chosen, MergeByPrice(parts));
       return true;

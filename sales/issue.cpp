@@ -278,7 +278,7 @@ StoredSale StoreSale(const SaleHeader& header, std::vector<SaleLine>& lines, int
   double gross = 0;
   for (const SaleLine& line : lines) gross += StoredUnitGross(header.kind, line) * line.quantity;
 
-  const long warehouse = ActiveWarehouse();
+  const long warehouse = ActiveWarehouseId();
   SqlConnection& db = ProgramConnection();
   TransactionGuard guard(db,
                          {{"Magazyn", LockMode::kWrite},

@@ -72,8 +72,6 @@ double Hundredths(long long cents) { return static_cast<double>(cents) / 100; }
 
 }  // namespace
 
-std::string StationLockName(long id) { return kStationLockPrefix + std::to_string(id); }
-
 int SaleStationId() {
   if (gStationId == 0) {
     gStationId = TakeStationId();

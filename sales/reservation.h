@@ -12,17 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/db/station_lock.h"
 #include "sales/sale_lines.h"
 
 namespace krx {
 
 inline constexpr const char* kSalesUnit = "u_faktura";
-
-inline constexpr const char* kStationLockPrefix = "krx:station:";
-
-// The name of the server's named lock that a live station holds for its
-// id: "krx:station:<id>".
-std::string StationLockName(long id);
 
 // This station's id, 1 to 65535, never 0 and never shared by two live
 // stations: the first id whose named lock it gets at once, held for as long

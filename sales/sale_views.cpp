@@ -39,6 +39,6 @@ void SetLineText(TInputLine* line, const std::string& text) {
   DrawAndFlush(line);
 }
 
-long ActiveWarehouse() { return gConf != nullptr ? gConf->warehouse_id : 0; }
+long ActiveWarehouseId() { return gConf != nullptr ? gConf->warehouse_id : 0; }
 
 }  // namespace krx

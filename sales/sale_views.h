@@ -22,6 +22,6 @@ void DrawAndFlush(TView* view);
 // Puts `text` into an input line (cut to its length) and shows it.
 void SetLineText(TInputLine* line, const std::string& text);
 // The run's active warehouse (0 before one is chosen).
-long ActiveWarehouse();
+long ActiveWarehouseId();
 
 }  // namespace krx

@@ -2,6 +2,6 @@
 
 namespace krx {
 
-std::string StationLockName(long station) { return "krx:station:" + std::to_string(station); }
+std::string StationLockName(long station) { return kStationLockPrefix + std::to_string(station); }
 
 }  // namespace krx

@@ -6,6 +6,9 @@
 
 namespace krx {
 
+// The names' common start, for statements that build them from a column.
+inline constexpr const char* kStationLockPrefix = "krx:station:";
+
 // "krx:station:<n>".
 std::string StationLockName(long station);
 
