@@ -74,6 +74,30 @@ std::string TransferBatchText(const TransferBatch& batch, char separator) {
   return row;
 }
 
+std::optional<std::vector<TransferBatch>> LoadTransferBatches(long goods_id) {
+  SqlStatement sql(ProgramConnection());
+  sql.Raw("SELECT PZ.ID,Nr,Ilosc,Cena,WzIlosc,RezerwaTMP,SP,PZ.StVAT_ID FROM PZ,StVAT WHERE Magazyn_ID=")
+      .Int(goods_id)
+      .Raw(" AND StVAT_ID=StVAT.ID ORDER BY Nr");
+  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
+  if (!res) return std::nullopt;
+  std::vector<TransferBatch> batches;
+  batches.reserve(res->RowCount());
+  while (res->Next()) {
+    TransferBatch batch;
+    batch.reserved = ColumnDouble(*res, 5);
+    batch.free = BatchFreeQuantity(ColumnDouble(*res, 2), ColumnDouble(*res, 4), batch.reserved);
+    if (batch.free == 0) continue;
+    batch.id = TextToLong(res->CStr(0));
+    batch.number = TextToLong(res->CStr(1));
+    batch.price = ColumnDouble(*res, 3);
+    batch.kind = TextToLong(res->CStr(6));
+    batch.vat_id = TextToLong(res->CStr(7));
+    batches.push_back(batch);
+  }
+  return batches;
+}
+
 double ReservationBound(double quantity, double issued, double reserved, double own) {
   return BatchFreeQuantity(quantity, issued, reserved) + own;
 }
@@ -557,27 +581,8 @@ TMMAdd2Dial::TMMAdd2Dial(TRectangle rect, const char* title, long goods_id, std:
 
 void TMMAdd2Dial::LoadBatches() {
   OpenBusyBox(0, nullptr);
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT PZ.ID,Nr,Ilosc,Cena,WzIlosc,RezerwaTMP,SP,PZ.StVAT_ID FROM PZ,StVAT WHERE Magazyn_ID=")
-      .Int(goods_id_)
-      .Raw(" AND StVAT_ID=StVAT.ID ORDER BY Nr");
-  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
-  if (res) {
-    std::vector<TransferBatch> batches;
-    batches.reserve(res->RowCount());
-    while (res->Next()) {
-      TransferBatch batch;
-      batch.reserved = ColumnDouble(*res, 5);
-      batch.free = BatchFreeQuantity(ColumnDouble(*res, 2), ColumnDouble(*res, 4), batch.reserved);
-      if (batch.free == 0) continue;
-      batch.id = TextToLong(res->CStr(0));
-      batch.number = TextToLong(res->CStr(1));
-      batch.price = ColumnDouble(*res, 3);
-      batch.kind = TextToLong(res->CStr(6));
-      batch.vat_id = TextToLong(res->CStr(7));
-      batches.push_back(batch);
-    }
-    batches_ = std::move(batches);
+  if (auto batches = LoadTransferBatches(goods_id_)) {
+    batches_ = std::move(*batches);
     const int count = static_cast<int>(batches_.size());
     list_->SetItemCount(count);
     FocusSubview(count > 0 ? static_cast<TView*>(list_) : cancel_);

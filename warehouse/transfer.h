@@ -10,6 +10,7 @@
 // another's. The menu's command 30026 calls IssueTransferMM.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct TransferBatch {
 // quantity, price, quantity to move), "*" as its seventh character when
 // the batch was reserved at loading.
 std::string TransferBatchText(const TransferBatch& batch, char separator);
+
+// The batches of a goods whose free quantity is not 0 (a negative one
+// included), by number, in one statement; nothing when it failed (reported).
+std::optional<std::vector<TransferBatch>> LoadTransferBatches(long goods_id);
 
 // The most a document line may hold once the batch reads (quantity,
 // issued, reserved) and the line already holds `own` of the reserved

@@ -193,6 +193,14 @@ TEST_F(TransferServerTest, ReservationsAreBoundedNowAndGiveBackOnlyTheirOwn) {
           << c.what;
     }
   }
+  // The lists: a negative free quantity is offered, a free 0 is not.
+  auto listed = LoadTransferBatches(12);
+  ASSERT_TRUE(listed.has_value());
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ((*listed)[0].free, -1);
+  listed = LoadTransferBatches(11);  // 10 - 3 issued - 7 reserved
+  ASSERT_TRUE(listed.has_value());
+  EXPECT_TRUE(listed->empty());
   // Two items on one batch (5 of the 7): each gives back only its own; a
   // vanished batch is skipped.
   ASSERT_TRUE(ReleaseReservations({Item(11, 101, "", 2.5, 3, 1), Item(11, 999, "", 1, 1, 1)}));
