@@ -91,7 +91,13 @@ class Transfer(unittest.TestCase):
             s.key("enter")
             s.settle()
             self.assertIn(TITLE, s.screen_text())
-            self.to_batch(s)
+            # Step 1 offers only goods with a stock: not Sok (0).
+            s.keys("tab", "enter")
+            s.wait_for(STEP1)
+            self.assertIn("Napoje", s.screen_text())
+            self.assertNotIn("Sok", s.screen_text())
+            s.key("enter")
+            s.wait_for(STEP2)
             screen = s.screen_text()
             self.assertIn(NAME, screen)
             self.assertIn("PZ 1", screen)
@@ -141,7 +147,14 @@ class Transfer(unittest.TestCase):
             self.assertIn("Ilość pozycji: 0", s.screen_text())
             # "Usuń" takes back one item's own quantity.
             self.add(s, "1")
-            self.add(s, "3")
+            # The batch was reserved when step 2 loaded it again: "*".
+            self.to_batch(s)
+            self.assertIn("PZ 1  *", s.screen_text())
+            self.set_quantity(s, "3")
+            s.wait_gone(QUANTITY)
+            s.key("ctrl-d")
+            s.wait_gone(STEP2)
+            s.key("btab")
             s.wait_for("Ilość pozycji: 2")
             self.assertEqual(self.reserved(), "4.00")
             # From the target line over "Dodaj" to "Usuń": the focused item, 1.
