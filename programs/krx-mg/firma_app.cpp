@@ -45,6 +45,7 @@
 #include "warehouse/receipt_register.h"
 #include "warehouse/stock_at_date.h"
 #include "warehouse/stock_card.h"
+#include "warehouse/transfer.h"
 
 namespace krx {
 
@@ -214,6 +215,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30022: ShowStockCard(); break;
     case 30023: EditOpeningCash(1); break;
     case 30025: PrintStockAtDate(); break;
+    case 30026: IssueTransferMM(); break;
     case 30037: EditOpeningCash(0); break;
     case 30038: IssueKP(0); break;
     case 30039: IssueKW(0); break;

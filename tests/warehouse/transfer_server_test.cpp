@@ -1,0 +1,214 @@
+// Transfers on a real company database, without a screen: what a save
+// stores on both sides and what it costs, what a failure leaves behind,
+// and how reservations move on a batch other stations share.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/db/stmt_counter.h"
+#include "mgbase/tconf.h"
+#include "tests/support/recording_reporter.h"
+#include "tests/warehouse/warehouse_fixture.h"
+#include "warehouse/transfer.h"
+
+namespace krx {
+namespace {
+
+using Rows_ = std::vector<std::string>;
+
+class TransferServerTest : public WarehouseServerTest {
+ protected:
+  void SetUp() override {
+    WarehouseServerTest::SetUp();
+    if (HasFatalFailure()) return;
+    Sql("INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'M1','Centrala'),(2,'M2','Filia')");
+    Sql("INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%','A',23),(2,'8%','B',8)");
+    Sql("INSERT INTO Kategoria (ID,Nazwa) VALUES (3,'Napoje')");
+    // Card 11's name holds a quote and a backslash; batch 102 has another
+    // rate than its card.
+    Sql("INSERT INTO Magazyn (ID,Nazwa,Kategoria_ID,Il_Jedn,SWW,StVAT_ID,Stan,Stan_Min,Filia_ID) VALUES "
+        "(11,'Wo\"da \\\\ 1',3,'szt','S\"1',1,10,4,1),(12,'Sok',3,'l','',1,2,0,1)");
+    Sql("INSERT INTO PZH (ID,Nr,SP,NrFakt,Data,Filia_ID) VALUES (1,1,0,'F','2026-12-01',1)");
+    Sql("INSERT INTO PZ (ID,Nr,SP,Magazyn_ID,Cena,Ilosc,WzIlosc,RezerwaTMP,StVAT_ID,Filia_ID) VALUES "
+        "(101,1,0,11,2.50,10,0,0,1,1),(102,1,0,12,1.20,2,0,0,2,1)");
+    conf_ = std::make_unique<TConf>(TRectangle(0, 22, 79, 23));
+    conf_->warehouse_id = 1;
+    gConf = conf_.get();
+  }
+  void TearDown() override {
+    gConf = nullptr;
+    conf_.reset();
+    WarehouseServerTest::TearDown();
+  }
+
+  static TransferItem Item(long goods, long batch, const char* name, double price, double quantity, long vat) {
+    TransferItem item;
+    item.goods_id = goods;
+    item.batch_id = batch;
+    item.name = name;
+    item.price = price;
+    item.quantity = quantity;
+    item.vat_id = vat;
+    return item;
+  }
+  static TransferDocument Doc(long target, std::vector<TransferItem> items) {
+    TransferDocument doc;
+    doc.date = "2026.12.15";
+    doc.target_id = target;
+    doc.items = std::move(items);
+    return doc;
+  }
+  // Reserves each item's quantity as the quantity step does.
+  void Reserve(const std::vector<TransferItem>& items) {
+    for (const TransferItem& item : items) {
+      ASSERT_EQ(ChangeReservation(item.batch_id, 0, item.quantity), ReserveResult::kDone);
+    }
+  }
+  Rows_ Tables() {
+    Rows_ all;
+    for (const char* q : {"SELECT * FROM Magazyn ORDER BY ID", "SELECT * FROM PZH ORDER BY ID",
+                          "SELECT * FROM PZ ORDER BY ID", "SELECT * FROM WZH ORDER BY ID",
+                          "SELECT * FROM WZ ORDER BY ID"}) {
+      for (const std::string& row : Rows(q)) all.push_back(row);
+      all.push_back("--");
+    }
+    return all;
+  }
+  bool SecondStationLocks() {
+    auto other = testsupport::ConnectAs("admin", db_.name());
+    return mysql_query(other.get(), "SET SESSION lock_wait_timeout=2") == 0 &&
+           mysql_query(other.get(), "LOCK TABLES Magazyn WRITE, WZH WRITE, WZ WRITE, PZH WRITE, PZ WRITE") == 0 &&
+           mysql_query(other.get(), "UNLOCK TABLES") == 0;
+  }
+
+  std::unique_ptr<TConf> conf_;
+};
+
+TEST_F(TransferServerTest, SavesBothSidesAndCopiesTheCardOnce) {
+  const char* name = "Wo\"da \\ 1";
+  TransferDocument doc = Doc(2, {Item(11, 101, name, 2.5, 4, 1), Item(11, 101, name, 2.5, 1, 1),
+                                 Item(12, 102, "Sok", 1.2, 2, 2)});
+  Reserve(doc.items);
+  EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ WHERE ID=101"), Rows_{"5.00"});
+  RecordingReporter reporter;
+  ResetStatementCount();
+  ASSERT_TRUE(SaveTransfer(doc));
+  // Two cards made (10 each), one found (8), and the 9 of the document.
+  EXPECT_EQ(StatementCount(), 10u * 2 + 8 + 9);
+  EXPECT_TRUE(reporter.reports.empty());
+  EXPECT_EQ(Rows("SELECT Nr,Data,NrFakt,Odb_ID,Filia_ID,SP FROM WZH"), Rows_{"1|2026-12-15|0|2|1|2"});
+  EXPECT_EQ(Rows("SELECT Nr,Magazyn_ID,Cena,CenaPZ,Ilosc,StVAT_ID,PZ_ID,SP,Filia_ID FROM WZ ORDER BY ID"),
+            (Rows_{"1|11|2.50|2.50|4.00|1|101|2|1", "1|11|2.50|2.50|1.00|1|101|2|1",
+                   "1|12|1.20|1.20|2.00|2|102|2|1"}));
+  EXPECT_EQ(Rows("SELECT ID,WzIlosc,RezerwaTMP FROM PZ WHERE Filia_ID=1 ORDER BY ID"),
+            (Rows_{"101|5.00|0.00", "102|2.00|0.00"}));
+  EXPECT_EQ(Rows("SELECT Nr,NrFakt,Dost_ID,Zaplata_ID,Data,SP FROM PZH WHERE Filia_ID=2"),
+            Rows_{"1|MM|0|0|2026-12-15|2"});
+  // The name is copied unchanged; Sok's batch rate (8%) finds no card, the
+  // copy takes the card's own rate.
+  EXPECT_EQ(Rows("SELECT Nazwa,Kategoria_ID,Il_Jedn,SWW,StVAT_ID,Stan,Stan_Min FROM Magazyn WHERE Filia_ID=2 "
+                 "ORDER BY ID"),
+            (Rows_{std::string(name) + "|3|szt|S\"1|1|5.00|0.00", "Sok|3|l||1|2.00|0.00"}));
+  EXPECT_EQ(Rows("SELECT ID,Stan FROM Magazyn WHERE Filia_ID=1 ORDER BY ID"), (Rows_{"11|5.00", "12|0.00"}));
+  EXPECT_EQ(Rows("SELECT p.Nr,m.Nazwa,p.NrFakt,p.Cena,p.Ilosc,p.StVAT_ID,p.WzIlosc,p.RezerwaTMP,p.SP FROM PZ p,"
+                 "Magazyn m WHERE p.Magazyn_ID=m.ID AND p.Filia_ID=2 ORDER BY p.ID"),
+            (Rows_{"1|" + std::string(name) + "|MM|2.50|4.00|1|0.00|0.00|2",
+                   "1|" + std::string(name) + "|MM|2.50|1.00|1|0.00|0.00|2", "1|Sok|MM|1.20|2.00|2|0.00|0.00|2"}));
+  // Σ MM- = Σ MM+ per goods name.
+  EXPECT_EQ(Rows("SELECT m.Nazwa,SUM(w.Ilosc) FROM WZ w,Magazyn m WHERE w.Magazyn_ID=m.ID GROUP BY m.Nazwa "
+                 "ORDER BY m.Nazwa"),
+            Rows("SELECT m.Nazwa,SUM(p.Ilosc) FROM PZ p,Magazyn m WHERE p.Magazyn_ID=m.ID AND p.SP=2 "
+                 "GROUP BY m.Nazwa ORDER BY m.Nazwa"));
+  EXPECT_TRUE(SecondStationLocks());
+  // The series go on separately; the rate mismatch makes a new card again.
+  TransferDocument next = Doc(2, {Item(12, 102, "Sok", 1.2, 0, 2)});
+  ASSERT_TRUE(SaveTransfer(next));
+  EXPECT_EQ(Rows("SELECT Nr FROM WZH ORDER BY ID"), (Rows_{"1", "2"}));
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM Magazyn WHERE Filia_ID=2 AND Nazwa='Sok'"), Rows_{"2"});
+}
+
+TEST_F(TransferServerTest, TheActiveWarehouseAsTargetMovesStockOntoANewBatch) {
+  TransferDocument doc = Doc(1, {Item(11, 101, "Wo\"da \\ 1", 2.5, 3, 1)});
+  Reserve(doc.items);
+  ResetStatementCount();
+  ASSERT_TRUE(SaveTransfer(doc));
+  EXPECT_EQ(StatementCount(), 8u + 9);
+  EXPECT_EQ(Rows("SELECT ID,Stan FROM Magazyn ORDER BY ID"), (Rows_{"11|10.00", "12|2.00"}));
+  EXPECT_EQ(Rows("SELECT Magazyn_ID,Ilosc,WzIlosc,SP FROM PZ WHERE Magazyn_ID=11 ORDER BY ID"),
+            (Rows_{"11|10.00|3.00|0", "11|3.00|0.00|2"}));
+}
+
+TEST_F(TransferServerTest, AFailedWriteStoresNothing) {
+  Sql("CREATE TRIGGER wz_fault BEFORE INSERT ON WZ FOR EACH ROW "
+      "IF NEW.Ilosc=13.13 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='injected'; END IF");
+  Sql("CREATE TRIGGER pz_fault BEFORE INSERT ON PZ FOR EACH ROW "
+      "IF NEW.Ilosc=13.13 AND NEW.SP=2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='injected'; END IF");
+  Sql("UPDATE PZ SET Ilosc=20 WHERE ID=101");
+  Sql("UPDATE Magazyn SET Stan=20 WHERE ID=11");
+  const Rows_ before = Tables();
+  for (const char* what : {"WZ", "target PZ"}) {
+    TransferDocument doc = Doc(2, {Item(11, 101, "Wo\"da \\ 1", 2.5, 1, 1), Item(11, 101, "x", 2.5, 13.13, 1)});
+    // The WZ trigger fires on any 13.13 line: turn it off for the second case.
+    if (std::string(what) == "target PZ") Sql("DROP TRIGGER wz_fault");
+    RecordingReporter reporter;
+    EXPECT_FALSE(SaveTransfer(doc)) << what;
+    EXPECT_EQ(reporter.reports.size(), 1u) << what;
+    EXPECT_EQ(Tables(), before) << what;
+    EXPECT_EQ(Rows("SELECT @@autocommit"), Rows_{"1"}) << what;
+    EXPECT_FALSE(ProgramConnection().HoldsTableLock()) << what;
+    EXPECT_TRUE(SecondStationLocks()) << what;
+  }
+  // No items: told, nothing sent.
+  TransferDocument empty = Doc(2, {});
+  ResetStatementCount();
+  EXPECT_FALSE(SaveTransfer(empty));
+  EXPECT_EQ(StatementCount(), 0u);
+}
+
+TEST_F(TransferServerTest, ReservationsAreBoundedNowAndGiveBackOnlyTheirOwn) {
+  // Another station holds 2 of batch 101's 10, 3 are issued.
+  Sql("UPDATE PZ SET WzIlosc=3,RezerwaTMP=2 WHERE ID=101");
+  Sql("UPDATE PZ SET WzIlosc=3 WHERE ID=102");  // free -1
+  struct Case {
+    const char* what;
+    long batch;
+    double old_quantity, new_quantity;
+    ReserveResult result;
+    const char* reserved_after;
+  } cases[] = {
+      {"above the free 5", 101, 0, 5.01, ReserveResult::kRefused, "2.00"},
+      {"the free 5 exactly", 101, 0, 5, ReserveResult::kDone, "7.00"},
+      {"own 5 counts back: down to 1", 101, 5, 1, ReserveResult::kDone, "3.00"},
+      {"own 1 and free 4: 5 again", 101, 1, 5, ReserveResult::kDone, "7.00"},
+      {"negative free refuses 0.01", 102, 0, 0.01, ReserveResult::kRefused, "0.00"},
+      {"a batch gone", 999, 0, 1, ReserveResult::kGone, nullptr},
+  };
+  for (const Case& c : cases) {
+    ResetStatementCount();
+    EXPECT_EQ(ChangeReservation(c.batch, c.old_quantity, c.new_quantity), c.result) << c.what;
+    // Independent of the document: the guard, one read, at most one write.
+    EXPECT_LE(StatementCount(), 7u) << c.what;
+    if (c.reserved_after != nullptr) {
+      EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ WHERE ID=" + std::to_string(c.batch)), Rows_{c.reserved_after})
+          << c.what;
+    }
+  }
+  // The lists: a negative free quantity is offered, a free 0 is not.
+  auto listed = LoadTransferBatches(12);
+  ASSERT_TRUE(listed.has_value());
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ((*listed)[0].free, -1);
+  listed = LoadTransferBatches(11);  // 10 - 3 issued - 7 reserved
+  ASSERT_TRUE(listed.has_value());
+  EXPECT_TRUE(listed->empty());
+  // Two items on one batch (5 of the 7): each gives back only its own; a
+  // vanished batch is skipped.
+  ASSERT_TRUE(ReleaseReservations({Item(11, 101, "", 2.5, 3, 1), Item(11, 999, "", 1, 1, 1)}));
+  EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ WHERE ID=101"), Rows_{"4.00"});
+  ASSERT_TRUE(ReleaseReservations({Item(11, 101, "", 2.5, 2, 1)}));
+  EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ WHERE ID=101"), Rows_{"2.00"});
+  EXPECT_TRUE(SecondStationLocks());
+}
+
+}  // namespace
+}  // namespace krx

@@ -1,0 +1,765 @@
+#include "warehouse/transfer.h"
+
+#include <cstring>
+#include <optional>
+
+#include "app/db/sql.h"
+#include "app/db/txn.h"
+#include "app/registers/filter_forms.h"
+#include "app/registers/info_views.h"
+#include "app/registers/pick_lists.h"
+#include "app/toolkit/dates.h"
+#include "app/toolkit/sinput_line.h"
+#include "app/toolkit/toolkit_display.h"
+#include "mgbase/tconf.h"
+#include "tesselkit/application.h"
+#include "tesselkit/busybox.h"
+#include "tesselkit/button.h"
+#include "tesselkit/clock.h"
+#include "tesselkit/desktop.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/inputline.h"
+#include "tesselkit/keys.h"
+#include "tesselkit/label.h"
+#include "tesselkit/listbox.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/numtext.h"
+#include "tesselkit/screen.h"
+#include "tesselkit/scrollbar.h"
+#include "tesselkit/statictext.h"
+#include "tesselkit/validator.h"
+#include "tesselkit/window.h"
+#include "warehouse/goods_received.h"
+#include "warehouse/list_rows.h"
+#include "warehouse/report_common.h"
+#include "warehouse/stock.h"
+#include "warehouse/text_format.h"
+
+namespace krx {
+
+namespace {
+
+constexpr const char* kUnit = "u_mm";
+
+constexpr std::uint16_t kCmAddItems = 220;
+constexpr std::uint16_t kCmRemoveItem = 222;
+constexpr std::uint16_t kCmGroupFilter = 223;
+
+std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
+void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation | mf::kOKButton); }
+
+void DrawAndFlush(TView* view) {
+  if (view->owner == nullptr || view->owner->owner == nullptr) return;
+  view->DrawView();
+  if (gScreen != nullptr) gScreen->FlushView(view);
+}
+
+long ActiveWarehouseId() { return gConf != nullptr ? gConf->warehouse_id : 0; }
+
+void ShowRangeMessage(double bound) {
+  Inform(D(Sprintf("^cTo pole musi zawierać liczbę z zakresu^n^n od: %.2lf^n do: %.2lf"_cp852, 0.01, bound)
+               .c_str()));
+}
+
+}  // namespace
+
+// ---- rows and arithmetic ----
+
+std::string TransferBatchText(const TransferBatch& batch, char separator) {
+  const std::string label = BatchLabel(batch.kind, std::to_string(batch.number));
+  std::string row = Sprintf("%-9s%c %10.2lf %c %10.2lf %c %10.2lf", label.c_str(), separator, batch.free, separator,
+                            batch.price, separator, batch.quantity);
+  if (batch.reserved != 0 && row.size() > 6) row[6] = '*';
+  return row;
+}
+
+std::optional<std::vector<TransferBatch>> LoadTransferBatches(long goods_id) {
+  SqlStatement sql(ProgramConnection());
+  sql.Raw("SELECT PZ.ID,Nr,Ilosc,Cena,WzIlosc,RezerwaTMP,SP,PZ.StVAT_ID FROM PZ,StVAT WHERE Magazyn_ID=")
+      .Int(goods_id)
+      .Raw(" AND StVAT_ID=StVAT.ID ORDER BY Nr");
+  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
+  if (!res) return std::nullopt;
+  std::vector<TransferBatch> batches;
+  batches.reserve(res->RowCount());
+  while (res->Next()) {
+    TransferBatch batch;
+    batch.reserved = ColumnDouble(*res, 5);
+    batch.free = BatchFreeQuantity(ColumnDouble(*res, 2), ColumnDouble(*res, 4), batch.reserved);
+    if (batch.free == 0) continue;
+    batch.id = TextToLong(res->CStr(0));
+    batch.number = TextToLong(res->CStr(1));
+    batch.price = ColumnDouble(*res, 3);
+    batch.kind = TextToLong(res->CStr(6));
+    batch.vat_id = TextToLong(res->CStr(7));
+    batches.push_back(batch);
+  }
+  return batches;
+}
+
+double ReservationBound(double quantity, double issued, double reserved, double own) {
+  return BatchFreeQuantity(quantity, issued, reserved) + own;
+}
+
+// ---- reservations ----
+
+ReserveResult ChangeReservation(long batch_id, double old_quantity, double new_quantity) {
+  SqlConnection& db = ProgramConnection();
+  TransactionGuard guard(db, {{"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
+  if (!guard.ok()) return ReserveResult::kFailed;
+  SqlStatement read(db);
+  read.Raw("SELECT Ilosc,WzIlosc,RezerwaTMP FROM PZ WHERE ID=").Int(batch_id);
+  auto res = guard.Query(read, {kUnit, __LINE__});
+  if (!res) return ReserveResult::kFailed;
+  if (!res->Next()) {
+    guard.Commit({kUnit, __LINE__});
+    return ReserveResult::kGone;
+  }
+  const double reserved = ColumnDouble(*res, 2);
+  const double bound = ReservationBound(ColumnDouble(*res, 0), ColumnDouble(*res, 1), reserved, old_quantity);
+  // Compared at the stored precision: a bound of 2.00 takes 2.00.
+  if (new_quantity > bound + 0.005) {
+    guard.Commit({kUnit, __LINE__});
+    ShowRangeMessage(bound);
+    return ReserveResult::kRefused;
+  }
+  SqlStatement write(db);
+  write.Raw("UPDATE PZ SET RezerwaTMP=").Fixed(reserved - old_quantity + new_quantity, 2).Raw(" WHERE ID=").Int(batch_id);
+  if (!guard.Execute(write, {kUnit, __LINE__})) return ReserveResult::kFailed;
+  return guard.Commit({kUnit, __LINE__}) ? ReserveResult::kDone : ReserveResult::kFailed;
+}
+
+namespace {
+
+// Takes each item's own quantity off its batch inside `guard`.
+bool TakeBackReservations(TransactionGuard& guard, const std::vector<TransferItem>& items) {
+  SqlConnection& db = ProgramConnection();
+  for (const TransferItem& item : items) {
+    SqlStatement read(db);
+    read.Raw("SELECT RezerwaTMP FROM PZ WHERE ID=").Int(item.batch_id);
+    auto res = guard.Query(read, {kUnit, __LINE__});
+    if (!res) return false;
+    if (!res->Next()) continue;
+    SqlStatement write(db);
+    write.Raw("UPDATE PZ SET RezerwaTMP=")
+        .Fixed(ColumnDouble(*res, 0) - item.quantity, 2)
+        .Raw(" WHERE ID=")
+        .Int(item.batch_id);
+    if (!guard.Execute(write, {kUnit, __LINE__})) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReleaseReservations(const std::vector<TransferItem>& items) {
+  TransactionGuard guard(ProgramConnection(), {{"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
+  if (!guard.ok()) return false;
+  if (!TakeBackReservations(guard, items)) return false;
+  return guard.Commit({kUnit, __LINE__});
+}
+
+// ---- the save ----
+
+namespace {
+
+// The save's busy box: each stage shows its own text and a bar from 0.
+class StageBox {
+ public:
+  explicit StageBox(long total) : total_(total) {}
+  ~StageBox() { CloseBusyBox(); }
+  StageBox(const StageBox&) = delete;
+  StageBox& operator=(const StageBox&) = delete;
+  void Stage(const char* cp852) {
+    CloseBusyBox();
+    OpenBusyBox(1, D(cp852).c_str());
+    SetBusyProgress(total_, 0);
+  }
+  void Step(long done) { SetBusyProgress(total_, done); }
+
+ private:
+  long total_;
+};
+
+// A read that must give one row: nothing when it failed or gave none (reported).
+std::optional<SqlResult> ReadRow(TransactionGuard& guard, const SqlStatement& sql, const SqlSite& site) {
+  auto res = guard.Query(sql, site);
+  if (!res) return std::nullopt;
+  if (!res->Next()) {
+    ReportSqlError(ProgramConnection().LastError(), site, true);
+    return std::nullopt;
+  }
+  return res;
+}
+
+bool LowerSourceStock(TransactionGuard& guard, const TransferDocument& doc, StageBox& box) {
+  SqlConnection& db = ProgramConnection();
+  box.Stage("Stany magazynowe");
+  for (std::size_t i = 0; i < doc.items.size(); ++i) {
+    const TransferItem& item = doc.items[i];
+    box.Step(static_cast<long>(i));
+    SqlStatement read(db);
+    read.Raw("SELECT Stan FROM Magazyn WHERE ID=").Int(item.goods_id);
+    auto res = ReadRow(guard, read, {kUnit, __LINE__});
+    if (!res) return false;
+    SqlStatement write(db);
+    write.Raw("UPDATE Magazyn SET Stan=").Fixed(ColumnDouble(*res, 0) - item.quantity, 2).Raw(" WHERE ID=").Int(item.goods_id);
+    if (!guard.Execute(write, {kUnit, __LINE__})) return false;
+  }
+  return true;
+}
+
+bool StoreIssue(TransactionGuard& guard, const TransferDocument& doc, long source, StageBox& box) {
+  SqlConnection& db = ProgramConnection();
+  box.Stage("Ewidencja wydań"_cp852);
+  const auto number = ReadNextNumber(guard, NumberSeries::kTransferOut, source, {kUnit, __LINE__});
+  if (!number) return false;
+  SqlStatement header(db);
+  header.Raw("INSERT INTO WZH SET Nr=\"")
+      .Int(*number)
+      .Raw("\",Data=")
+      .Quoted(DateToSql(doc.date))
+      .Raw(",NrFakt=0,Odb_ID=")
+      .Int(doc.target_id)
+      .Raw(",Filia_ID=")
+      .Int(source)
+      .Raw(",SP=2");
+  if (!guard.Execute(header, {kUnit, __LINE__})) return false;
+  for (std::size_t i = 0; i < doc.items.size(); ++i) {
+    const TransferItem& item = doc.items[i];
+    box.Step(static_cast<long>(i));
+    SqlStatement line(db);
+    line.Raw("INSERT INTO WZ SET Nr=\"")
+        .Int(*number)
+        .Raw("\",Magazyn_ID=")
+        .Int(item.goods_id)
+        .Raw(",Cena=")
+        .Fixed(item.price, 2)
+        .Raw(",CenaPZ=")
+        .Fixed(item.price, 2)
+        .Raw(",Ilosc=")
+        .Fixed(item.quantity, 2)
+        .Raw(",StVAT_ID=")
+        .Int(item.vat_id)
+        .Raw(",PZ_ID=")
+        .Int(item.batch_id)
+        .Raw(",SP=2,Filia_ID=")
+        .Int(source);
+    if (!guard.Execute(line, {kUnit, __LINE__})) return false;
+  }
+  return true;
+}
+
+// The issued quantity rises and the reservation falls by each item; a batch
+// that is gone is skipped.
+bool IssueSourceBatches(TransactionGuard& guard, const TransferDocument& doc, StageBox& box) {
+  SqlConnection& db = ProgramConnection();
+  box.Stage("Uaktualnienie ewidencji przyjęć"_cp852);
+  for (std::size_t i = 0; i < doc.items.size(); ++i) {
+    const TransferItem& item = doc.items[i];
+    box.Step(static_cast<long>(i));
+    SqlStatement read(db);
+    read.Raw("SELECT WzIlosc,RezerwaTMP FROM PZ WHERE ID=").Int(item.batch_id);
+    auto res = guard.Query(read, {kUnit, __LINE__});
+    if (!res) return false;
+    if (!res->Next()) continue;
+    SqlStatement write(db);
+    write.Raw("UPDATE PZ SET WzIlosc=")
+        .Fixed(ColumnDouble(*res, 0) + item.quantity, 2)
+        .Raw(",RezerwaTMP=")
+        .Fixed(ColumnDouble(*res, 1) - item.quantity, 2)
+        .Raw(" WHERE ID=")
+        .Int(item.batch_id);
+    if (!guard.Execute(write, {kUnit, __LINE__})) return false;
+  }
+  return true;
+}
+
+// The target card of an item: found by name and the batch's rate and
+// raised, or copied from the source card (with the card's own rate).
+bool RaiseTargetCard(TransactionGuard& guard, TransferItem& item, long target) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement find(db);
+  find.Raw("SELECT ID,Stan FROM Magazyn WHERE Filia_ID=")
+      .Int(target)
+      .Raw(" AND Nazwa=")
+      .Quoted(item.name)
+      .Raw(" AND StVAT_ID=")
+      .Int(item.vat_id);
+  auto found = guard.Query(find, {kUnit, __LINE__});
+  if (!found) return false;
+  if (found->Next()) {
+    item.target_goods_id = TextToLong(found->CStr(0));
+    SqlStatement raise(db);
+    raise.Raw("UPDATE Magazyn SET Stan=")
+        .Fixed(ColumnDouble(*found, 1) + item.quantity, 2)
+        .Raw(" WHERE ID=")
+        .Int(item.target_goods_id);
+    return guard.Execute(raise, {kUnit, __LINE__});
+  }
+  SqlStatement read(db);
+  read.Raw("SELECT Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,SWW FROM Magazyn WHERE ID=").Int(item.goods_id);
+  auto source = ReadRow(guard, read, {kUnit, __LINE__});
+  if (!source) return false;
+  SqlStatement copy(db);
+  copy.Raw("INSERT INTO Magazyn SET Nazwa=")
+      .Quoted(source->Text(0))
+      .Raw(",Kategoria_ID=")
+      .Int(TextToLong(source->CStr(1)))
+      .Raw(",Il_Jedn=")
+      .Quoted(source->Text(2))
+      .Raw(",StVAT_ID=")
+      .Int(TextToLong(source->CStr(3)))
+      .Raw(",Stan=")
+      .Fixed(item.quantity, 2)
+      .Raw(",Stan_Min=0.00,SWW=")
+      .Quoted(source->Text(4))
+      .Raw(",Filia_ID=")
+      .Int(target);
+  if (!guard.Execute(copy, {kUnit, __LINE__})) return false;
+  const auto id = guard.LastInsertId({kUnit, __LINE__});
+  if (!id) return false;
+  item.target_goods_id = static_cast<long>(*id);
+  return true;
+}
+
+bool StoreReceipt(TransactionGuard& guard, TransferDocument& doc, StageBox& box) {
+  SqlConnection& db = ProgramConnection();
+  box.Stage("Uaktualnienie ewidencji przyjęć 2"_cp852);
+  const auto number = ReadNextNumber(guard, NumberSeries::kTransferIn, doc.target_id, {kUnit, __LINE__});
+  if (!number) return false;
+  SqlStatement header(db);
+  header.Raw("INSERT INTO PZH SET NrFakt=\"MM\",Dost_ID=0,Nr=")
+      .Int(*number)
+      .Raw(",Data=")
+      .Quoted(DateToSql(doc.date))
+      .Raw(",Filia_ID=")
+      .Int(doc.target_id)
+      .Raw(",SP=2,Zaplata_ID=0");
+  if (!guard.Execute(header, {kUnit, __LINE__})) return false;
+  box.Stage("Uaktualnienie katalogu towarów"_cp852);
+  for (std::size_t i = 0; i < doc.items.size(); ++i) {
+    box.Step(static_cast<long>(i));
+    if (!RaiseTargetCard(guard, doc.items[i], doc.target_id)) return false;
+  }
+  box.Stage("Uaktualnienie edidencji przyjęć"_cp852);
+  for (std::size_t i = 0; i < doc.items.size(); ++i) {
+    const TransferItem& item = doc.items[i];
+    box.Step(static_cast<long>(i));
+    SqlStatement batch(db);
+    batch.Raw("INSERT INTO PZ SET Nr=")
+        .Int(*number)
+        .Raw(",Magazyn_ID=")
+        .Int(item.target_goods_id)
+        .Raw(",NrFakt=\"MM\",Cena=")
+        .Fixed(item.price, 2)
+        .Raw(",Ilosc=")
+        .Fixed(item.quantity, 2)
+        .Raw(",StVAT_ID=")
+        .Int(item.vat_id)
+        .Raw(",WzIlosc=0.0,RezerwaTMP=0.0,SP=2,Filia_ID=")
+        .Int(doc.target_id);
+    if (!guard.Execute(batch, {kUnit, __LINE__})) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SaveTransfer(TransferDocument& doc) {
+  if (doc.items.empty()) {
+    Inform(D("^cBrak wpisów.^n^cdokument MM-^n^cnie został wystawiony."_cp852));
+    return false;
+  }
+  const long source = ActiveWarehouseId();
+  bool stored = false;
+  {
+    StageBox box(static_cast<long>(doc.items.size()));
+    TransactionGuard guard(ProgramConnection(),
+                           {{"Magazyn", LockMode::kWrite},
+                            {"WZH", LockMode::kWrite},
+                            {"WZ", LockMode::kWrite},
+                            {"PZH", LockMode::kWrite},
+                            {"PZ", LockMode::kWrite}},
+                           {kUnit, __LINE__});
+    stored = guard.ok() && LowerSourceStock(guard, doc, box) && StoreIssue(guard, doc, source, box) &&
+             IssueSourceBatches(guard, doc, box) && StoreReceipt(guard, doc, box) && guard.Commit({kUnit, __LINE__});
+  }
+  if (!stored) Inform(D("^cDane NIE zostały zapisane!"_cp852));
+  return stored;
+}
+
+// ---- the windows ----
+
+namespace {
+
+// Step 1: the goods of the active warehouse with a stock other than 0.
+class TMMAdd1Dial : public TDialog {
+ public:
+  TMMAdd1Dial(TRectangle rect, const char* title);
+  void HandleEvent(TEventRecord* event) override;
+  void ReleaseParts() override;
+  void LoadGoods(const std::string& condition);
+  // The focused goods' id and name, read back; nothing when the list is
+  // empty or the card does not read back as one row.
+  std::optional<std::pair<long, std::string>> TakeChoice();
+
+ private:
+  TMyIdxListBox* list_ = nullptr;
+  TButton* cancel_ = nullptr;
+};
+
+TMMAdd1Dial::TMMAdd1Dial(TRectangle rect, const char* title) : TDialog(rect, title) {
+  options |= of::kCentreX | of::kCentreY;
+  const char v = FrameBar();
+  auto* bar = new TScrollBar(TRectangle(66, 3, 67, 12));
+  Insert(bar);
+  list_ = new TMyIdxListBox(TRectangle(2, 3, 65, 12), 1, bar);
+  Insert(list_);
+  Insert(new TStaticText(
+      TRectangle(3, 2, 67, 3),
+      D(Sprintf("GRUPA      %c NAZWA                                    %c %s", v, v, "ILOŚĆ"_cp852).c_str()).c_str()));
+  Insert(new TButton(TRectangle(2, 13, 13, 15), "Grupa", kCmGroupFilter, 0));
+  Insert(new TStaticText(TRectangle(1, 15, 68, 16), FrameRule(frame::kDHLine, 67).c_str()));
+  cancel_ = new TButton(TRectangle(40, 16, 55, 18), D("Porzuć"_cp852).c_str(), cm::kCancel, 0);
+  Insert(cancel_);
+  Insert(new TButton(TRectangle(56, 16, 67, 18), "~D~alej>>", cm::kOK, bf::kDefault));
+  LoadGoods("");
+}
+
+void TMMAdd1Dial::LoadGoods(const std::string& condition) {
+  const int remembered = list_->focused;
+  OpenBusyBox(0, nullptr);
+  SqlStatement sql(ProgramConnection());
+  sql.Raw("SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Stan FROM Magazyn,Kategoria "
+          "WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Stan<>0 AND Filia_ID=")
+      .Int(ActiveWarehouseId());
+  if (!condition.empty()) sql.Raw(" AND ").Raw(condition);
+  sql.Raw(" ORDER BY Kategoria.Nazwa,Magazyn.Nazwa");
+  const char v = FrameBar();
+  TCollection* rows = LoadListRows(sql, {kUnit, __LINE__}, [v](const SqlResult& row) {
+    std::string text;
+    AppendLeft(text, row.Text(1), 10);
+    text.append(1, ' ').append(1, v).append(1, ' ');
+    AppendLeft(text, row.Text(2), 40);
+    return text + Sprintf(" %c%6.2lf", v, ColumnDouble(row, 3));
+  });
+  if (rows != nullptr) {
+    const int count = ShowListRows(*list_, rows, remembered);
+    FocusSubview(count > 0 ? static_cast<TView*>(list_) : cancel_);
+    DrawAndFlush(list_);
+  }
+  CloseBusyBox();
+}
+
+std::optional<std::pair<long, std::string>> TMMAdd1Dial::TakeChoice() {
+  const long id = FocusedRowId(*list_);
+  if (id == 0) return std::nullopt;
+  SqlStatement sql(ProgramConnection());
+  sql.Raw("SELECT Nazwa,Il_Jedn,Stan FROM Magazyn WHERE ID=").Int(id);
+  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
+  if (!res) return std::nullopt;
+  if (res->RowCount() != 1 || !res->Next()) {
+    Inform("SQL Error");
+    return std::nullopt;
+  }
+  return std::make_pair(id, std::string(res->Text(0)));
+}
+
+void TMMAdd1Dial::HandleEvent(TEventRecord* event) {
+  TDialog::HandleEvent(event);
+  if (event->kind == evkind::kCommand && event->command == kCmGroupFilter) {
+    MarkEventHandled(event);
+    LoadGoods(AskTableFilter("Kategoria"));
+  }
+}
+
+void TMMAdd1Dial::ReleaseParts() {
+  if (list_ != nullptr) DisposeListRows(*list_);
+  TDialog::ReleaseParts();
+}
+
+// Step 2's list: Enter on a batch asks for its quantity.
+class TMMAdd2ListBox : public TListBox {
+ public:
+  TMMAdd2ListBox(TRectangle rect, TScrollBar* bar, std::vector<TransferBatch>* batches)
+      : TListBox(rect, 1, bar), batches_(batches) {}
+  const char* ItemText(int index, int) override {
+    if (index < 0 || static_cast<std::size_t>(index) >= batches_->size()) return nullptr;
+    row_ = TransferBatchText((*batches_)[static_cast<std::size_t>(index)], FrameBar());
+    return row_.c_str();
+  }
+  void HandleEvent(TEventRecord* event) override;
+  void EditBatchQuantity();
+
+ private:
+  std::vector<TransferBatch>* batches_;
+  std::string row_;
+};
+
+void TMMAdd2ListBox::HandleEvent(TEventRecord* event) {
+  const bool enter = event->kind == evkind::kKey && event->KeyCode() == key::kEnter && (state & sf::kFocused) != 0;
+  if (enter) EditBatchQuantity();
+  TListBox::HandleEvent(event);
+  if (enter && event->kind == evkind::kKey) MarkEventHandled(event);
+}
+
+void TMMAdd2ListBox::EditBatchQuantity() {
+  if (focused >= batches_->size()) return;
+  TransferBatch& batch = (*batches_)[focused];
+  auto* dialog = new TDialog(TRectangle(0, 0, 50, 11), D(" Zmień ilość/cenę "_cp852).c_str());
+  dialog->options |= of::kCentreX | of::kCentreY;
+  dialog->Insert(new TStaticText(
+      TRectangle(1, 2, 50, 3),
+      D(Sprintf("^c%s: %.2lf  cena: %.2lf", "ilość"_cp852, batch.free, batch.price).c_str()).c_str()));
+  dialog->Insert(new TStaticText(TRectangle(1, 3, 50, 4), FrameRule(frame::kDHLine, 49).c_str()));
+  dialog->Insert(new TStaticText(TRectangle(1, 4, 50, 5), D("^cPRZESUNIĘCIE"_cp852).c_str()));
+  dialog->Insert(new TStaticText(TRectangle(1, 5, 50, 6), FrameRule(frame::kHLine, 49).c_str()));
+  auto* quantity = new TSInputLine(TRectangle(2, 7, 13, 8), 10);
+  quantity->SetValidator(new TMinMaxValidator(1, 0.01, batch.free));
+  std::snprintf(quantity->text, 11, "%.2lf", batch.quantity);
+  dialog->Insert(quantity);
+  dialog->Insert(new TLabel(TRectangle(2, 6, 7, 7), D("~i~lość"_cp852).c_str(), quantity));
+  dialog->Insert(new TStaticText(TRectangle(1, 8, 50, 9), FrameRule(frame::kHLine, 49).c_str()));
+  dialog->Insert(new TButton(TRectangle(17, 9, 28, 11), "~O~K", cm::kOK, bf::kDefault));
+  dialog->Insert(new TButton(TRectangle(29, 9, 40, 11), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
+  dialog->FocusSubview(quantity);
+  const bool confirmed = gDeskTop->RunModal(dialog) == cm::kOK;
+  const double wanted = TextToDouble(quantity->text);
+  dialog->DisposeObject(dialog);
+  if (!confirmed) return;
+  // The quantity is kept only once the batch holds it.
+  if (ChangeReservation(batch.id, batch.quantity, wanted) == ReserveResult::kDone) batch.quantity = wanted;
+  DrawAndFlush(this);
+}
+
+// The ruler over step 2's list in the frame set of the display mode.
+std::string BatchRuler() {
+  const std::string h2 = FrameRule(frame::kHLine, 2);
+  return h2 + " ZAKUP " + FrameRule(frame::kHLine, 27) + FrameRule(frame::kTopTee, 1) + h2 +
+         D(" PRZESUNIĘCIE "_cp852) + FrameRule(frame::kHLine, 13);
+}
+
+// Step 2: the batches of one goods with a free quantity other than 0.
+class TMMAdd2Dial : public TDialog {
+ public:
+  TMMAdd2Dial(TRectangle rect, const char* title, long goods_id, std::string name);
+  void LoadBatches();
+  // Gives back what this step reserved.
+  void ReleaseChosen();
+  // The batches with a quantity, as document items.
+  std::vector<TransferItem> ChosenItems() const;
+
+ private:
+  long goods_id_;
+  std::string name_;
+  std::vector<TransferBatch> batches_;
+  TMMAdd2ListBox* list_ = nullptr;
+  TButton* cancel_ = nullptr;
+};
+
+TMMAdd2Dial::TMMAdd2Dial(TRectangle rect, const char* title, long goods_id, std::string name)
+    : TDialog(rect, title), goods_id_(goods_id), name_(std::move(name)) {
+  options |= of::kCentreX | of::kCentreY;
+  const char v = FrameBar();
+  Insert(new TLabel(TRectangle(1, 2, 67, 3), Sprintf("^c%s", name_.c_str()).c_str(), nullptr));
+  Insert(new TStaticText(TRectangle(2, 3, 68, 4), BatchRuler().c_str()));
+  auto* bar = new TScrollBar(TRectangle(66, 5, 67, 13));
+  Insert(bar);
+  list_ = new TMMAdd2ListBox(TRectangle(2, 5, 65, 13), bar, &batches_);
+  Insert(list_);
+  Insert(new TStaticText(
+      TRectangle(3, 4, 67, 5),
+      D(Sprintf(" PZ      %c %s      %c cena       %c %s ", v, "ilość"_cp852, v, v, "ilość"_cp852).c_str()).c_str()));
+  Insert(new TStaticText(TRectangle(1, 15, 68, 16), FrameRule(frame::kDHLine, 67).c_str()));
+  cancel_ = new TButton(TRectangle(40, 16, 55, 18), D("Porzuć"_cp852).c_str(), cm::kCancel, 0);
+  Insert(cancel_);
+  Insert(new TButton(TRectangle(56, 16, 67, 18), "~D~alej>>", cm::kOK, 0));
+  LoadBatches();
+}
+
+void TMMAdd2Dial::LoadBatches() {
+  OpenBusyBox(0, nullptr);
+  if (auto batches = LoadTransferBatches(goods_id_)) {
+    batches_ = std::move(*batches);
+    const int count = static_cast<int>(batches_.size());
+    list_->SetItemCount(count);
+    FocusSubview(count > 0 ? static_cast<TView*>(list_) : cancel_);
+    DrawAndFlush(list_);
+  }
+  CloseBusyBox();
+}
+
+std::vector<TransferItem> TMMAdd2Dial::ChosenItems() const {
+  std::vector<TransferItem> items;
+  for (const TransferBatch& batch : batches_) {
+    if (batch.quantity == 0) continue;
+    TransferItem item;
+    item.goods_id = goods_id_;
+    item.batch_id = batch.id;
+    item.name = name_;
+    item.price = batch.price;
+    item.quantity = batch.quantity;
+    item.vat_id = batch.vat_id;
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+void TMMAdd2Dial::ReleaseChosen() {
+  const std::vector<TransferItem> chosen = ChosenItems();
+  if (!chosen.empty()) ReleaseReservations(chosen);
+}
+
+// The document's lines, one row each, as the receipt window shows them.
+class TMMListBox : public TListBox {
+ public:
+  TMMListBox(TRectangle rect, TScrollBar* bar, const std::vector<TransferItem>* items)
+      : TListBox(rect, 1, bar), items_(items) {}
+  const char* ItemText(int index, int) override {
+    if (index < 0 || static_cast<std::size_t>(index) >= items_->size()) return nullptr;
+    const TransferItem& item = (*items_)[static_cast<std::size_t>(index)];
+    ReceiptLine line;
+    line.name = item.name;
+    line.net_price = item.price;
+    line.quantity = item.quantity;
+    row_ = ReceiptLineText(line, FrameBar());
+    return row_.c_str();
+  }
+
+ private:
+  const std::vector<TransferItem>* items_;
+  std::string row_;
+};
+
+class TMMDial : public TDialog {
+ public:
+  TMMDial(TRectangle rect, const char* title);
+  void HandleEvent(TEventRecord* event) override;
+  TransferDocument Document() const;
+  const std::vector<TransferItem>& Items() const { return items_; }
+
+ private:
+  void AddItems();
+  void RemoveItem();
+  void UpdateTotals();
+
+  std::vector<TransferItem> items_;
+  TInputLine* date_ = nullptr;
+  TSInputLine* target_ = nullptr;
+  TAddHistory* targets_ = nullptr;
+  TMMListBox* list_ = nullptr;
+  TInfoText* count_text_ = nullptr;
+  TInfoText* net_text_ = nullptr;
+};
+
+TMMDial::TMMDial(TRectangle rect, const char* title) : TDialog(rect, title) {
+  options |= of::kCentreX | of::kCentreY;
+  const char v = FrameBar();
+  date_ = new TDataInputLine(TRectangle(20, 1, 31, 2), 10);
+  date_->SetValidator(new TDataValidator(1));
+  std::strncpy(date_->text, TodayText(), 10);
+  date_->text[10] = '\0';
+  Insert(date_);
+  Insert(new TLabel(TRectangle(2, 1, 19, 2), "Data ~w~ystawienia:", date_));
+  target_ = new TSInputLine(TRectangle(20, 3, 51, 4), 30);
+  target_->SetValidator(new THistoryValidator(1));
+  Insert(target_);
+  targets_ = new TAddHistory(TRectangle(52, 3, 55, 4), target_, 0);
+  targets_->LoadFromTable("Filia", "Nazwa", "Nazwa", nullptr);
+  Insert(targets_);
+  Insert(new TLabel(TRectangle(2, 3, 19, 4), "Magazyn ~d~ocelowy:", target_));
+  Insert(new TStaticText(TRectangle(1, 4, 79, 5), FrameRule(frame::kDHLine, 78).c_str()));
+  Insert(new TStaticText(TRectangle(2, 5, 10, 6), "Towary:"));
+  Insert(new TButton(TRectangle(12, 5, 23, 7), "D~o~daj", kCmAddItems, 0));
+  Insert(new TButton(TRectangle(24, 5, 35, 7), D("Usuń"_cp852).c_str(), kCmRemoveItem, 0));
+  Insert(new TStaticText(
+      TRectangle(3, 7, 75, 8),
+      D(Sprintf("Nazwa                                    %c Cena jedn.   %c %s", v, v, "Ilość"_cp852).c_str()).c_str()));
+  auto* bar = new TScrollBar(TRectangle(76, 8, 77, 17));
+  Insert(bar);
+  list_ = new TMMListBox(TRectangle(2, 8, 75, 17), bar, &items_);
+  Insert(list_);
+  count_text_ = new TInfoText(TRectangle(2, 18, 25, 19), D("Ilość pozycji: 0"_cp852).c_str());
+  Insert(count_text_);
+  Insert(new TStaticText(TRectangle(30, 18, 35, 19), "RAZEM:"));
+  net_text_ = new TInfoText(TRectangle(40, 18, 55, 19), "Netto: 0.0");
+  Insert(net_text_);
+  Insert(new TStaticText(TRectangle(1, 19, 78, 20), FrameRule(frame::kHLine, 77).c_str()));
+  Insert(new TButton(TRectangle(50, 20, 61, 22), "~O~K", cm::kOK, 0));
+  Insert(new TButton(TRectangle(62, 20, 73, 22), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
+  list_->SetItemCount(0);
+  FocusSubview(date_);
+}
+
+TransferDocument TMMDial::Document() const {
+  TransferDocument doc;
+  doc.date = date_->text;
+  doc.target_id = targets_->IndexOfText(target_->text);
+  doc.items = items_;
+  return doc;
+}
+
+void TMMDial::UpdateTotals() {
+  list_->SetItemCount(static_cast<int>(items_.size()));
+  DrawAndFlush(list_);
+  ReceiptTotals totals;
+  totals.count = static_cast<int>(items_.size());
+  for (const TransferItem& item : items_) totals.net += item.price * item.quantity;
+  count_text_->SetText(D(CountText(totals).c_str()).c_str());
+  net_text_->SetText(NetText(totals).c_str());
+  DrawAndFlush(count_text_);
+  DrawAndFlush(net_text_);
+}
+
+void TMMDial::AddItems() {
+  auto* step1 = new TMMAdd1Dial(TRectangle(0, 0, 68, 18), D(" Dodaj pozycję 1/2 "_cp852).c_str());
+  std::optional<std::pair<long, std::string>> goods;
+  if (gDeskTop->RunModal(step1) == cm::kOK) goods = step1->TakeChoice();
+  step1->DisposeObject(step1);
+  if (!goods) return;
+  auto* step2 =
+      new TMMAdd2Dial(TRectangle(0, 0, 68, 18), D(" Dodaj pozycję 2/2 "_cp852).c_str(), goods->first, goods->second);
+  if (gDeskTop->RunModal(step2) == cm::kOK) {
+    // The reservations made in step 2 now belong to these items.
+    for (TransferItem& item : step2->ChosenItems()) items_.push_back(std::move(item));
+  } else {
+    step2->ReleaseChosen();
+  }
+  step2->DisposeObject(step2);
+  UpdateTotals();
+}
+
+void TMMDial::RemoveItem() {
+  if (items_.empty() || list_->focused >= items_.size()) return;
+  const auto at = items_.begin() + list_->focused;
+  ReleaseReservations({*at});
+  items_.erase(at);
+  UpdateTotals();
+}
+
+void TMMDial::HandleEvent(TEventRecord* event) {
+  TDialog::HandleEvent(event);
+  if (event->kind != evkind::kCommand) return;
+  switch (event->command) {
+    case kCmAddItems: MarkEventHandled(event); AddItems(); break;
+    case kCmRemoveItem: MarkEventHandled(event); RemoveItem(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void IssueTransferMM() {
+  if (gConf == nullptr || gDeskTop == nullptr) return;
+  auto* dialog = new TMMDial(TRectangle(0, 0, 79, 22), D(" Przesunięcie międzymagazynowe "_cp852).c_str());
+  const std::uint16_t command = gDeskTop->RunModal(dialog);
+  TransferDocument doc = dialog->Document();
+  dialog->DisposeObject(dialog);
+  // Whatever was not stored gives its reservations back.
+  if (command == cm::kOK && SaveTransfer(doc)) return;
+  ReleaseReservations(doc.items);
+}
+
+}  // namespace krx
