@@ -9,6 +9,7 @@
 #include "app/session/login.h"
 #include "app/session/menu_bar.h"
 #include "app/toolkit/toolkit_display.h"
+#include "cash/cash_report.h"
 #include "cash/opening_balance.h"
 #include "cash/settlements.h"
 #include "cash/vouchers.h"
@@ -184,9 +185,11 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30017: EnterWarehouse(); break;
     case 30019: IssueKP(1); break;
     case 30020: IssueKW(1); break;
+    case 30021: ShowCashReport(1); break;
     case 30023: EditOpeningCash(1); break;
     case 30034: ControlPurchaseSettlements(); break;
     case 30035: ControlSalesSettlements(); break;
+    case 30036: ShowCashReport(0); break;
     case 30037: EditOpeningCash(0); break;
     case 30038: IssueKP(0); break;
     case 30039: IssueKW(0); break;
