@@ -12,6 +12,7 @@
 #include "cash/cash_report.h"
 #include "cash/opening_balance.h"
 #include "cash/settlements.h"
+#include "cash/turnover.h"
 #include "cash/vouchers.h"
 #include "catalogues/customers.h"
 #include "catalogues/goods_info.h"
@@ -198,6 +199,8 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30056: EditProgramOptions(); break;
     case 30057: QuitOrChangeDatabase(event); return;
     case kCmGoodsInfo: ShowGoodsInfo(); break;
+    case 30060: PrintTurnover(1); break;
+    case 30061: PrintTurnover(0); break;
     case 30063: EditNotes(); break;
     case 31000: case 31001: case 31002: case 31003: case 31004: case 31005: case 31006:
       RunFiscalCommand(gFiscalPrinter, event->command, gConf->cashier.c_str());
