@@ -11,6 +11,7 @@
 #include "app/toolkit/toolkit_display.h"
 #include "cash/cash_report.h"
 #include "cash/opening_balance.h"
+#include "cash/sales_summary.h"
 #include "cash/settlements.h"
 #include "cash/turnover.h"
 #include "cash/vouchers.h"
@@ -184,6 +185,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;
+    case 30018: PrintSalesSummary(); break;
     case 30019: IssueKP(1); break;
     case 30020: IssueKW(1); break;
     case 30021: ShowCashReport(1); break;
