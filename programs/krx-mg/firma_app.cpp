@@ -10,6 +10,7 @@
 #include "app/session/menu_bar.h"
 #include "app/toolkit/toolkit_display.h"
 #include "cash/cash_report.h"
+#include "cash/document_summary.h"
 #include "cash/opening_balance.h"
 #include "cash/sales_summary.h"
 #include "cash/settlements.h"
@@ -190,6 +191,13 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30020: IssueKW(1); break;
     case 30021: ShowCashReport(1); break;
     case 30023: EditOpeningCash(1); break;
+    case 30027: PrintDocumentSummary(1); break;
+    case 30028: PrintDocumentSummary(2); break;
+    case 30029: PrintDocumentSummary(3); break;
+    case 30030: PrintDocumentSummary(4); break;
+    case 30031: PrintDocumentSummary(5); break;
+    case 30032: PrintDocumentSummary(6); break;
+    case 30033: PrintDocumentSummary(0); break;
     case 30034: ControlPurchaseSettlements(); break;
     case 30035: ControlSalesSettlements(); break;
     case 30036: ShowCashReport(0); break;
@@ -197,6 +205,10 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30038: IssueKP(0); break;
     case 30039: IssueKW(0); break;
     case 30040: EditPrintOptions(); break;
+    case 30045: PrintDocumentSummary(7); break;
+    case 30046: PrintDocumentSummary(8); break;
+    case 30050: PrintDocumentSummary(9); break;
+    case 30052: PrintDocumentSummary(10); break;
     case 30055: OpenCashDrawer(); break;
     case 30056: EditProgramOptions(); break;
     case 30057: QuitOrChangeDatabase(event); return;

@@ -14,6 +14,7 @@ krx_add_e2e_gtest(cash_reports_server
           ${CMAKE_CURRENT_LIST_DIR}/cash_report_server_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/turnover_server_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/sales_summary_server_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/document_summary_server_test.cpp
   LIBS krx_cash krx_testsupport
   SERVER LOCK general_log TIMEOUT 120
   PREFIX cash.)
