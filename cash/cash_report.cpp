@@ -10,6 +10,7 @@
 #include "app/toolkit/company_header.h"
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
+#include "cash/report_text.h"
 #include "cash/voucher_page.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/busybox.h"
@@ -36,21 +37,12 @@ namespace krx {
 
 namespace {
 
+using namespace report_text;
+
 constexpr const char* kUnit = "u_rapkas";
 constexpr std::uint16_t kCmPrint = 203, kCmPreview = 221, kCmVoucher = 224;
 constexpr const char* kNoDate = "----.--.--";
 
-std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-  char line[512];
-  std::snprintf(line, sizeof line, format, args...);
-  return line;
-}
-
-char VLine() { return static_cast<char>(FrameChars[frame::kVLine]); }
-std::string Rule(int frame_char, int width) { return std::string(width, static_cast<char>(FrameChars[frame_char])); }
 
 std::string DateText(TPackedDate date) {
   char text[16];

@@ -7,6 +7,7 @@
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
 #include "cash/period_dialog.h"
+#include "cash/report_text.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/clock.h"
 #include "tesselkit/frame.h"
@@ -19,16 +20,9 @@ namespace krx {
 
 namespace {
 
+using namespace report_text;
+
 constexpr const char* kUnit = "u_zest_dok";
-
-std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-  char line[512];
-  std::snprintf(line, sizeof line, format, args...);
-  return line;
-}
 
 // One document row of a summary.
 struct Document {
@@ -58,11 +52,8 @@ class Summary {
 
  private:
   void Add(const std::string& line) { report_->AddText(line.c_str()); }
-  std::string Rule(int width) const { return std::string(width, static_cast<char>(FrameChars[frame::kHLine])); }
-  std::string DoubleRule(int width) const {
-    return std::string(width, static_cast<char>(FrameChars[frame::kDHLine]));
-  }
-  char V() const { return static_cast<char>(FrameChars[frame::kVLine]); }
+  static std::string Rule(int width) { return report_text::Rule(frame::kHLine, width); }
+  static std::string DoubleRule(int width) { return report_text::Rule(frame::kDHLine, width); }
   std::string Number(long number) const {
     return Format("%ld/%s/%s", number, c_.warehouse_symbol.c_str(), c_.index.c_str());
   }
@@ -71,14 +62,28 @@ class Summary {
     return sql.Raw(column).Raw(">=").Quoted(c_.from).Raw(" AND ").Raw(column).Raw("<=").Quoted(c_.to);
   }
   std::optional<SqlResult> Query(const SqlStatement& sql) { return db_.Query(sql, {kUnit, 1}); }
-  // The first column of the first row as a number, 0 when no row came;
-  // nothing when the statement failed.
-  std::optional<std::pair<double, double>> Sums(const SqlStatement& sql) {
+  // Adds the net and VAT sums of the statement's row (none: 0); false
+  // when the statement failed.
+  bool AddSums(const SqlStatement& sql, double& net, double& vat) {
     auto res = Query(sql);
-    if (!res) return std::nullopt;
-    if (!res->Next()) return std::make_pair(0.0, 0.0);
-    return std::make_pair(TextToDouble(res->CStr(0)), TextToDouble(res->CStr(1)));
+    if (!res) return false;
+    if (res->Next()) {
+      net += TextToDouble(res->CStr(0));
+      vat += TextToDouble(res->CStr(1));
+    }
+    return true;
   }
+  // Net, VAT and gross, summed over the invoices.
+  struct Totals {
+    double net = 0, vat = 0, gross = 0;
+    // Adds one invoice; its gross.
+    double Add(double n, double v) {
+      net += n;
+      vat += v;
+      gross += n + v;
+      return n + v;
+    }
+  };
   std::optional<long> LookUpNumber(const SqlStatement& sql) {
     auto res = Query(sql);
     if (!res) return std::nullopt;
@@ -190,11 +195,11 @@ class Summary {
       if (!number) return std::nullopt;
       doc.second = *number;
     }
-    const char v = V();
+    const char v = VLine();
     Add(Format("%3s %-10s %-12s %-50s %12s %12s %12s", "Lp.", "Data", "Numer", "Odbiorca", "Wart.netto", "Wart.VAT",
                "Wart.brutto"));
     Add(DoubleRule(117));
-    double net_total = 0, vat_total = 0, gross_total = 0;
+    Totals totals;
     int count = 0;
     for (const Document& doc : docs) {
       double net = 0, vat = 0;
@@ -202,31 +207,22 @@ class Summary {
         SqlStatement sql(db_);
         sql.Raw("SELECT SUM(Cena*Ilosc),SUM(Ilosc*Cena*StVAT.Procent/100) FROM WZ,StVAT WHERE Nr=").Int(doc.second)
             .Raw(" AND StVAT_ID=StVAT.ID AND WZ.SP=0 AND WZ.Filia_ID=").Int(c_.warehouse);
-        auto sums = Sums(sql);
-        if (!sums) return std::nullopt;
-        net = sums->first;
-        vat = sums->second;
+        if (!AddSums(sql, net, vat)) return std::nullopt;
       }
       if (doc.flag) {
         SqlStatement sql(db_);
         sql.Raw("SELECT SUM(Ilosc*Cena),SUM(Ilosc*Cena*StVAT.Procent/100) FROM US,StVAT WHERE Fakt_Nr=")
             .Int(doc.number).Raw(" AND StVAT_ID=StVAT.ID AND US.Filia_ID=").Int(c_.warehouse);
-        auto sums = Sums(sql);
-        if (!sums) return std::nullopt;
-        net += sums->first;
-        vat += sums->second;
+        if (!AddSums(sql, net, vat)) return std::nullopt;
       }
-      const double gross = net + vat;
-      net_total += net;
-      vat_total += vat;
-      gross_total += gross;
+      const double gross = totals.Add(net, vat);
       Add(Format("%3d%c%-10s%c%-12s%c%-50s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, doc.date.c_str(), v,
                  Number(doc.number).c_str(), v, doc.first.substr(0, 50).c_str(), v, net, v, vat, v, gross));
       ContinueName(doc.first, 10, 12);
     }
     Add(DoubleRule(117));
-    Add(Format("%3s %-10s %-12s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, net_total, v, vat_total, v,
-               gross_total));
+    Add(Format("%3s %-10s %-12s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, totals.net, v, totals.vat, v,
+               totals.gross));
     return Footer("FA VAT");
   }
 
@@ -235,7 +231,7 @@ class Summary {
   void ContinueName(const std::string& name, int date_width, int number_width) {
     const std::string rest = Rest(name);
     if (rest.empty()) return;
-    const char v = V();
+    const char v = VLine();
     Add(Format("%3s%c%*s%c%*s%c%-50s%c%12s%c%12s%c%12s", " ", v, date_width, " ", v, number_width, " ", v,
                rest.c_str(), v, " ", v, " ", v, " "));
   }
@@ -255,11 +251,11 @@ class Summary {
                         std::string(res->Text(1)), false, 0});
       }
     }
-    const char v = V();
+    const char v = VLine();
     Add(Format("%3s %-10s %-20s %-50s %12s %12s %12s", "Lp.", "Data", "Numer fakt.", "Dostawca", "Wart.netto",
                "Wart.VAT", "Wart.brutto"));
     Add(DoubleRule(125));
-    double net_total = 0, vat_total = 0, gross_total = 0;
+    Totals totals;
     int count = 0;
     for (const Document& doc : docs) {
       double net = 0, vat = 0;
@@ -267,22 +263,16 @@ class Summary {
         SqlStatement sql(db_);
         sql.Raw("SELECT SUM(Cena*Ilosc),SUM(Ilosc*Cena*StVAT.Procent/100) FROM PZ,StVAT WHERE Nr=").Int(doc.second)
             .Raw(" AND StVAT_ID=StVAT.ID AND PZ.SP=0 AND PZ.Filia_ID=").Int(c_.warehouse);
-        auto sums = Sums(sql);
-        if (!sums) return std::nullopt;
-        net = sums->first;
-        vat = sums->second;
+        if (!AddSums(sql, net, vat)) return std::nullopt;
       }
-      const double gross = net + vat;
-      net_total += net;
-      vat_total += vat;
-      gross_total += gross;
+      const double gross = totals.Add(net, vat);
       Add(Format("%3d%c%-10s%c%-20s%c%-50s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, doc.date.c_str(), v,
                  doc.second_text.c_str(), v, doc.first.substr(0, 50).c_str(), v, net, v, vat, v, gross));
       ContinueName(doc.first, 10, 20);
     }
     Add(DoubleRule(125));
-    Add(Format("%3s %-10s %-20s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, net_total, v, vat_total, v,
-               gross_total));
+    Add(Format("%3s %-10s %-20s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, totals.net, v, totals.vat, v,
+               totals.gross));
     return Footer(D("Zakup towarów"_cp852));
   }
 

@@ -6,6 +6,7 @@
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
 #include "cash/period_dialog.h"
+#include "cash/report_text.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/numtext.h"
@@ -17,14 +18,7 @@ namespace krx {
 
 namespace {
 
-std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-  char line[512];
-  std::snprintf(line, sizeof line, format, args...);
-  return line;
-}
+using namespace report_text;
 
 }  // namespace
 
@@ -39,11 +33,8 @@ bool ComposeSalesSummary(SqlConnection& db, TPrnMgr* report, const SalesSummaryR
            " AND Magazyn.ID=WZ.Magazyn_ID GROUP BY Magazyn.ID ORDER BY Magazyn.ID");
   auto res = db.Query(sql, {"u_rap_sprz", __LINE__});
   if (!res) return false;
-  report->AddText(D("%CONDENSED_OFFRaport zbiorczy: sprzedaż towarów"_cp852).c_str());
-  report->AddText(("          okres: " + r.from + " - " + r.to).c_str());
-  report->AddText(("        magazyn: " + r.warehouse_name + " (" + r.warehouse_symbol + ") / " + r.index +
-                   "%CONDENSED_ON")
-                      .c_str());
+  AddPeriodTitle(report, "Raport zbiorczy: sprzedaż towarów"_cp852, r.from, r.to, r.warehouse_name,
+                 r.warehouse_symbol, r.index);
   TTableColumn* c = NewTableColumn(" Zysk netto", kCellDouble, 12, kAlignRight, nullptr);
   c = NewTableColumn("Wart.N.Sprze", kCellDouble, 12, kAlignRight, c);
   c = NewTableColumn("Wart.N.Zakup", kCellDouble, 12, kAlignRight, c);

@@ -7,6 +7,7 @@
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
 #include "cash/period_dialog.h"
+#include "cash/report_text.h"
 #include "cash/vouchers.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/busybox.h"
@@ -34,22 +35,11 @@ namespace krx {
 
 namespace {
 
+using namespace report_text;
+
 constexpr const char* kUnit = "u_kn";
 constexpr std::uint16_t kCmSettlement = 224, kCmCashPayment = 225, kCmBankPayment = 226;
 
-std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
-
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-  char line[512];
-  std::snprintf(line, sizeof line, format, args...);
-  return line;
-}
-
-char VLine() { return static_cast<char>(FrameChars[frame::kVLine]); }
-std::string Rule(int frame_char, int width = 80) {
-  return std::string(width, static_cast<char>(FrameChars[frame_char]));
-}
 
 TPackedDate Today() {
   TPackedDate today;
@@ -354,7 +344,7 @@ void ComposeSettlement(TPrnMgr* report, SettlementSide side, const SettlementInv
   const Variant& v = VariantOf(side);
   const char vl = VLine();
   auto add = [report](const std::string& line) { report->AddText(line.c_str()); };
-  add(Rule(frame::kHLine));
+  add(Rule(frame::kHLine, 80));
   add(Format("Rozliczenie faktury: %s", invoice.number.c_str()));
   const std::string first = invoice.name.substr(0, 50);
   add(Format(v.party_line, first.c_str()));
@@ -367,7 +357,7 @@ void ComposeSettlement(TPrnMgr* report, SettlementSide side, const SettlementInv
   char due_text[16];
   FormatPackedDate(due, due_text);
   add(Format("     Termin %s: %s (%s dni)", D("zapłaty"_cp852).c_str(), due_text, invoice.days.c_str()));
-  add(Rule(frame::kHLine));
+  add(Rule(frame::kHLine, 80));
   add(" ");
   add(Format("%-10s %-20s %12s %12s %12s", "", "", "Kwota", "Kwota", ""));
   add(Format("%-10s %-20s %12s %12s %12s", "Data", "Numer", D("zwiększenia"_cp852).c_str(),

@@ -5,6 +5,7 @@
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
 #include "cash/period_dialog.h"
+#include "cash/report_text.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/numtext.h"
@@ -39,13 +40,9 @@ bool ComposeTurnover(SqlConnection& db, TPrnMgr* report, const TurnoverRequest& 
   auto res = db.Query(sql, {"u_obroty", __LINE__});
   if (!res) return false;
 
-  report->AddText(ToDisplayCharset(r.customers ? "%CONDENSED_OFFRaport obrotów z odbiorcami"_cp852
-                                               : "%CONDENSED_OFFRaport obrotów z dostawcami"_cp852)
-                      .c_str());
-  report->AddText(("          okres: " + r.from + " - " + r.to).c_str());
-  report->AddText(("        magazyn: " + r.warehouse_name + " (" + r.warehouse_symbol + ") / " + r.index +
-                   "%CONDENSED_ON")
-                      .c_str());
+  report_text::AddPeriodTitle(
+      report, r.customers ? "Raport obrotów z odbiorcami"_cp852 : "Raport obrotów z dostawcami"_cp852, r.from,
+      r.to, r.warehouse_name, r.warehouse_symbol, r.index);
   TTableColumn* c = NewTableColumn(" Obroty (brutto)", kCellDouble, 18, kAlignRight, nullptr);
   c = NewTableColumn("Il.dok", kCellLong, 6, kAlignRight, c);
   c = NewTableColumn(" Nazwa", kCellText, 80, kAlignLeft, c);
