@@ -52,12 +52,37 @@ std::string DateText(TPackedDate date) {
 
 bool Income(const CashRow& row) { return row.kind != CashRowKind::kKW; }
 
+// Every receipt has the same description, so its rows do not keep it.
+std::string DescriptionOf(const CashRow& row) {
+  return row.kind == CashRowKind::kReceipt ? "Paragon detaliczny" : std::string(row.description);
+}
+
 // A whole number as the server sends it.
 long ReadLong(const char* text) {
   bool negative = *text == '-';
   if (negative) ++text;
   long value = 0;
   while (*text >= '0' && *text <= '9') value = value * 10 + (*text++ - '0');
+  return negative ? -value : value;
+}
+
+// An amount as the server sends a two-decimal column ("-1234.56"); any
+// other form goes to the C library. Whole grosze divided by 100 give the
+// same double as the library's reading of the text.
+double ReadAmount(const char* text) {
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  long long grosze = 0;
+  int digits = 0;
+  while (*p >= '0' && *p <= '9' && digits < 15) {
+    grosze = grosze * 10 + (*p++ - '0');
+    ++digits;
+  }
+  if (digits == 0 || p[0] != '.' || p[1] < '0' || p[1] > '9' || p[2] < '0' || p[2] > '9' || p[3] != '\0')
+    return TextToDouble(text);
+  grosze = grosze * 100 + (p[1] - '0') * 10 + (p[2] - '0');
+  const double value = static_cast<double>(grosze) / 100;
   return negative ? -value : value;
 }
 
@@ -91,33 +116,33 @@ void DateClauses(SqlStatement& sql, const std::optional<std::string>& from, cons
   if (to) sql.Raw(" AND Data<=").Quoted(*to);
 }
 
-// Fetches the rows of one statement; false when it failed (shown).
-bool FetchRows(SqlConnection& db, const SqlStatement& sql, long line, CashRowKind kind, std::vector<CashRow>& rows,
-               double& sum) {
-  auto res = db.Query(sql, {kUnit, line});
-  if (!res) return false;
-  const bool receipt = kind == CashRowKind::kReceipt;
-  rows.reserve(rows.size() + res->RowCount());
-  while (res->Next()) {
-    CashRow row;
-    row.kind = kind;
-    row.id = ReadLong(res->CStr(0));
-    row.number = ReadLong(res->CStr(1));
+// One of the three row statements, its rows still in the result.
+struct Fetched {
+  std::optional<SqlResult> result;
+  CashRowKind kind;
+};
+
+// Adds the rows of `fetched` to `rows` and their amounts to `sum`.
+void AddRows(Fetched& fetched, std::vector<CashRow>& rows, double& sum) {
+  SqlResult& res = *fetched.result;
+  const bool receipt = fetched.kind == CashRowKind::kReceipt;
+  while (res.Next()) {
+    CashRow& row = rows.emplace_back();
+    row.kind = fetched.kind;
+    row.id = ReadLong(res.CStr(0));
+    row.number = ReadLong(res.CStr(1));
     if (receipt) {
-      ReadDate(res->Text(2), row.date);
-      row.amount = TextToDouble(res->CStr(3));
-      row.description = "Paragon detaliczny";
+      ReadDate(res.Text(2), row.date);
+      row.amount = ReadAmount(res.CStr(3));
     } else {
-      row.party = res->Text(2);
-      ReadDate(res->Text(3), row.date);
-      row.amount = TextToDouble(res->CStr(4));
-      row.description = res->Text(5);
-      row.document_id = ReadLong(res->CStr(6));
+      row.party = res.Text(2);
+      ReadDate(res.Text(3), row.date);
+      row.amount = ReadAmount(res.CStr(4));
+      row.description = res.Text(5);
+      row.document_id = ReadLong(res.CStr(6));
     }
     sum += row.amount;
-    rows.push_back(std::move(row));
   }
-  return true;
 }
 
 std::string NumberText(const CashRow& row, bool cash, bool printout) {
@@ -163,16 +188,16 @@ std::uint16_t AskCashReportPeriod(std::string& from, std::string& to) {
 
 class TCashListBox : public TListBox {
  public:
-  TCashListBox(TRectangle rect, TScrollBar* bar, const std::vector<CashRow>& rows, bool cash)
-      : TListBox(rect, 1, bar), rows_(rows), cash_(cash) {}
+  TCashListBox(TRectangle rect, TScrollBar* bar, const CashReport& report, bool cash)
+      : TListBox(rect, 1, bar), report_(report), cash_(cash) {}
   const char* ItemText(int index, int) override {
-    if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return nullptr;
-    text_ = CashRowText(rows_[static_cast<std::size_t>(index)], cash_);
+    if (index < 0 || static_cast<std::size_t>(index) >= report_.size()) return nullptr;
+    text_ = CashRowText(report_[static_cast<std::size_t>(index)], cash_);
     return text_.c_str();
   }
 
  private:
-  const std::vector<CashRow>& rows_;
+  const CashReport& report_;
   bool cash_;
   std::string text_;
 };
@@ -184,7 +209,7 @@ class TCashReportWindow : public TDialog {
       : TDialog(TRectangle(0, 0, 79, 21), title.c_str()), cash_(cash), from_(std::move(from)), to_(std::move(to)) {
     options |= of::kCentreX | of::kCentreY;
     auto* bar = new TScrollBar(TRectangle(78, 3, 79, 14));
-    list_ = new TCashListBox(TRectangle(1, 3, 77, 14), bar, data_.rows, cash);
+    list_ = new TCashListBox(TRectangle(1, 3, 77, 14), bar, data_, cash);
     Insert(bar);
     Insert(list_);
     const char vl = VLine();
@@ -224,8 +249,8 @@ class TCashReportWindow : public TDialog {
     OpenBusyBox(0, nullptr);
     data_ = LoadCashReport(ProgramConnection(), cash_, gConf->warehouse_id, from_, to_);
     CloseBusyBox();
-    list_->SetItemCount(static_cast<int>(data_.rows.size()));
-    if (!data_.rows.empty()) {
+    list_->SetItemCount(static_cast<int>(data_.size()));
+    if (data_.size() != 0) {
       list_->SetFocusedItem(0);
       FocusSubview(list_);
     } else {
@@ -238,13 +263,13 @@ class TCashReportWindow : public TDialog {
   }
 
   const CashRow* Focused() const {
-    if (static_cast<std::size_t>(list_->focused) >= data_.rows.size())
+    if (static_cast<std::size_t>(list_->focused) >= data_.size())
       return nullptr;
-    return &data_.rows[static_cast<std::size_t>(list_->focused)];
+    return &data_[static_cast<std::size_t>(list_->focused)];
   }
 
   void PrintReport(bool preview) {
-    if (data_.rows.empty()) return;
+    if (data_.size() == 0) return;
     auto* report = new TPrnMgr("./cfg", gConf->temp_dir.c_str());
     CashReportHeading heading;
     PrintCompanyHeader(report, &heading.city);
@@ -276,9 +301,9 @@ class TCashReportWindow : public TDialog {
     page.date = DateText(row->date);
     page.number = row->number;
     page.index = gConf->document_index;
-    page.name = row->party;
+    page.name = std::string(row->party);
     page.name_split = 60;
-    page.description = row->description;
+    page.description = std::string(row->description);
     page.amount = row->amount;
     page.first_name = gConf->first_name;
     page.last_name = gConf->last_name;
@@ -308,51 +333,50 @@ class TCashReportWindow : public TDialog {
 
 }  // namespace
 
-void OrderCashRows(std::vector<CashRow>& rows) {
-  // Each row's order as one number (date, KW after income, number) beside
-  // its place; the pairs are sorted and the rows moved into place once,
-  // which costs far less than moving whole rows through the merges.
-  // Numbers outside 0..2^31-1 do not fit the packed key and take the
-  // slower comparison.
+std::vector<std::uint32_t> CashRowOrder(const std::vector<CashRow>& rows) {
+  // The date and the kind (income before KW) as one number.
+  const auto day_and_kind = [](const CashRow& row) {
+    return (static_cast<std::uint64_t>(row.date.year) << 16 | static_cast<std::uint64_t>(row.date.month) << 8 |
+            row.date.day) << 1 | static_cast<std::uint64_t>(!Income(row));
+  };
+  std::vector<std::uint32_t> order(rows.size());
+  const bool packed = std::all_of(rows.begin(), rows.end(),
+                                  [](const CashRow& row) { return row.number >= 0 && row.number < (1L << 31); });
+  if (!packed) {
+    // Numbers past 31 bits: the plain comparison.
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      const std::uint64_t ka = day_and_kind(rows[a]), kb = day_and_kind(rows[b]);
+      return ka != kb ? ka < kb : rows[a].number < rows[b].number;
+    });
+    return order;
+  }
+  // Each row's place as one number (date, kind, number) beside its index,
+  // put in order by a stable radix sort, 16 bits a pass, leaving out the
+  // passes over bits that all keys share.
   struct Key {
     std::uint64_t order;
-    long number;
     std::uint32_t index;
   };
   std::vector<Key> keys(rows.size());
-  bool packed = true;
+  std::uint64_t varying = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const CashRow& row = rows[i];
-    const std::uint64_t date = static_cast<std::uint64_t>(row.date.year) << 16 |
-                               static_cast<std::uint64_t>(row.date.month) << 8 | row.date.day;
-    packed = packed && row.number >= 0 && row.number < (1L << 31);
-    keys[i] = {date << 32 | static_cast<std::uint64_t>(!Income(row)) << 31 |
-                   (static_cast<std::uint64_t>(row.number) & 0x7fffffffu),
-               row.number, static_cast<std::uint32_t>(i)};
+    keys[i] = {day_and_kind(rows[i]) << 31 | static_cast<std::uint64_t>(rows[i].number),
+               static_cast<std::uint32_t>(i)};
+    varying |= keys[i].order ^ keys[0].order;
   }
-  if (packed) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.order < b.order; });
-  } else {
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-      if ((a.order >> 31) != (b.order >> 31)) return a.order >> 31 < b.order >> 31;
-      return a.number < b.number;
-    });
+  std::vector<Key> spare(keys.size());
+  std::vector<std::uint32_t> count(65537);
+  for (int shift = 0; shift < 64; shift += 16) {
+    if (((varying >> shift) & 0xffff) == 0) continue;
+    std::fill(count.begin(), count.end(), 0);
+    for (const Key& key : keys) ++count[((key.order >> shift) & 0xffff) + 1];
+    for (std::size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
+    for (const Key& key : keys) spare[count[(key.order >> shift) & 0xffff]++] = key;
+    keys.swap(spare);
   }
-  // Row keys[i].index goes to place i: followed cycle by cycle.
-  std::vector<bool> placed(rows.size(), false);
-  for (std::size_t start = 0; start < rows.size(); ++start) {
-    if (placed[start]) continue;
-    CashRow held = std::move(rows[start]);
-    std::size_t at = start;
-    for (;;) {
-      placed[at] = true;
-      const std::size_t from = keys[at].index;
-      if (from == start) break;
-      rows[at] = std::move(rows[from]);
-      at = from;
-    }
-    rows[at] = std::move(held);
-  }
+  for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
+  return order;
 }
 
 CashReport LoadCashReport(SqlConnection& db, bool cash, long warehouse, const std::optional<std::string>& from,
@@ -379,26 +403,45 @@ CashReport LoadCashReport(SqlConnection& db, bool cash, long warehouse, const st
       if (auto sum = Sum(db, receipts, __LINE__)) t.before_in += *sum;
     }
   }
+  // The three results are fetched first, so that the rows can be made in
+  // one block of the right size, in the order KP, receipts, KW, which the
+  // ordering keeps for equal rows. When one of the statements fails, the
+  // rows of those before it still count in the sums.
+  std::vector<Fetched> fetched;
   std::vector<CashRow> rows;
-  // Loaded in the order KP, receipts, KW, which the ordering keeps for
-  // equal rows.
+  const auto fetch = [&](const SqlStatement& sql, long line, CashRowKind kind) {
+    auto res = db.Query(sql, {kUnit, line});
+    if (!res) return false;
+    fetched.push_back({std::move(res), kind});
+    return true;
+  };
+  const auto sum_of = [&](Fetched& f) -> double& { return f.kind == CashRowKind::kKW ? t.out : t.in; };
+  const auto give_up = [&] {
+    for (Fetched& f : fetched) AddRows(f, rows, sum_of(f));
+    return std::move(report);
+  };
   SqlStatement kp(db);
   kp.Raw("SELECT KP.ID,Nr,Odb.Nazwa,Data,Kwota,Opis,Fakt_ID FROM KP,Odb WHERE Odb_ID=Odb.ID");
   DateClauses(kp, from, to);
   kp.Raw(" AND KP.Bank=").Quoted(bank);
-  if (!FetchRows(db, kp, __LINE__, CashRowKind::kKP, rows, t.in)) return report;
+  if (!fetch(kp, __LINE__, CashRowKind::kKP)) return give_up();
   if (cash) {
     SqlStatement receipts(db);
     receipts.Raw("SELECT Paragon.ID,Nr,Data,Brutto FROM Paragon WHERE Filia_ID=").Int(warehouse);
     DateClauses(receipts, from, to);
-    if (!FetchRows(db, receipts, __LINE__, CashRowKind::kReceipt, rows, t.in)) return report;
+    if (!fetch(receipts, __LINE__, CashRowKind::kReceipt)) return give_up();
   }
   SqlStatement kw(db);
   kw.Raw("SELECT KW.ID,Nr,Dost.Nazwa,Data,Kwota,Opis,PZH_ID FROM KW,Dost WHERE Dost_ID=Dost.ID");
   DateClauses(kw, from, to);
   kw.Raw(" AND KW.Bank=").Quoted(bank);
-  if (!FetchRows(db, kw, __LINE__, CashRowKind::kKW, rows, t.out)) return report;
-  OrderCashRows(rows);
+  if (!fetch(kw, __LINE__, CashRowKind::kKW)) return give_up();
+  std::size_t total = 0;
+  for (const Fetched& f : fetched) total += f.result->RowCount();
+  rows.reserve(total);
+  for (Fetched& f : fetched) AddRows(f, rows, sum_of(f));
+  for (Fetched& f : fetched) report.results.push_back(std::move(*f.result));
+  report.order = CashRowOrder(rows);
   report.rows = std::move(rows);
   return report;
 }
@@ -411,10 +454,10 @@ std::string CashRowText(const CashRow& row, bool cash) {
   switch (row.kind) {
     case CashRowKind::kKP:
       return Format("%s%c%s%c%12s%c%12s%c%s", date.c_str(), vl, number.c_str(), vl, amount.c_str(), vl, "", vl,
-                    row.party.c_str());
+                    std::string(row.party).c_str());
     case CashRowKind::kKW:
       return Format("%s%c%s%c%12s%c%12s%c%s", date.c_str(), vl, number.c_str(), vl, "", vl, amount.c_str(), vl,
-                    row.party.c_str());
+                    std::string(row.party).c_str());
     case CashRowKind::kReceipt:
       break;
   }
@@ -437,12 +480,13 @@ void ComposeCashReport(TPrnMgr* report, bool cash, const CashReport& data, const
              D("Rozchód"_cp852).c_str(), "Opis"));
   add(Rule(frame::kDHLine, 130));
   long count = 0;
-  for (const CashRow& row : data.rows) {
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const CashRow& row = data[i];
     const std::string amount = Format("%12.2lf", row.amount);
     const bool in = Income(row);
     add(Format("%4ld%c%10s%c%-13s%c%12s%c%12s%c%-80s", ++count, vl, DateText(row.date).c_str(), vl,
                NumberText(row, cash, true).c_str(), vl, in ? amount.c_str() : "", vl, in ? "" : amount.c_str(), vl,
-               row.description.c_str()));
+               DescriptionOf(row).c_str()));
   }
   add(Rule(frame::kDHLine, 130));
   add(Format("%4s %10s %13s%c%12.2lf%c%12.2lf", "", "", "RAZEM:", vl, t.in, vl, t.out));

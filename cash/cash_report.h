@@ -4,6 +4,8 @@
 // the period, within it and at its end; its printout, and the voucher of
 // one KP or KW row printed from the row's own values.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,14 +27,16 @@ struct CashRow {
   long number = 0;
   long document_id = 0;  // Fakt_ID of a KP, PZH_ID of a KW
   TPackedDate date;
-  std::string party;        // empty for a receipt
-  std::string description;  // "Paragon detaliczny" for a receipt
+  // Texts of the fetched rows, which the report keeps (or of literals).
+  std::string_view party;        // empty for a receipt
+  std::string_view description;  // none for a receipt: it prints "Paragon detaliczny"
 };
 
-// Puts rows loaded as KP, then receipts, then KW in the report's order:
-// by date; within a date the income rows (KP and receipts) by number
-// before the KW by number; equal rows keep their loading order.
-void OrderCashRows(std::vector<CashRow>& rows);
+// The report's order of rows loaded as KP, then receipts, then KW, as
+// indexes into `rows`: by date; within a date the income rows (KP and
+// receipts) by number before the KW by number; equal rows keep their
+// loading order.
+std::vector<std::uint32_t> CashRowOrder(const std::vector<CashRow>& rows);
 
 struct CashTotals {
   double opening = 0;
@@ -41,8 +45,14 @@ struct CashTotals {
 };
 
 struct CashReport {
-  std::vector<CashRow> rows;
+  std::vector<SqlResult> results;     // the fetched rows the texts point into
+  std::vector<CashRow> rows;          // as loaded
+  std::vector<std::uint32_t> order;   // the report's order of `rows`
   CashTotals totals;
+
+  std::size_t size() const { return order.size(); }
+  // Row `i` of the report's order.
+  const CashRow& operator[](std::size_t i) const { return rows[order[i]]; }
 };
 
 // Loads the report of register `cash` (true: "N", false: "T") for the

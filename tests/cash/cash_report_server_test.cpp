@@ -34,7 +34,7 @@ class CashReportTest : public CashServerTest {
 
   static std::vector<std::string> Lines(const CashReport& report) {
     std::vector<std::string> lines;
-    for (const CashRow& row : report.rows) lines.push_back(CashRowText(row, true).substr(11, 7));
+    for (std::size_t i = 0; i < report.size(); ++i) lines.push_back(CashRowText(report[i], true).substr(11, 7));
     return lines;
   }
 };
@@ -58,8 +58,8 @@ TEST_F(CashReportTest, WithoutDatesAndInTheBankRegister) {
   const CashReport upto = LoadCashReport(conn_, true, 1, std::nullopt, std::string("2026-03-05"));
   EXPECT_EQ(Lines(upto), (std::vector<std::string>{"KP    1"}));
   const CashReport bank = LoadCashReport(conn_, false, 1, std::nullopt, std::nullopt);
-  ASSERT_EQ(bank.rows.size(), 1u);
-  EXPECT_EQ(bank.rows[0].amount, 999);
+  ASSERT_EQ(bank.size(), 1u);
+  EXPECT_EQ(bank[0].amount, 999);
   EXPECT_EQ(bank.totals.opening, 0);
 }
 
@@ -67,7 +67,7 @@ TEST_F(CashReportTest, AFailedRowQueryLeavesNoRowsAndTheSumsSoFar) {
   Rename("Paragon", "Paragon_gone");
   const CashReport report = LoadCashReport(conn_, true, 1, std::string("2026-03-06"), std::nullopt);
   Rename("Paragon_gone", "Paragon");
-  EXPECT_TRUE(report.rows.empty());
+  EXPECT_EQ(report.size(), 0u);
   EXPECT_EQ(report.totals.before_in, 150);  // the receipts' sum failed and was left out
   EXPECT_EQ(report.totals.in, 10);          // the KP of the period, before the receipts failed
 }

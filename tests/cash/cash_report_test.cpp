@@ -46,6 +46,13 @@ std::vector<CashRow> ByInsertion(const std::vector<CashRow>& loaded) {
   return out;
 }
 
+// The rows in the report's order.
+std::vector<CashRow> InOrder(const std::vector<CashRow>& loaded) {
+  std::vector<CashRow> rows;
+  for (std::uint32_t i : CashRowOrder(loaded)) rows.push_back(loaded[i]);
+  return rows;
+}
+
 std::vector<long> Ids(const std::vector<CashRow>& rows) {
   std::vector<long> ids;
   for (const CashRow& row : rows) ids.push_back(row.id);
@@ -78,9 +85,7 @@ TEST(CashReportOrder, TableOfCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<CashRow> rows = c.loaded;
-    OrderCashRows(rows);
-    EXPECT_EQ(Ids(rows), c.ids);
+    EXPECT_EQ(Ids(InOrder(c.loaded)), c.ids);
     EXPECT_EQ(Ids(ByInsertion(c.loaded)), c.ids);
   }
 }
@@ -98,9 +103,7 @@ TEST(CashReportOrder, MatchesTheInsertionOnRandomRows) {
         loaded.push_back(Row(kind, static_cast<long>(random() % 5), date.c_str(), ++id));
       }
     }
-    std::vector<CashRow> rows = loaded;
-    OrderCashRows(rows);
-    ASSERT_EQ(Ids(rows), Ids(ByInsertion(loaded))) << "round " << round;
+    ASSERT_EQ(Ids(InOrder(loaded)), Ids(ByInsertion(loaded))) << "round " << round;
   }
 }
 
@@ -156,11 +159,11 @@ TEST_F(CashReportPrint, PrintoutOfTheFixture) {
   CashReport data;
   CashRow receipt = Row(CashRowKind::kReceipt, 3, "2026-03-06");
   receipt.amount = 20;
-  receipt.description = "Paragon detaliczny";
   CashRow kw = Row(CashRowKind::kKW, 1, "2026-03-06");
   kw.amount = 30;
   kw.description = "zakup";
   data.rows = {receipt, kw};
+  data.order = {0, 1};
   data.totals = {100, 150, 0, 30, 30};
   CashReportHeading heading{"Warszawa", "2026.03.20", "IDX", "Jan", "Testowy", std::string("2026-03-06"), {}};
   const std::string page = Compose(true, data, heading);
