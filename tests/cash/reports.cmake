@@ -21,3 +21,4 @@ krx_add_e2e_gtest(cash_reports_server
 
 krx_add_screen_test(cash.settlements SCRIPT test_settlements.py SERVER TIMEOUT 300)
 krx_add_screen_test(cash.cash_report SCRIPT test_cash_report.py SERVER TIMEOUT 300)
+krx_add_screen_test(cash.reports SCRIPT test_reports.py SERVER TIMEOUT 300)

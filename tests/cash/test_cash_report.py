@@ -2,14 +2,11 @@
 rows and totals, the printout through the capture print profile, and the
 voucher of a receipt row refused."""
 
-import datetime
-import os
-import tempfile
 import unittest
 
 import krxmg
 from cash_screens import SUPPLIERS, end_program
-from test_voucher_print import PROFILE, CAPTURE_PRINT
+from report_screens import Capture
 
 
 class CashReport(unittest.TestCase):
@@ -24,25 +21,10 @@ class CashReport(unittest.TestCase):
                     "(1,'2026-03-05',50,3,'N','zaliczka'),(2,'2026-03-10',10,3,'N','reszta');"
                     "INSERT INTO KW (Nr,Data,Kwota,Dost_ID,Bank,Opis) VALUES (1,'2026-03-06',30,5,'N','zakup');"
                     "INSERT INTO Paragon (Nr,Data,Brutto,Filia_ID) VALUES (1,'2026-03-06',20,1);")
-        tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(tmp.cleanup)
-        self.work = os.path.join(tmp.name, "work")
-        self.capture = os.path.join(tmp.name, "capture")
-        os.makedirs(os.path.join(self.work, "cfg_def"))
-        os.makedirs(self.capture)
-        with open(os.path.join(self.work, "cfg_def", "Capture"), "w") as f:
-            f.write(PROFILE.format(program=CAPTURE_PRINT))
-        with open(os.path.join(self.work, "cfg"), "w") as f:
-            f.write("[1]\nsystemname=kolejka\nusername=Biuro\nlpp=66\nprofilename=Capture\n")
-
-    def page(self):
-        with open(os.path.join(self.capture, "args")) as f:
-            run = [r.splitlines() for r in f.read().split("\036\n") if r][-1]
-        with open(os.path.join(self.capture, os.path.basename(run[-1])), "rb") as f:
-            return f.read().decode("cp852")
+        self.capture = Capture(self)
 
     def test_fixture_from_day_six(self):
-        with self.co.start(cwd=self.work, env={"PRINT_CAPTURE_DIR": self.capture}) as s:
+        with self.co.start(cwd=self.capture.work, env=self.capture.env) as s:
             s.key("esc")
             s.key("f10")
             s.text("k")
@@ -71,7 +53,7 @@ class CashReport(unittest.TestCase):
             s.wait_for("Raport wydrukowany.")
             s.key("enter")
             end_program(s)
-        page = self.page()
+        page = self.capture.pages()[-1]
         self.assertIn("RAPORT KASOWY ........./IDX2026", page)
         self.assertIn("  za okres od: 2026-03-06 do: ----.--.--", page)
         for label, figures in (("Przed wybranym okresem", ("150.00", "0.00", "150.00")),
