@@ -90,7 +90,7 @@ int Run() {
     rows = report.size();
     return seconds;
   };
-  const bench::BestTimes best = bench::BestOfTurns(load, [&] { return BareFetch(handle); }, 5);
+  const bench::BestTimes best = bench::BestOfTurns(load, [&] { return BareFetch(handle); }, 9);
   if (rows != static_cast<std::size_t>(kKp + kReceipts + kKw)) throw std::runtime_error("rows missing");
   std::printf("cash_report %zu rows: load %.1f ms, bare fetch %.1f ms\n", rows, best.first * 1e3,
               best.second * 1e3);

@@ -334,26 +334,39 @@ class TCashReportWindow : public TDialog {
 }  // namespace
 
 std::vector<std::uint32_t> CashRowOrder(const std::vector<CashRow>& rows) {
-  // The date and the kind (income before KW) as one number.
-  const auto day_and_kind = [](const CashRow& row) {
-    return (static_cast<std::uint64_t>(row.date.year) << 16 | static_cast<std::uint64_t>(row.date.month) << 8 |
-            row.date.day) << 1 | static_cast<std::uint64_t>(!Income(row));
-  };
   std::vector<std::uint32_t> order(rows.size());
-  const bool packed = std::all_of(rows.begin(), rows.end(),
-                                  [](const CashRow& row) { return row.number >= 0 && row.number < (1L << 31); });
-  if (!packed) {
-    // Numbers past 31 bits: the plain comparison.
+  if (rows.empty()) return order;
+  // Each row's place as one number: its day, its kind (income before KW)
+  // and its number, each counted from the smallest in the report and given
+  // just the bits its range needs.
+  const auto day = [](const CashRow& row) {
+    return static_cast<std::uint64_t>(row.date.year) * 512 + row.date.month * 32u + row.date.day;
+  };
+  std::uint64_t first_day = day(rows[0]), last_day = first_day;
+  long low = rows[0].number, high = low;
+  for (const CashRow& row : rows) {
+    first_day = std::min(first_day, day(row));
+    last_day = std::max(last_day, day(row));
+    low = std::min(low, row.number);
+    high = std::max(high, row.number);
+  }
+  const auto bits = [](std::uint64_t range) { return range == 0 ? 0 : 64 - __builtin_clzll(range); };
+  const int number_bits = bits(static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low));
+  const int day_bits = bits(last_day - first_day);
+  if (number_bits + 1 + day_bits > 64) {
+    // Too wide for one number: the plain comparison.
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      const std::uint64_t ka = day_and_kind(rows[a]), kb = day_and_kind(rows[b]);
-      return ka != kb ? ka < kb : rows[a].number < rows[b].number;
+      const CashRow &ra = rows[a], &rb = rows[b];
+      if (day(ra) != day(rb)) return day(ra) < day(rb);
+      if (Income(ra) != Income(rb)) return Income(ra);
+      return ra.number < rb.number;
     });
     return order;
   }
-  // Each row's place as one number (date, kind, number) beside its index,
-  // put in order by a stable radix sort, 16 bits a pass, leaving out the
-  // passes over bits that all keys share.
+  // A stable radix sort by that number, 11 bits a pass (few enough
+  // buckets to stay in the cache), leaving out the passes over bits that
+  // all keys share.
   struct Key {
     std::uint64_t order;
     std::uint32_t index;
@@ -361,18 +374,22 @@ std::vector<std::uint32_t> CashRowOrder(const std::vector<CashRow>& rows) {
   std::vector<Key> keys(rows.size());
   std::uint64_t varying = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    keys[i] = {day_and_kind(rows[i]) << 31 | static_cast<std::uint64_t>(rows[i].number),
+    const CashRow& row = rows[i];
+    const std::uint64_t day_and_kind = (day(row) - first_day) << 1 | static_cast<std::uint64_t>(!Income(row));
+    keys[i] = {day_and_kind << number_bits | (static_cast<std::uint64_t>(row.number) - static_cast<std::uint64_t>(low)),
                static_cast<std::uint32_t>(i)};
-    varying |= keys[i].order ^ keys[0].order;
+    varying |= keys[i].order;
   }
   std::vector<Key> spare(keys.size());
-  std::vector<std::uint32_t> count(65537);
-  for (int shift = 0; shift < 64; shift += 16) {
-    if (((varying >> shift) & 0xffff) == 0) continue;
+  constexpr int kDigitBits = 11;
+  constexpr std::uint64_t kDigit = (1u << kDigitBits) - 1;
+  std::vector<std::uint32_t> count(kDigit + 2);
+  for (int shift = 0; shift < 64; shift += kDigitBits) {
+    if (((varying >> shift) & kDigit) == 0) continue;
     std::fill(count.begin(), count.end(), 0);
-    for (const Key& key : keys) ++count[((key.order >> shift) & 0xffff) + 1];
+    for (const Key& key : keys) ++count[((key.order >> shift) & kDigit) + 1];
     for (std::size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
-    for (const Key& key : keys) spare[count[(key.order >> shift) & 0xffff]++] = key;
+    for (const Key& key : keys) spare[count[(key.order >> shift) & kDigit]++] = key;
     keys.swap(spare);
   }
   for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;

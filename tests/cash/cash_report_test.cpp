@@ -2,6 +2,7 @@
 // into a sorted list that it replaces, the list lines and the printout.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <random>
 #include <string>
@@ -78,6 +79,10 @@ TEST(CashReportOrder, TableOfCases) {
       {"numbers past 31 bits",
        {Row(K::kKP, 1L << 40, "2026-03-01", 1), Row(K::kKP, -3, "2026-03-01", 2), Row(K::kKW, 2, "2026-03-01", 3),
         Row(K::kKP, 7, "2026-02-01", 4)},
+       {4, 2, 1, 3}},
+      {"numbers over the whole range",
+       {Row(K::kKP, LONG_MAX, "2026-03-01", 1), Row(K::kKP, LONG_MIN, "2026-03-01", 2),
+        Row(K::kKW, 0, "2026-03-01", 3), Row(K::kKP, 0, "2026-02-28", 4)},
        {4, 2, 1, 3}},
       {"dates first",
        {Row(K::kKP, 1, "2026-03-02", 1), Row(K::kReceipt, 9, "2026-03-01", 2), Row(K::kKW, 1, "2026-02-28", 3)},
