@@ -46,7 +46,12 @@ void ComposeVoucherPage(TPrnMgr* report, const VoucherPage& page, const CompanyS
   Add(report, Format(kind.page_title, ToDisplayCharset(kind.page_name).c_str(), page.number, page.index.c_str()));
   Add(report, Rule(frame::kHLine));
   Add(report, kind.page_party);
-  Add(report, Format("%10s%s", "", page.name.c_str()));
+  if (page.name_split != 0 && page.name.size() > page.name_split) {
+    Add(report, Format("%10s%s", "", page.name.substr(0, page.name_split).c_str()));
+    Add(report, Format("%10s%s", "", page.name.substr(page.name_split).c_str()));
+  } else {
+    Add(report, Format("%10s%s", "", page.name.c_str()));
+  }
   Add(report, Format("%-54s %12s %12s", "za co", "Winien", "Ma"));
   Add(report, Rule(frame::kDHLine));
   Add(report, page.description.empty() ? " " : page.description);

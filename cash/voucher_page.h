@@ -2,6 +2,7 @@
 // "Dowód wypłaty" (KW), composed from a stored voucher's values. The cash
 // and bank report prints the same page for a row of its list.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "app/toolkit/company_header.h"
@@ -17,6 +18,7 @@ struct VoucherPage {
   long number = 0;
   std::string index;         // the document index
   std::string name;          // the counterparty's name
+  std::size_t name_split = 0;  // a longer name takes two lines; 0: always one
   std::string description;
   double amount = 0;
   std::string document;      // the paid document's number as shown; empty for none

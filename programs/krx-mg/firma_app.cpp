@@ -10,7 +10,12 @@
 #include "app/session/login.h"
 #include "app/session/menu_bar.h"
 #include "app/toolkit/toolkit_display.h"
+#include "cash/cash_report.h"
+#include "cash/document_summary.h"
 #include "cash/opening_balance.h"
+#include "cash/sales_summary.h"
+#include "cash/settlements.h"
+#include "cash/turnover.h"
 #include "cash/vouchers.h"
 #include "catalogues/customers.h"
 #include "catalogues/goods_info.h"
@@ -210,24 +215,42 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;
+    case 30018: PrintSalesSummary(); break;
     case 30019: IssueKP(1); break;
     case 30020: IssueKW(1); break;
+    case 30021: ShowCashReport(1); break;
     case 30022: ShowStockCard(); break;
     case 30023: EditOpeningCash(1); break;
     case 30025: PrintStockAtDate(); break;
     case 30026: IssueTransferMM(); break;
+    case 30027: PrintDocumentSummary(1); break;
+    case 30028: PrintDocumentSummary(2); break;
+    case 30029: PrintDocumentSummary(3); break;
+    case 30030: PrintDocumentSummary(4); break;
+    case 30031: PrintDocumentSummary(5); break;
+    case 30032: PrintDocumentSummary(6); break;
+    case 30033: PrintDocumentSummary(0); break;
+    case 30034: ControlPurchaseSettlements(); break;
+    case 30035: ControlSalesSettlements(); break;
+    case 30036: ShowCashReport(0); break;
     case 30037: EditOpeningCash(0); break;
     case 30038: IssueKP(0); break;
     case 30039: IssueKW(0); break;
     case 30040: EditPrintOptions(); break;
     case 30041: PrintCountSheet(); break;
     case 30042: EnterCountedStock(); break;
+    case 30045: PrintDocumentSummary(7); break;
+    case 30046: PrintDocumentSummary(8); break;
+    case 30050: PrintDocumentSummary(9); break;
     case 30051: IssueSalesDocument(SaleKind::kReceipt); break;
+    case 30052: PrintDocumentSummary(10); break;
     case 30054: ShowPriceList(); break;
     case 30055: OpenCashDrawer(); break;
     case 30056: EditProgramOptions(); break;
     case 30057: QuitOrChangeDatabase(event); return;
     case 30059: ShowMinimumStock(); break;
+    case 30060: PrintTurnover(1); break;
+    case 30061: PrintTurnover(0); break;
     case kCmGoodsInfo: ShowGoodsInfo(); break;
     case 30063: EditNotes(); break;
     case 31000: case 31001: case 31002: case 31003: case 31004: case 31005: case 31006:

@@ -1,0 +1,104 @@
+// What loading a long cash report costs against the client library alone:
+// 100,000 rows (KP, receipts and KW over one year, numbers repeating) read
+// and put in the report's order, against a bare fetch of the same three
+// SELECTs:
+//   cash_report_load_ratio  processor time of the load over the bare
+//                           fetch (target 2)
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "app/db/connect.h"
+#include "app/db/sql.h"
+#include "bench/bench_program.h"
+#include "bench/bench_support.h"
+#include "bench/best_of_turns.h"
+#include "cash/cash_report.h"
+#include "tests/support/test_server.h"
+
+namespace {
+
+using namespace krx;
+
+constexpr int kKp = 40000, kReceipts = 30000, kKw = 30000;
+
+void Exec(MYSQL* handle, const std::string& sql) {
+  if (mysql_query(handle, sql.c_str()) != 0) throw std::runtime_error(mysql_error(handle));
+}
+
+// `count` rows of `head` in statements of 1,000 rows.
+void Fill(MYSQL* handle, const char* head, int count, std::mt19937& random, bool receipt) {
+  std::string sql;
+  for (int i = 0; i < count; ++i) {
+    char row[128];
+    const int day = static_cast<int>(random() % 365);
+    const long number = static_cast<long>(random() % 5000);
+    const double amount = static_cast<double>(random() % 100000) / 100;
+    if (receipt) {
+      std::snprintf(row, sizeof row, "(%ld,DATE_ADD('2026-01-01',INTERVAL %d DAY),%.2f,1)", number, day, amount);
+    } else {
+      std::snprintf(row, sizeof row, "(%ld,DATE_ADD('2026-01-01',INTERVAL %d DAY),%.2f,1,'wpis %d','N')", number,
+                    day, amount, i);
+    }
+    sql += sql.empty() ? std::string(head) + row : std::string(",") + row;
+    if ((i + 1) % 1000 == 0 || i + 1 == count) {
+      Exec(handle, sql);
+      sql.clear();
+    }
+  }
+}
+
+double BareFetch(MYSQL* handle) {
+  const double start = bench::ThreadSeconds();
+  for (const char* sql :
+       {"SELECT KP.ID,Nr,Odb.Nazwa,Data,Kwota,Opis,Fakt_ID FROM KP,Odb WHERE Odb_ID=Odb.ID AND KP.Bank=\"N\"",
+        "SELECT Paragon.ID,Nr,Data,Brutto FROM Paragon WHERE Filia_ID=1",
+        "SELECT KW.ID,Nr,Dost.Nazwa,Data,Kwota,Opis,PZH_ID FROM KW,Dost WHERE Dost_ID=Dost.ID AND KW.Bank=\"N\""}) {
+    Exec(handle, sql);
+    MYSQL_RES* res = mysql_store_result(handle);
+    if (res == nullptr) throw std::runtime_error(mysql_error(handle));
+    while (mysql_fetch_row(res) != nullptr) {
+    }
+    mysql_free_result(res);
+  }
+  return bench::ThreadSeconds() - start;
+}
+
+int Run() {
+  testsupport::TestHome home;
+  setenv("HOME", home.path().c_str(), 1);
+  testsupport::TestDatabase company;
+  bench::ConnectProgram(company.name());
+  SqlConnection& db = ProgramConnection();
+  MYSQL* handle = db.handle();
+  Exec(handle, "INSERT INTO Odb (ID,Kod,Nazwa) VALUES (1,'K1','Adam Sklep')");
+  Exec(handle, "INSERT INTO Dost (ID,Kod,Nazwa) VALUES (1,'D1','Browar Alfa')");
+  Exec(handle, "INSERT INTO KP (Nr,Data,Kwota,Bank) VALUES (0,'0000-00-00',100,'N')");
+  std::mt19937 random(17);
+  Fill(handle, "INSERT INTO KP (Nr,Data,Kwota,Odb_ID,Opis,Bank) VALUES ", kKp, random, false);
+  Fill(handle, "INSERT INTO Paragon (Nr,Data,Brutto,Filia_ID) VALUES ", kReceipts, random, true);
+  Fill(handle, "INSERT INTO KW (Nr,Data,Kwota,Dost_ID,Opis,Bank) VALUES ", kKw, random, false);
+
+  std::size_t rows = 0;
+  const auto load = [&] {
+    const double start = bench::ThreadSeconds();
+    const CashReport report = LoadCashReport(db, true, 1, std::nullopt, std::nullopt);
+    const double seconds = bench::ThreadSeconds() - start;
+    rows = report.size();
+    return seconds;
+  };
+  const bench::BestTimes best = bench::BestOfTurns(load, [&] { return BareFetch(handle); }, 9);
+  if (rows != static_cast<std::size_t>(kKp + kReceipts + kKw)) throw std::runtime_error("rows missing");
+  std::printf("cash_report %zu rows: load %.1f ms, bare fetch %.1f ms\n", rows, best.first * 1e3,
+              best.second * 1e3);
+  const bool ok = bench::Figure("cash_report_load_ratio", best.first / best.second, 2);
+  DisconnectDatabase(db, nullptr);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main() { return krx::bench::RunBenchmark("cash_report", Run); }

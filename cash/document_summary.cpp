@@ -1,0 +1,350 @@
+#include "cash/document_summary.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/toolkit/dates.h"
+#include "app/toolkit/toolkit_display.h"
+#include "cash/period_dialog.h"
+#include "cash/report_text.h"
+#include "mgbase/tconf.h"
+#include "tesselkit/clock.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/numtext.h"
+#include "tesselkit/prnmgr.h"
+#include "tesselkit/window.h"
+
+namespace krx {
+
+namespace {
+
+using namespace report_text;
+
+constexpr const char* kUnit = "u_zest_dok";
+
+// One document row of a summary.
+struct Document {
+  long number = 0;
+  long second = 0;
+  std::string date, first, second_text;
+  bool flag = false;
+  double amount = 0;
+};
+
+class Summary {
+ public:
+  Summary(SqlConnection& db, TPrnMgr* report, const SummaryContext& c) : db_(db), report_(report), c_(c) {}
+
+  std::optional<std::string> Build(int type) {
+    switch (type) {
+      case 0: return SalesInvoices();
+      case 1: return GoodsDocuments("PZ", "PZH", "PZ", "PZ.Cena", 0);
+      case 2: return GoodsDocuments("WZ", "WZH", "WZ", "CenaPZ", 0);
+      case 3: return GoodsDocuments("MM+", "PZH", "PZ", "PZ.Cena", 2);
+      case 4: return GoodsDocuments("MM-", "WZH", "WZ", "CenaPZ", 2);
+      case 7: return PurchaseInvoices();
+      case 10: return Receipts();
+      default: return std::nullopt;
+    }
+  }
+
+ private:
+  void Add(const std::string& line) { report_->AddText(line.c_str()); }
+  static std::string Rule(int width) { return report_text::Rule(frame::kHLine, width); }
+  static std::string DoubleRule(int width) { return report_text::Rule(frame::kDHLine, width); }
+  std::string Number(long number) const {
+    return Format("%ld/%s/%s", number, c_.warehouse_symbol.c_str(), c_.index.c_str());
+  }
+  // The warehouse and the period after `head`.
+  SqlStatement& Period(SqlStatement& sql, const char* column) {
+    return sql.Raw(column).Raw(">=").Quoted(c_.from).Raw(" AND ").Raw(column).Raw("<=").Quoted(c_.to);
+  }
+  std::optional<SqlResult> Query(const SqlStatement& sql) { return db_.Query(sql, {kUnit, 1}); }
+  // Adds the net and VAT sums of the statement's row (none: 0); false
+  // when the statement failed.
+  bool AddSums(const SqlStatement& sql, double& net, double& vat) {
+    auto res = Query(sql);
+    if (!res) return false;
+    if (res->Next()) {
+      net += TextToDouble(res->CStr(0));
+      vat += TextToDouble(res->CStr(1));
+    }
+    return true;
+  }
+  // Net, VAT and gross, summed over the invoices.
+  struct Totals {
+    double net = 0, vat = 0, gross = 0;
+    // Adds one invoice; its gross.
+    double Add(double n, double v) {
+      net += n;
+      vat += v;
+      gross += n + v;
+      return n + v;
+    }
+  };
+  std::optional<long> LookUpNumber(const SqlStatement& sql) {
+    auto res = Query(sql);
+    if (!res) return std::nullopt;
+    return res->Next() ? TextToLong(res->CStr(0)) : 0;
+  }
+
+  void Header(const char* title, const char* basis) {
+    std::string city;
+    PrintCompanyHeader(report_, &city, c_.read);
+    Add(Format("%63s, dnia %s", city.c_str(), c_.today.c_str()));
+    Add(Format("%5sZestwienie %s: %%FONT1_ON%s%%FONT1_OFF", "", D("dokumentów"_cp852).c_str(), title));
+    Add(Format("%5sza okres od: %s do %s", "", c_.from.c_str(), c_.to.c_str()));
+    Add(Format("%5s    Magazyn: %s / %s", "", c_.warehouse_name.c_str(), c_.index.c_str()));
+    if (basis != nullptr) {
+      Add(Format("%5s   %s: %s", "", D("wartości"_cp852).c_str(), basis));
+    } else {
+      Add(Format("%5s   %s: w cenach zakupu netto", "", D("wartości"_cp852).c_str()));
+    }
+    Add(Rule(80));
+    Add("%CONDENSED_ON ");
+  }
+
+  std::string Footer(const std::string& job) {
+    Add(" ");
+    Add(" ");
+    Add(Format("  %s %s%%CONDENSED_OFF ", c_.first_name.c_str(), c_.last_name.c_str()));
+    Add(" " + Rule(20) + "   " + Rule(13) + "    " + Rule(15));
+    Add(D("       Wystawił           Sprawdził        Zatwierdził"_cp852));
+    return Format("%s [od %s do %s]", job.c_str(), c_.from.c_str(), c_.to.c_str());
+  }
+
+  // A name over 50 characters: the rest for the continuation line.
+  static std::string Rest(const std::string& name) { return name.size() > 50 ? name.substr(50) : std::string(); }
+
+  std::optional<std::string> GoodsDocuments(const char* title, const char* headers, const char* lines,
+                                            const char* price, int kind) {
+    Header(title, nullptr);
+    std::vector<Document> docs;
+    {
+      SqlStatement sql(db_);
+      sql.Raw("SELECT Data,Nr FROM ").Raw(headers).Raw(" WHERE Filia_ID=").Int(c_.warehouse)
+          .Raw(" AND SP=").Int(kind).Raw(" AND ");
+      Period(sql, "Data").Raw(" ORDER BY Nr");
+      auto res = Query(sql);
+      if (!res) return std::nullopt;
+      while (res->Next()) docs.push_back({TextToLong(res->CStr(1)), 0, std::string(res->Text(0)), {}, {}, false, 0});
+    }
+    Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12s", "Lp.", "Data", "Numer", "Nazwa towaru",
+               D("Ilość"_cp852).c_str(), "J.M.", "Cena", D("Wartość"_cp852).c_str()));
+    double grand = 0;
+    int count = 0;
+    for (const Document& doc : docs) {
+      ++count;
+      Add(DoubleRule(118));
+      SqlStatement sql(db_);
+      sql.Raw("SELECT Magazyn.Nazwa,Ilosc,Magazyn.Il_Jedn,").Raw(price).Raw(" FROM ").Raw(lines)
+          .Raw(",Magazyn WHERE ").Raw(lines).Raw(".Nr=").Int(doc.number)
+          .Raw(" AND Magazyn_ID=Magazyn.ID AND SP=").Int(kind).Raw(" AND ").Raw(lines).Raw(".Filia_ID=")
+          .Int(c_.warehouse);
+      auto res = Query(sql);
+      if (!res) return std::nullopt;
+      double total = 0;
+      bool first = true;
+      const std::string number = Number(doc.number);
+      while (res->Next()) {
+        const double quantity = TextToDouble(res->CStr(1)), unit_price = TextToDouble(res->CStr(3));
+        const double value = quantity * unit_price;
+        total += value;
+        const std::string name(res->Text(0)), unit(res->Text(2));
+        if (first) {
+          Add(Format("%3d %-10s %-12s %-40s %12.2lf %-10s %12.2lf %12.2lf", count, doc.date.c_str(), number.c_str(),
+                     name.c_str(), quantity, unit.c_str(), unit_price, value));
+        } else {
+          Add(Format("%3s %-10s %-12s %-40s %12.2lf %-10s %12.2lf %12.2lf", "", "", "", name.c_str(), quantity,
+                     unit.c_str(), unit_price, value));
+        }
+        first = false;
+      }
+      Add(Rule(118));
+      Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12.2lf", "", "", "", "", "", "", "RAZEM", total));
+      grand += total;
+    }
+    Add(" ");
+    Add(DoubleRule(118));
+    Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12.2lf", "", "", "", "", "", "", "RAZEM", grand));
+    return Footer(title);
+  }
+
+  std::optional<std::string> SalesInvoices() {
+    Header("FA VAT", "w cenach sprzedaży"_cp852);
+    std::vector<Document> docs;
+    {
+      SqlStatement sql(db_);
+      sql.Raw("SELECT Data_sp,Fakt.Nr,WZH_ID,Odb.Nazwa,Uslugi FROM Fakt,Odb WHERE Fakt.Filia_ID=").Int(c_.warehouse)
+          .Raw(" AND Fakt.Odb_ID=Odb.ID AND ");
+      Period(sql, "Data_sp").Raw(" ORDER BY Fakt.Nr");
+      auto res = Query(sql);
+      if (!res) return std::nullopt;
+      while (res->Next()) {
+        docs.push_back({TextToLong(res->CStr(1)), TextToLong(res->CStr(2)), std::string(res->Text(0)),
+                        std::string(res->Text(3)), {}, res->Text(4) == "T", 0});
+      }
+    }
+    for (Document& doc : docs) {
+      if (doc.second == 0) continue;
+      SqlStatement sql(db_);
+      sql.Raw("SELECT Nr FROM WZH WHERE ID=").Int(doc.second).Raw(" AND Filia_ID=").Int(c_.warehouse);
+      auto number = LookUpNumber(sql);
+      if (!number) return std::nullopt;
+      doc.second = *number;
+    }
+    const char v = VLine();
+    Add(Format("%3s %-10s %-12s %-50s %12s %12s %12s", "Lp.", "Data", "Numer", "Odbiorca", "Wart.netto", "Wart.VAT",
+               "Wart.brutto"));
+    Add(DoubleRule(117));
+    Totals totals;
+    int count = 0;
+    for (const Document& doc : docs) {
+      double net = 0, vat = 0;
+      if (doc.second != 0) {
+        SqlStatement sql(db_);
+        sql.Raw("SELECT SUM(Cena*Ilosc),SUM(Ilosc*Cena*StVAT.Procent/100) FROM WZ,StVAT WHERE Nr=").Int(doc.second)
+            .Raw(" AND StVAT_ID=StVAT.ID AND WZ.SP=0 AND WZ.Filia_ID=").Int(c_.warehouse);
+        if (!AddSums(sql, net, vat)) return std::nullopt;
+      }
+      if (doc.flag) {
+        SqlStatement sql(db_);
+        sql.Raw("SELECT SUM(Ilosc*Cena),SUM(Ilosc*Cena*StVAT.Procent/100) FROM US,StVAT WHERE Fakt_Nr=")
+            .Int(doc.number).Raw(" AND StVAT_ID=StVAT.ID AND US.Filia_ID=").Int(c_.warehouse);
+        if (!AddSums(sql, net, vat)) return std::nullopt;
+      }
+      const double gross = totals.Add(net, vat);
+      Add(Format("%3d%c%-10s%c%-12s%c%-50s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, doc.date.c_str(), v,
+                 Number(doc.number).c_str(), v, doc.first.substr(0, 50).c_str(), v, net, v, vat, v, gross));
+      ContinueName(doc.first, 10, 12);
+    }
+    Add(DoubleRule(117));
+    Add(Format("%3s %-10s %-12s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, totals.net, v, totals.vat, v,
+               totals.gross));
+    return Footer("FA VAT");
+  }
+
+  // The continuation line of a name over 50 characters: blanks in every
+  // column but the name.
+  void ContinueName(const std::string& name, int date_width, int number_width) {
+    const std::string rest = Rest(name);
+    if (rest.empty()) return;
+    const char v = VLine();
+    Add(Format("%3s%c%*s%c%*s%c%-50s%c%12s%c%12s%c%12s", " ", v, date_width, " ", v, number_width, " ", v,
+               rest.c_str(), v, " ", v, " ", v, " "));
+  }
+
+  std::optional<std::string> PurchaseInvoices() {
+    Header(D("FA VAT Zakup towarów"_cp852).c_str(), "w cenach zakupu");
+    std::vector<Document> docs;
+    {
+      SqlStatement sql(db_);
+      sql.Raw("SELECT Data,NrFakt,Nr,Dost.Nazwa FROM PZH,Dost WHERE PZH.Filia_ID=").Int(c_.warehouse)
+          .Raw(" AND PZH.Dost_ID=Dost.ID AND ");
+      Period(sql, "Data").Raw(" ORDER BY Nr");
+      auto res = Query(sql);
+      if (!res) return std::nullopt;
+      while (res->Next()) {
+        docs.push_back({0, TextToLong(res->CStr(2)), std::string(res->Text(0)), std::string(res->Text(3)),
+                        std::string(res->Text(1)), false, 0});
+      }
+    }
+    const char v = VLine();
+    Add(Format("%3s %-10s %-20s %-50s %12s %12s %12s", "Lp.", "Data", "Numer fakt.", "Dostawca", "Wart.netto",
+               "Wart.VAT", "Wart.brutto"));
+    Add(DoubleRule(125));
+    Totals totals;
+    int count = 0;
+    for (const Document& doc : docs) {
+      double net = 0, vat = 0;
+      if (doc.second != 0) {
+        SqlStatement sql(db_);
+        sql.Raw("SELECT SUM(Cena*Ilosc),SUM(Ilosc*Cena*StVAT.Procent/100) FROM PZ,StVAT WHERE Nr=").Int(doc.second)
+            .Raw(" AND StVAT_ID=StVAT.ID AND PZ.SP=0 AND PZ.Filia_ID=").Int(c_.warehouse);
+        if (!AddSums(sql, net, vat)) return std::nullopt;
+      }
+      const double gross = totals.Add(net, vat);
+      Add(Format("%3d%c%-10s%c%-20s%c%-50s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, doc.date.c_str(), v,
+                 doc.second_text.c_str(), v, doc.first.substr(0, 50).c_str(), v, net, v, vat, v, gross));
+      ContinueName(doc.first, 10, 20);
+    }
+    Add(DoubleRule(125));
+    Add(Format("%3s %-10s %-20s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, totals.net, v, totals.vat, v,
+               totals.gross));
+    return Footer(D("Zakup towarów"_cp852));
+  }
+
+  std::optional<std::string> Receipts() {
+    Header("Paragony", D("w cenach sprzedaży brutto"_cp852).c_str());
+    Add(Format("%3s %-10s %-15s %-25s %16s", "Lp.", "Data", "Numer Sys", "Nr WZ", D("Wartość brutto"_cp852).c_str()));
+    Add(DoubleRule(75));
+    std::vector<Document> docs;
+    double total = 0;
+    {
+      SqlStatement sql(db_);
+      sql.Raw("SELECT Paragon.Data,Paragon.Nr,WZH_ID,Brutto FROM Paragon WHERE Paragon.Filia_ID=").Int(c_.warehouse)
+          .Raw(" AND ");
+      Period(sql, "Paragon.Data");
+      auto res = Query(sql);
+      if (!res) return std::nullopt;
+      while (res->Next()) {
+        Document doc{TextToLong(res->CStr(2)), 0, std::string(res->Text(0)),
+                     Format("KRX%06ld", TextToLong(res->CStr(1))), {}, false, TextToDouble(res->CStr(3))};
+        total += doc.amount;
+        docs.push_back(std::move(doc));
+      }
+    }
+    for (Document& doc : docs) {
+      if (doc.number == 0) continue;
+      SqlStatement sql(db_);
+      sql.Raw("SELECT Nr FROM WZH WHERE ID=").Int(doc.number);
+      auto number = LookUpNumber(sql);
+      if (!number) return std::nullopt;
+      doc.second = *number;
+    }
+    long count = 0;
+    for (const Document& doc : docs) {
+      const std::string issue = doc.second != 0 ? Number(doc.second) : "-/-/-";
+      Add(Format("%3ld %-10s %-15s %-25s %16.2lf", ++count, doc.date.c_str(), doc.first.c_str(), issue.c_str(),
+                 doc.amount));
+      Add(Rule(75));
+    }
+    Add(Format("%3s %10s %15s %25s %16.2lf", "", "", "", "RAZEM:", total));
+    return Footer("Paragony");
+  }
+
+  SqlConnection& db_;
+  TPrnMgr* report_;
+  const SummaryContext& c_;
+};
+
+}  // namespace
+
+std::optional<std::string> ComposeDocumentSummary(SqlConnection& db, TPrnMgr* report, int type,
+                                                  const SummaryContext& context) {
+  return Summary(db, report, context).Build(type);
+}
+
+void PrintDocumentSummary(int type) {
+  Period period;
+  if (AskPeriod(" Zestawienie za okres ", period) != cm::kOK) return;
+  SummaryContext context;
+  context.warehouse = gConf->warehouse_id;
+  context.warehouse_name = gConf->warehouse_name;
+  context.warehouse_symbol = gConf->warehouse_symbol;
+  context.index = gConf->document_index;
+  context.from = DateToSql(period.from);
+  context.to = DateToSql(period.to);
+  context.today = TodayText();
+  context.first_name = gConf->first_name;
+  context.last_name = gConf->last_name;
+  context.read = [](const char* key) { return ReadCompanySetting(key); };
+  auto* report = new TPrnMgr("./cfg", gConf->temp_dir.c_str());
+  if (auto title = ComposeDocumentSummary(ProgramConnection(), report, type, context))
+    report->ReportMenu(title->c_str());
+  report->DisposeObject(report);
+}
+
+}  // namespace krx
