@@ -51,20 +51,18 @@ void Fill(MYSQL* handle, const char* head, int count, std::mt19937& random, bool
   }
 }
 
-double BareFetch(MYSQL* handle) {
-  const double start = bench::ThreadSeconds();
-  for (const char* sql :
-       {"SELECT KP.ID,Nr,Odb.Nazwa,Data,Kwota,Opis,Fakt_ID FROM KP,Odb WHERE Odb_ID=Odb.ID AND KP.Bank=\"N\"",
-        "SELECT Paragon.ID,Nr,Data,Brutto FROM Paragon WHERE Filia_ID=1",
-        "SELECT KW.ID,Nr,Dost.Nazwa,Data,Kwota,Opis,PZH_ID FROM KW,Dost WHERE Dost_ID=Dost.ID AND KW.Bank=\"N\""}) {
-    Exec(handle, sql);
-    MYSQL_RES* res = mysql_store_result(handle);
-    if (res == nullptr) throw std::runtime_error(mysql_error(handle));
-    while (mysql_fetch_row(res) != nullptr) {
-    }
-    mysql_free_result(res);
-  }
-  return bench::ThreadSeconds() - start;
+// The bare client reading the report's three data statements, as
+// registers and the stock reports measure theirs.
+double BareFetchAll(MYSQL* handle) {
+  return bench::BareFetch(handle,
+                          "SELECT KP.ID,Nr,Odb.Nazwa,Data,Kwota,Opis,Fakt_ID FROM KP,Odb WHERE Odb_ID=Odb.ID AND "
+                          "KP.Bank=\"N\"",
+                          kKp) +
+         bench::BareFetch(handle, "SELECT Paragon.ID,Nr,Data,Brutto FROM Paragon WHERE Filia_ID=1", kReceipts) +
+         bench::BareFetch(handle,
+                          "SELECT KW.ID,Nr,Dost.Nazwa,Data,Kwota,Opis,PZH_ID FROM KW,Dost WHERE Dost_ID=Dost.ID AND "
+                          "KW.Bank=\"N\"",
+                          kKw);
 }
 
 int Run() {
@@ -84,13 +82,13 @@ int Run() {
 
   std::size_t rows = 0;
   const auto load = [&] {
-    const double start = bench::ThreadSeconds();
+    const double start = bench::Now();
     const CashReport report = LoadCashReport(db, true, 1, std::nullopt, std::nullopt);
-    const double seconds = bench::ThreadSeconds() - start;
+    const double seconds = bench::Now() - start;
     rows = report.size();
     return seconds;
   };
-  const bench::BestTimes best = bench::BestOfTurns(load, [&] { return BareFetch(handle); }, 9);
+  const bench::BestTimes best = bench::BestOfTurns(load, [&] { return BareFetchAll(handle); }, 9);
   if (rows != static_cast<std::size_t>(kKp + kReceipts + kKw)) throw std::runtime_error("rows missing");
   std::printf("cash_report %zu rows: load %.1f ms, bare fetch %.1f ms\n", rows, best.first * 1e3,
               best.second * 1e3);

@@ -5,13 +5,11 @@ question after an abandoned save, and the runs that print nothing."""
 import os
 import unittest
 
-import capture
 import krxmg
 from cash_screens import (CUSTOMERS, SUPPLIERS, check_invariants, end_program, fill_voucher, open_voucher,
                           today)
+from report_screens import Capture
 
-CONTROL = ("bold_on=27,69\nbold_off=27 70\nfont1_on=27,49\nfont1_off=27,50\n"
-           "initcode=27;64\nendcode=12\nlinefeed=13,10\n")
 
 
 class VoucherPrint(unittest.TestCase):
@@ -25,7 +23,7 @@ class VoucherPrint(unittest.TestCase):
         self.co.sql("INSERT INTO KP (Nr,Data,Kwota,Odb_ID,Bank) VALUES (4,'2025-01-02',1,3,'N');"
                     "INSERT INTO KW (Nr,Data,Kwota,Dost_ID,Bank) VALUES (8,'2025-01-02',1,5,'N');")
         self.addCleanup(check_invariants, self, self.co)
-        self.printer = capture.CapturePrinter(self, control=CONTROL)
+        self.printer = Capture(self)
 
     def print_modes(self, kp, kw):
         path = os.path.join(self.co.home.path, "bin", "krx-mg.cfg")
@@ -40,7 +38,7 @@ class VoucherPrint(unittest.TestCase):
 
     def pages(self):
         """The captured page files, decoded from code page 852."""
-        return [page.decode("cp852") for page in self.printer.pages()]
+        return self.printer.pages()
 
     def printed(self, s):
         s.wait_for(" Drukowanie ")
