@@ -1,8 +1,5 @@
 // krx-pkpir: the tax revenue-and-expense ledger program.
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/db/connect.h"
 #include "app/db/sql.h"
@@ -11,23 +8,13 @@
 #include "ledger/ledger_app.h"
 #include "ledger/ledger_startup.h"
 #include "tesselkit/crash.h"
-#include "tesselkit/encoding.h"
-#include "tesselkit/frame.h"
 #include "tesselkit/profile.h"
 
 int main(int argc, char** argv) {
   using namespace krx;
-  InstallCrashHandler();
   using namespace krx::ledger;
-  gEncoding = encoding::kLatin2;
-  const ProgramOptions opts = ParseProgramCommandLine(argc, argv, std::getenv("TERM"));
-  if (opts.xterm_notice) std::fputs("[xterm mode]", stdout);
-  if (opts.print_version) {
-    std::printf("%s\n", kLedgerVersion);
-    return 0;
-  }
-  if (opts.iso8859_2) gEncoding = encoding::kIso88592;
-  FillFrameChars(gEncoding, opts.line_drawing);
+  InstallCrashHandler();
+  if (!ApplyProgramCommandLine(argc, argv, kLedgerVersion)) return 0;
 
   std::fputs(LedgerBanner().c_str(), stdout);
   std::fflush(stdout);
@@ -39,17 +26,6 @@ int main(int argc, char** argv) {
   // This program frames the window in code page 852 whatever the display.
   SqlErrorWindowReporter error_window({.show_site = true, .cp852_frame = true});
   SetSqlErrorReporter(&error_window);
-  FirmaApp* app = new FirmaApp;
-  const int columns = app->columns;
-  const int lines = app->lines;
-  if (columns == 80 && lines == 25) app->Run();
-  app->DisposeObject(app);
-  SetSqlErrorReporter(nullptr);
-  DisconnectDatabase(db, stdout);
-  if (columns != 80 || lines != 25) {
-    std::fputs(WrongTerminalSizeMessage(columns, lines).c_str(), stdout);
-    std::fflush(stdout);
-    sleep(3);
-  }
+  RunProgram(new FirmaApp, &db);
   return 0;
 }

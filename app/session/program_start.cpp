@@ -1,6 +1,15 @@
 #include "app/session/program_start.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
+
+#include "app/db/connect.h"
+#include "tesselkit/application.h"
+#include "tesselkit/encoding.h"
+#include "tesselkit/frame.h"
 
 namespace krx {
 
@@ -26,6 +35,33 @@ ProgramOptions ParseProgramCommandLine(int argc, const char* const* argv, const 
 std::string WrongTerminalSizeMessage(int columns, int lines) {
   return "Wymagane ustawienie terminala 80 kolumn i 25 linii.\nTeraz jest " + std::to_string(columns) +
          " kolum i " + std::to_string(lines) + " linii\n";
+}
+
+bool ApplyProgramCommandLine(int argc, const char* const* argv, const char* version) {
+  gEncoding = encoding::kLatin2;
+  const ProgramOptions opts = ParseProgramCommandLine(argc, argv, std::getenv("TERM"));
+  if (opts.xterm_notice) std::fputs("[xterm mode]", stdout);
+  if (opts.print_version) {
+    std::printf("%s\n", version);
+    return false;
+  }
+  if (opts.iso8859_2) gEncoding = encoding::kIso88592;
+  FillFrameChars(gEncoding, opts.line_drawing);
+  return true;
+}
+
+void RunProgram(TApplication* app, SqlConnection* db) {
+  const int columns = app->columns;
+  const int lines = app->lines;
+  if (columns == 80 && lines == 25) app->Run();
+  app->DisposeObject(app);
+  SetSqlErrorReporter(nullptr);
+  if (db != nullptr) DisconnectDatabase(*db, stdout);
+  if (columns != 80 || lines != 25) {
+    std::fputs(WrongTerminalSizeMessage(columns, lines).c_str(), stdout);
+    std::fflush(stdout);
+    sleep(3);
+  }
 }
 
 }  // namespace krx

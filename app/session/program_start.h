@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+class TApplication;
+
 namespace krx {
 
 struct ProgramOptions {
@@ -19,5 +21,17 @@ ProgramOptions ParseProgramCommandLine(int argc, const char* const* argv, const 
 
 // The two lines printed when the terminal is not 80 columns by 25 lines.
 std::string WrongTerminalSizeMessage(int columns, int lines);
+
+// The first steps of every program's main: the command line read, "[xterm
+// mode]" printed for TERM "xterm", and the display code page and line
+// drawing set. False when "-v" has printed `version`: the program ends.
+bool ApplyProgramCommandLine(int argc, const char* const* argv, const char* version);
+
+class SqlConnection;
+
+// The last steps: runs `app` when the screen is 80x25, disposes of it,
+// takes the SQL error window back, closes `db` (when the program has one)
+// and, on a screen of another size, says so and waits 3 seconds.
+void RunProgram(TApplication* app, SqlConnection* db);
 
 }  // namespace krx
