@@ -13,39 +13,14 @@
 
 #include "app/db/connect.h"
 #include "app/db/sql.h"
+#include "tests/support/logged_server.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/scratch.h"
 #include "tests/support/test_server.h"
 
 namespace krx {
 
-class ServerEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    home_ = std::make_unique<testsupport::TestHome>();
-    setenv("HOME", home_->path().c_str(), 1);
-    db_ = std::make_unique<testsupport::TestDatabase>();
-    name = db_->name();
-    root_ = testsupport::ConnectAs("root");
-    // The log goes to a table, so a test reads its own connection's
-    // statements back.
-    mysql_query(root_.get(), "SET GLOBAL log_output='TABLE'");
-    mysql_query(root_.get(), "SET GLOBAL general_log=1");
-  }
-  void TearDown() override {
-    mysql_query(root_.get(), "SET GLOBAL general_log=0");
-    root_.reset();
-    db_.reset();
-    home_.reset();
-  }
-  static inline std::string name;
-  static MYSQL* root() { return root_.get(); }
-
- private:
-  std::unique_ptr<testsupport::TestHome> home_;
-  std::unique_ptr<testsupport::TestDatabase> db_;
-  static inline testsupport::Connection root_;
-};
+using ServerEnvironment = testsupport::LoggedServer;
 
 class CashServerTest : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include "app/db/sql.h"
 #include "app/db/txn.h"
 #include "app/registers/record_form_sql.h"
+#include "tests/support/logged_server.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/scratch.h"
 #include "tests/support/test_server.h"
@@ -20,32 +21,7 @@
 namespace krx {
 namespace {
 
-class ServerEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    home_ = std::make_unique<testsupport::TestHome>();
-    setenv("HOME", home_->path().c_str(), 1);
-    db_ = std::make_unique<testsupport::TestDatabase>();
-    name = db_->name();
-    root_ = testsupport::ConnectAs("root");
-    // The log goes to a table so that a test can read its own connection's
-    // statements back.
-    mysql_query(root_.get(), "SET GLOBAL log_output='TABLE'");
-    mysql_query(root_.get(), "SET GLOBAL general_log=1");
-  }
-  void TearDown() override {
-    root_.reset();
-    db_.reset();
-    home_.reset();
-  }
-  static inline std::string name;
-  static MYSQL* root() { return root_.get(); }
-
- private:
-  std::unique_ptr<testsupport::TestHome> home_;
-  std::unique_ptr<testsupport::TestDatabase> db_;
-  static inline testsupport::Connection root_;
-};
+using ServerEnvironment = testsupport::LoggedServer;
 
 const auto* const kServerEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
