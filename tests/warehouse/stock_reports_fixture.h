@@ -11,6 +11,7 @@
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/prnmgr.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/warehouse/warehouse_fixture.h"
 #include "warehouse/report_common.h"
 
@@ -45,14 +46,9 @@ class StockReportTest : public WarehouseServerTest {
   // stock_checks.add_stock_fixture(), statement by statement on one
   // connection (its @ variables carry over).
   void Seed() {
-    std::ifstream in(KRX_SOURCE_DIR "/tests/support/stock_fixture.sql");
-    ASSERT_TRUE(in) << "tests/support/stock_fixture.sql";
-    std::string text, line;
-    while (std::getline(in, line))
-      if (!line.empty() && line[0] != '#') text += line + "\n";
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(";\n", start)) != std::string::npos; start = end + 2)
-      Sql(text.substr(start, end - start));
+    const std::vector<std::string> statements = testsupport::StockFixtureStatements();
+    ASSERT_FALSE(statements.empty()) << "tests/support/stock_fixture.sql";
+    for (const std::string& sql : statements) Sql(sql);
   }
 
   long Id(const std::string& table, const std::string& where) {
