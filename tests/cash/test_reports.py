@@ -1,10 +1,12 @@
 """The printed reports in krx-mg through the capture print profile: the
 turnover with customers by turnover, a summary type that builds nothing,
-and the sales summary abandoned in its period dialog."""
+the sales summary abandoned in its period dialog, and the document
+summaries of January on the shared stock fixture."""
 
 import unittest
 
 import krxmg
+import stock_checks
 from cash_screens import end_program, today
 from report_screens import Capture, print_from_report_menu
 
@@ -56,6 +58,61 @@ class Reports(unittest.TestCase):
         self.assertLess(page.index("Beta Kiosk"), page.index("Alfa Sklep"))
         for figure in ("200.00", "150.00", "350.00"):
             self.assertIn(figure, page)
+
+
+class DocumentSummaries(unittest.TestCase):
+    """The stock fixture's PZ and MM- of January, and invoice 1 on its sale
+    (8 x 9.00 at 23%) with a service of 2 x 5.00 at the same rate."""
+
+    PERIOD = "[od 2026-01-01 do 2026-01-31]"
+
+    def setUp(self):
+        self.co = krxmg.Company()
+        self.addCleanup(self.co.close)
+        stock_checks.add_stock_fixture(self.co)
+        self.co.sql("INSERT INTO Odb (ID,Kod,Nazwa) VALUES (3,'A','Alfa Sklep');"
+                    "INSERT INTO Fakt (Nr,WZH_ID,Odb_ID,Data_sp,Uslugi,Filia_ID) SELECT 1,ID,3,'2026-01-15','T',"
+                    "Filia_ID FROM WZH WHERE SP=0;"
+                    "INSERT INTO US (Cena,Ilosc,StVAT_ID,Fakt_Nr,Filia_ID) SELECT 5,2,ID,1,"
+                    "(SELECT MIN(ID) FROM Filia) FROM StVAT;")
+        self.capture = Capture(self)
+
+    def summary(self, s, item):
+        """Raporty / Zestawienia dokumentów / `item` for January."""
+        open_reports(s, "e", item)
+        s.wait_for(" Zestawienie za okres ")
+        s.text("2026.01.01")
+        s.key("tab")
+        s.text("2026.01.31")
+        s.key("enter")
+        s.wait_gone(" Zestawienie za okres ")
+
+    def test_summaries_through_the_menu(self):
+        with self.co.start(cwd=self.capture.work, env=self.capture.env) as s:
+            for item in ("1", "4", "7"):
+                self.summary(s, item)
+                print_from_report_menu(s, self.PERIOD)
+            # Purchase costs and stock-taking surpluses and shortages: asked
+            # for a period, nothing follows.
+            for item in ("3", "8", "9"):
+                self.summary(s, item)
+                s.settle()
+                self.assertNotIn(self.PERIOD, s.screen_text())
+            end_program(s)
+        invoices, receipts, transfers = self.capture.pages()
+        self.assertIn("FA VAT", invoices)
+        self.assertIn("1/M1/IDX2026", invoices)
+        self.assertIn("Alfa Sklep", invoices)
+        self.assertIn("RAZEM:│       82.00│       18.86│      100.86", invoices)
+        self.assertIn("PZ", receipts)
+        for line in ("Towar G1                                         5.00 szt                6.00        30.00",
+                     "Towar G2                                       100.00 kg                 0.10        10.00",
+                     "RAZEM        40.00"):
+            self.assertIn(line, receipts)
+        self.assertIn("MM-", transfers)
+        self.assertIn("Towar G1                                         2.00 szt                6.00        12.00",
+                      transfers)
+        self.assertIn("RAZEM        12.00", transfers)
 
 
 if __name__ == "__main__":
