@@ -26,9 +26,13 @@ TEST_F(ReportsTest, TurnoverPerCustomerByTurnover) {
   ASSERT_NE(a, std::string::npos);
   EXPECT_LT(b, a);
   EXPECT_FALSE(Contains(page, "Cisza"));
-  EXPECT_TRUE(Contains(page, "200.00"));
-  EXPECT_TRUE(Contains(page, "150.00"));
-  EXPECT_TRUE(Contains(page, "350.00"));
+  // Each row counts its documents; only the turnover is summed.
+  const std::string name_gap(70, ' ');
+  EXPECT_TRUE(Contains(page, "   1" + v_ + "B         " + v_ + "Beta Kiosk" + name_gap + v_ + "     1" + v_ +
+                                 "            200.00" + v_));
+  EXPECT_TRUE(Contains(page, "   2" + v_ + "A         " + v_ + "Alfa Sklep" + name_gap + v_ + "     2" + v_ +
+                                 "            150.00" + v_));
+  EXPECT_TRUE(Contains(page, "Razem          " + v_ + std::string(80, ' ') + v_ + "      " + v_ + "            350.00"));
   // By name, Alfa first.
   request.order = 0;
   const std::string by_name = Page([&](TPrnMgr* report) { return ComposeTurnover(conn_, report, request); });
