@@ -179,11 +179,14 @@ class TSettlementWindow : public TDialog {
     rows_ = fresh;
     const int count = fresh->Count();
     if (count > 0) list_->SetFocusedItem(remembered < count ? remembered : count - 1);
-    TView* target = count > 0 ? static_cast<TView*>(list_) : close_;
     if (owner == nullptr) {
-      FocusSubview(target);
+      FocusSubview(count > 0 ? static_cast<TView*>(list_) : close_);
     } else {
-      FocusSubview(target);
+      // A reload after a voucher leaves the focus on the button the user
+      // pressed; only an emptied list hands it to the close button, and
+      // through the focus broadcast, so the button shown focused is the one
+      // that takes the keys.
+      if (count == 0 && current != close_) SendEvent(this, evkind::kBroadcast, cm::kReceivedFocus, close_);
       DrawAll();
       if (gScreen != nullptr) gScreen->FlushView(this);
     }

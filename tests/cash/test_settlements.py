@@ -54,6 +54,12 @@ class Settlements(unittest.TestCase):
             row = next(r for r in s.rows() if "FV 12" in r)
             self.assertIn("│       100.00 ", row)
             self.assertNotIn("!>", row)  # due today
+            # The focus stays on the button pressed, shown on it alone.
+            s.key("tab")
+            buttons = s.row(20)
+            self.assertEqual(buttons.count("»"), 1, buttons)
+            self.assertLess(buttons.index("»"), buttons.index("Wyst.Przel.Bankowy"), buttons)
+            self.assertGreater(buttons.index("»"), buttons.index("Wystaw KW"), buttons)
             end_program(s)
         self.assertEqual(self.co.query("SELECT Nr,Kwota,Dost_ID,PZH_ID FROM KW WHERE PZH_ID=1;"),
                          [["2", "23.00", "5", "1"]])
