@@ -21,7 +21,7 @@ TDialog* MakeReportMenu(const char* title) {
   if (length > 0) {
     dialog->Insert(new TStaticText(TRectangle(column, 2, column + length, 3), shown.c_str()));
   }
-  dialog->Insert(new TStaticChar(TRectangle(1, 3, kWidth - 1, 3), FrameChars[frame::kHLine]));
+  dialog->Insert(new TStaticChar(TRectangle(1, 3, kWidth, 4), FrameChars[frame::kHLine]));
   auto* preview = new TButton(TRectangle(2, 5, 18, 7), "~P~rzegladanie", 52, 0);
   dialog->Insert(preview);
   dialog->Insert(new TButton(TRectangle(19, 5, 31, 7), "~W~ydruk", 51, 0));

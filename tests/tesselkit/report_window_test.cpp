@@ -56,6 +56,10 @@ TEST_F(ReportWindowTest, ReportMenuShowsTheCutTitleAndEndsWithTheChosenButton) {
       if (row.find(std::string(45, 'T')) != std::string::npos) {
         found = true;
         EXPECT_EQ(row.find(std::string(46, 'T')), std::string::npos);
+        // The rule under the title runs from frame to frame.
+        const std::string side(1, static_cast<char>(FrameChars[frame::kDVLine]));
+        const std::string rule = side + std::string(50, static_cast<char>(FrameChars[frame::kHLine])) + side;
+        EXPECT_NE(Row(y + 1).find(rule), std::string::npos) << Row(y + 1);
       }
     }
     EXPECT_TRUE(found);
