@@ -1,7 +1,7 @@
 """The printed reports in krx-mg through the capture print profile: the
 turnover with customers by turnover, a summary type that builds nothing,
-the sales summary abandoned in its period dialog, and the document
-summaries of January on the shared stock fixture."""
+the sales summary abandoned in its period dialog, and the sales summary and
+document summaries of January on the shared stock fixture."""
 
 import unittest
 
@@ -60,9 +60,10 @@ class Reports(unittest.TestCase):
             self.assertIn(figure, page)
 
 
-class DocumentSummaries(unittest.TestCase):
-    """The stock fixture's PZ and MM- of January, and invoice 1 on its sale
-    (8 x 9.00 at 23%) with a service of 2 x 5.00 at the same rate."""
+class JanuaryReports(unittest.TestCase):
+    """The sales summary and the document summaries of January on the stock
+    fixture, with invoice 1 on its sale (8 x 9.00 at 23%) and a service of
+    2 x 5.00 at the same rate."""
 
     PERIOD = "[od 2026-01-01 do 2026-01-31]"
 
@@ -89,6 +90,14 @@ class DocumentSummaries(unittest.TestCase):
 
     def test_summaries_through_the_menu(self):
         with self.co.start(cwd=self.capture.work, env=self.capture.env) as s:
+            # The sales summary by goods, the first item of a fresh menu.
+            open_reports(s, "enter")
+            s.wait_for(" Zbiorczy raport sprzedaży ")
+            s.text("2026.01.01")
+            s.key("tab")
+            s.text("2026.01.31")
+            s.key("enter")
+            print_from_report_menu(s, " Sprzedaż towarów ")
             for item in ("1", "4", "7"):
                 self.summary(s, item)
                 print_from_report_menu(s, self.PERIOD)
@@ -99,7 +108,11 @@ class DocumentSummaries(unittest.TestCase):
                 s.settle()
                 self.assertNotIn(self.PERIOD, s.screen_text())
             end_program(s)
-        invoices, receipts, transfers = self.capture.pages()
+        sales, invoices, receipts, transfers = self.capture.pages()
+        # G1: 8 sold from the 5.00 batch at 9.00, 2 moved out from the 6.00
+        # batch at 6.00.
+        self.assertIn("Towar G1                                │       10.00│szt       │"
+                      "       52.00│       84.00│       32.00│", sales)
         self.assertIn("FA VAT", invoices)
         self.assertIn("1/M1/IDX2026", invoices)
         self.assertIn("Alfa Sklep", invoices)
