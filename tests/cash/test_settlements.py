@@ -5,6 +5,7 @@ settlement printout's report menu on Enter, and nothing left to pay."""
 import unittest
 
 import krxmg
+import stock_checks
 from cash_screens import SUPPLIERS, check_invariants, end_program, today
 
 
@@ -64,6 +65,7 @@ class Settlements(unittest.TestCase):
         self.assertEqual(self.co.query("SELECT Nr,Kwota,Dost_ID,PZH_ID FROM KW WHERE PZH_ID=1;"),
                          [["2", "23.00", "5", "1"]])
         self.assertEqual(self.co.query("SELECT BruttoZ FROM PZH WHERE ID=1;"), [["23.00"]])
+        stock_checks.check_paid_amounts(self, self.co)
 
     def test_enter_opens_the_settlement_and_a_paid_invoice_takes_no_voucher(self):
         with self.co.start() as s:
