@@ -122,6 +122,19 @@ TEST_F(SummaryTest, InvoiceAndReceiptSummaries) {
   EXPECT_TRUE(Contains(receipts, "RAZEM:            20.00"));
 }
 
+TEST_F(SummaryTest, AnEmptyPeriodPrintsTheHeaderAndAZeroTotal) {
+  for (int type : {0, 1, 2, 3, 4, 7, 10}) {
+    SCOPED_TRACE(type);
+    const std::string page = Summary(type);
+    EXPECT_TRUE(Contains(page, "Zestwienie dokument"));
+    const std::size_t total = page.rfind("RAZEM");
+    ASSERT_NE(total, std::string::npos) << page;
+    std::string line = page.substr(total, page.find('\n', total) - total);
+    line.erase(line.find_last_not_of(" \r") + 1);
+    EXPECT_EQ(line.substr(line.size() - 5), " 0.00") << line;
+  }
+}
+
 TEST_F(SummaryTest, AFailedSummaryStatementAbandonsTheSummary) {
   ASSERT_TRUE(Run("INSERT INTO WZH (ID,Nr,Data,Filia_ID,SP) VALUES (1,1,'2026-03-02',1,0)"));
   Rename("WZ", "WZ_gone");
