@@ -221,6 +221,7 @@ void TFaAdd1Dial::LoadStock(const std::string& condition) {
     Focus(this, method_);
   }
   DrawAndFlush(stock_);
+  SetGoodsInfoGoods(FocusedGoods());
   CloseBusyBox();
 }
 
