@@ -2,8 +2,14 @@
 // fixture company database:
 //   krxmg_right_checks     statements asking for one right of the menu;
 //                          one per menu item behind a right, nothing more
-//   krxmg_other_statements every other statement of the start-up
+//   krxmg_other_statements every other statement of the start-up (the
+//                          station id and the look for cards it left
+//                          included)
 //   krxmg_idle_cpu_pct     CPU of one core over 10 idle seconds at the menu
+//   krxmg_other_statements_fiscal
+//                          the same start-up with fiscal printing on,
+//                          against fiscal-standin: the printer's header
+//                          lines come on top
 // The screen side (fixture, pty, keys, CPU reading) is
 // bench/krxmg_startup_drive.py; this program counts what the server saw.
 // The right checks are picked out of the server's general log, which is on
@@ -26,6 +32,7 @@ const std::string kSource = KRX_SOURCE_DIR;
 const std::string kBuild = KRX_BUILD_DIR;
 constexpr std::uint64_t kRightChecks = 66;
 constexpr double kOtherStatements = 15;
+constexpr double kOtherStatementsFiscal = 18;
 constexpr double kIdleCpuPct = 2.0;
 
 void Sql(MYSQL* conn, const std::string& statement) {
@@ -48,7 +55,7 @@ std::string Value(MYSQL* conn, const std::string& statement) {
 // a line back lets it go on.
 class Driver {
  public:
-  Driver() {
+  explicit Driver(bool fiscal) {
     int to[2], from[2];
     if (pipe(to) != 0 || pipe(from) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -58,7 +65,8 @@ class Driver {
       dup2(from[1], STDOUT_FILENO);
       close(to[0]), close(to[1]), close(from[0]), close(from[1]);
       const std::string script = kSource + "/bench/krxmg_startup_drive.py";
-      execl("/usr/bin/python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+      execl("/usr/bin/python3", "python3", script.c_str(), fiscal ? "--fiscal" : static_cast<char*>(nullptr),
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     close(to[0]);
@@ -99,34 +107,53 @@ class Driver {
   FILE* out_ = nullptr;
 };
 
-bool Run() {
-  krx::testsupport::Connection root = krx::testsupport::ConnectAs("root");
-  krx::bench::QuestionCounter counter(krx::testsupport::OptionFile("root"));
-  const std::string general_log = Value(root.get(), "SELECT @@global.general_log");
-  const std::string log_output = Value(root.get(), "SELECT @@global.log_output");
+struct StartUp {
+  std::uint64_t rights = 0;  // statements asking for one right
+  std::uint64_t others = 0;  // every other statement
+};
 
-  Driver driver;
+// One start of krx-mg up to the menu, counted; `driver` then waits at the
+// menu for its next cue.
+StartUp CountStartUp(MYSQL* root, Driver& driver) {
+  krx::bench::QuestionCounter counter(krx::testsupport::OptionFile("root"));
+  const std::string general_log = Value(root, "SELECT @@global.general_log");
+  const std::string log_output = Value(root, "SELECT @@global.log_output");
   driver.Expect("ready");
-  Sql(root.get(), "SET GLOBAL log_output='TABLE'");
-  Sql(root.get(), "SET GLOBAL general_log=1");
-  const std::string since = Value(root.get(), "SELECT NOW(6)");
+  Sql(root, "SET GLOBAL log_output='TABLE'");
+  Sql(root, "SET GLOBAL general_log=1");
+  const std::string since = Value(root, "SELECT NOW(6)");
   counter.Start();
   driver.Go();
   driver.Expect("menu");
   const std::uint64_t total = counter.Stop();
-  Sql(root.get(), "SET GLOBAL general_log=" + general_log);
-  Sql(root.get(), "SET GLOBAL log_output='" + log_output + "'");
+  Sql(root, "SET GLOBAL general_log=" + general_log);
+  Sql(root, "SET GLOBAL log_output='" + log_output + "'");
   const std::uint64_t rights = std::stoull(Value(
-      root.get(),
+      root,
       "SELECT COUNT(*) FROM mysql.general_log WHERE event_time>='" + since +
           "' AND command_type='Query'"
           " AND argument LIKE 'SELECT ID FROM krx.UzytAcc WHERE Uzyt_ID=% AND Access_ID=%'"));
-  driver.Go();
-  const double idle = std::stod(driver.Line());
+  return {rights, total - rights};
+}
 
-  bool ok = krx::bench::ExactFigure("krxmg_right_checks", rights, kRightChecks);
-  ok = krx::bench::Figure("krxmg_other_statements", static_cast<double>(total - rights), kOtherStatements) && ok;
-  return krx::bench::Figure("krxmg_idle_cpu_pct", idle, kIdleCpuPct) && ok;
+bool Run() {
+  krx::testsupport::Connection root = krx::testsupport::ConnectAs("root");
+  bool ok = true;
+  {
+    Driver driver(false);
+    const StartUp off = CountStartUp(root.get(), driver);
+    driver.Go();
+    const double idle = std::stod(driver.Line());
+    ok = krx::bench::ExactFigure("krxmg_right_checks", off.rights, kRightChecks) && ok;
+    ok = krx::bench::Figure("krxmg_other_statements", static_cast<double>(off.others), kOtherStatements) && ok;
+    ok = krx::bench::Figure("krxmg_idle_cpu_pct", idle, kIdleCpuPct) && ok;
+  }
+  Driver driver(true);
+  const StartUp on = CountStartUp(root.get(), driver);
+  driver.Go();
+  return krx::bench::Figure("krxmg_other_statements_fiscal", static_cast<double>(on.others),
+                            kOtherStatementsFiscal) &&
+         ok;
 }
 
 }  // namespace

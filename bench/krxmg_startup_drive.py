@@ -3,15 +3,19 @@ the user jan (rights 1, 18, 25), then follows the benchmark's cues on
 stdin, one line each:
   prints "ready"  -> waits; then runs krx-mg on a pty up to the menu
   prints "menu"   -> waits; then prints the CPU percent of one core that
-                     krx-mg used over 10 idle seconds at the menu."""
+                     krx-mg used over 10 idle seconds at the menu.
+With --fiscal, fiscal printing is on against fiscal-standin, and after
+"menu" it just ends."""
 
 import os
 import subprocess
 import sys
 import time
 
+import krxmg
 import krxtest
 import screen
+from fiscalstandin import StandIn, fiscal_setting_in
 
 IDLE_S = 10.0
 
@@ -28,9 +32,14 @@ def cpu_seconds(pid):
 
 
 def main():
+    fiscal = "--fiscal" in sys.argv[1:]
     db = krxtest.Database()
     home = krxtest.Home()
+    standin = None
     try:
+        if fiscal:
+            fiscal_setting_in(home.path, True)
+            standin = StandIn()
         h = subprocess.run([screen.build_path("tests/support/pwhash")], input=b"tajne",
                            stdout=subprocess.PIPE, check=True).stdout.decode().strip()
         krxtest.sql("INSERT INTO Filia (Nazwa,Symbol) VALUES ('Centrala','M1');"
@@ -53,14 +62,18 @@ def main():
             s.wait_for("Wybierz magazyn")
             s.key("enter")
             s.wait_for("MAGAZYN: Centrala /IDX2026ABC")
-            s.settle()
+            krxmg.wait_menu(s)
             cue("menu")
+            if fiscal:
+                return
             before = cpu_seconds(s.pid)
             t0 = time.monotonic()
             time.sleep(IDLE_S)
             used = cpu_seconds(s.pid) - before
             print("%.3f" % (used / (time.monotonic() - t0) * 100.0), flush=True)
     finally:
+        if standin:
+            standin.stop()
         krxtest.sql("DELETE FROM UzytAcc; DELETE FROM Uzyt; DELETE FROM KRX_DB;", database="krx")
         db.drop()
         home.remove()

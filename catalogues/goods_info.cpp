@@ -514,6 +514,8 @@ void TTowInfoDial::ReleaseParts() {
   TDialog::ReleaseParts();
 }
 
+void SetGoodsInfoGoods(long goods_id) { gLastGoodsId = goods_id; }
+
 void ShowGoodsInfo() {
   if (gConf == nullptr || gConf->user_id == 0 || gConf->warehouse_id == 0 || gDeskTop == nullptr) return;
   if (gOpenWindow != nullptr) {

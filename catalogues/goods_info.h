@@ -37,6 +37,11 @@ inline constexpr std::uint16_t kCmGoodsInfoFilter = 221;
 // logged in and a warehouse is active.
 void ShowGoodsInfo();
 
+// The goods the window focuses when it opens next: a list of goods
+// elsewhere (the sales picker) hands over the one its user is on; 0 for
+// none.
+void SetGoodsInfoGoods(long goods_id);
+
 // One goods card as the window lists it.
 struct GoodsInfoCard {
   long id = 0;

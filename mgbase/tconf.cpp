@@ -1,7 +1,5 @@
 #include "mgbase/tconf.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "app/db/sql.h"
@@ -66,7 +64,6 @@ TConf::TConf(TRectangle rect) : TView(rect) {
   database_line = Padded(" ", 80);
   warehouse_line = Padded(" KRX - system magazynowo-sprzedażowy"_cp852, 80);
   warehouse_line = ToDisplayCharset(warehouse_line);
-  pid = static_cast<int>(getpid());
   ReadConfigFile();
   ReadSalesOptions();
 }

@@ -19,6 +19,9 @@ std::string StatusWarehouseLine(std::string_view warehouse, std::string_view ind
 
 class TConf : public TView {
  public:
+  // This station's id (1-65535, its named lock held while connected),
+  // taken after the warehouse choice; 0 until then, and for the whole run
+  // when none could be taken.
   int pid = 0;
   std::string first_name, last_name, login, cashier;
   long user_id = 0;

@@ -14,6 +14,7 @@
 #include "sales/goods_picker.h"
 #include "sales/reservation.h"
 #include "sales/sale_views.h"
+#include "sales/station.h"
 #include "tesselkit/application.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"

@@ -9,6 +9,7 @@
 #include "app/registers/filter_forms.h"
 #include "app/registers/pick_lists.h"
 #include "app/toolkit/toolkit_display.h"
+#include "catalogues/goods_info.h"
 #include "mgbase/tconf.h"
 #include "sales/sale_views.h"
 #include "tesselkit/busybox.h"
@@ -55,19 +56,22 @@ TMy1ListBox::TMy1ListBox(TRectangle rect, TScrollBar* bar, TFaAdd1Dial* picker)
     : TSQLListBox(rect, 1, bar, listid::kSaleGoods), picker_(picker) {}
 
 void TMy1ListBox::HandleEvent(TEventRecord* event) {
-  if (event->kind == evkind::kKey && owner != nullptr && owner->current == this) {
-    if (event->KeyCode() == key::Ctrl('r')) {
-      MarkEventHandled(event);
-      picker_->LoadStock("");
-      return;
-    }
-    if (event->KeyCode() == key::kEnter) {
-      MarkEventHandled(event);
-      picker_->ChooseGoods();
-      return;
-    }
+  if (event->kind != evkind::kKey || owner == nullptr || owner->current != this) {
+    TSQLListBox::HandleEvent(event);
+    return;
   }
-  TSQLListBox::HandleEvent(event);
+  if (event->KeyCode() == key::Ctrl('r')) {
+    MarkEventHandled(event);
+    picker_->LoadStock("");
+  } else if (event->KeyCode() == key::kEnter) {
+    MarkEventHandled(event);
+    picker_->ChooseGoods();
+  } else {
+    TSQLListBox::HandleEvent(event);
+  }
+  // F9 opens the goods information window on the goods the user is on
+  // (the status line turns F9 into its command before the list sees it).
+  SetGoodsInfoGoods(picker_->FocusedGoods());
 }
 
 TMy2ListBox::TMy2ListBox(TRectangle rect, TScrollBar* bar, TFaAdd1Dial* picker)
@@ -217,6 +221,7 @@ void TFaAdd1Dial::LoadStock(const std::string& condition) {
     Focus(this, method_);
   }
   DrawAndFlush(stock_);
+  SetGoodsInfoGoods(FocusedGoods());
   CloseBusyBox();
 }
 
@@ -241,11 +246,15 @@ void TFaAdd1Dial::ReleaseSaleLock(long goods_id) {
   ApplyRelease({GoodsRelease{goods_id, 0, {}, HoldsGoods(Held(), goods_id)}}, station_);
 }
 
-void TFaAdd1Dial::ChooseGoods() {
+long TFaAdd1Dial::FocusedGoods() const {
   TCollection* items = stock_->items;
   auto* item = items != nullptr && stock_->range > 0 ? static_cast<TLBItem*>(items->ItemAt(stock_->focused)) : nullptr;
-  if (item == nullptr) return;
-  const long goods_id = item->index;
+  return item != nullptr ? item->index : 0;
+}
+
+void TFaAdd1Dial::ChooseGoods() {
+  const long goods_id = FocusedGoods();
+  if (goods_id == 0) return;
   const double picker_margin = TextToDouble(margin_->text);
   auto* entry = new TDodajDial(TRectangle(0, 1, 79, 15), D(" Wprowadź ilość/cenę "_cp852).c_str(), goods_id,
                                method_->value, rounding_->value, picker_margin, station_);

@@ -54,6 +54,8 @@ class TFaAdd1Dial : public TDialog {
   void UpdateHeader(bool redraw);
   void ChooseGoods();
   void RemoveChosen(int index);
+  // The goods id of the focused stock row; 0 when the list is empty.
+  long FocusedGoods() const;
   // Gives back every chosen line's reservation (the picker's cancel).
   void ReleaseChosen();
   // Gives the sale lock of a goods back when this station holds none of it.

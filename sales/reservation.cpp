@@ -5,7 +5,6 @@
 
 #include "app/db/sql.h"
 #include "app/db/txn.h"
-#include "mgbase/tconf.h"
 #include "tesselkit/numtext.h"
 
 namespace krx {
@@ -13,17 +12,12 @@ namespace krx {
 namespace {
 
 constexpr const char* kUnit = kSalesUnit;
-constexpr long kLastStationId = 65535;
 
-int gStationId = 0;
-// The company database whose leftover cards of this id were reclaimed.
-std::string gReclaimedIn;
+double Hundredths(long long cents) { return static_cast<double>(cents) / 100; }
 
-// A card of a dead holder goes back to free when its reservation is the
-// sum of its batches' reservations in its warehouse: then no transfer
-// (which reserves batches only) holds any of them. False when the sums
-// differ or a statement failed (the guard then has failed too).
-bool ReclaimCard(TransactionGuard& guard, long goods_id, long warehouse_id, double card_reserved) {
+}  // namespace
+
+bool ReclaimDeadHoldersCard(TransactionGuard& guard, long goods_id, long warehouse_id, double card_reserved) {
   SqlConnection& db = ProgramConnection();
   SqlStatement sum(db);
   sum.Raw("SELECT SUM(RezerwaTMP) FROM PZ WHERE Magazyn_ID=").Int(goods_id).Raw(" AND Filia_ID=").Int(warehouse_id);
@@ -39,51 +33,6 @@ bool ReclaimCard(TransactionGuard& guard, long goods_id, long warehouse_id, doub
   SqlStatement card(db);
   card.Raw("UPDATE Magazyn SET RezerwaTMP=0.00,LockPID=0 WHERE ID=").Int(goods_id);
   return guard.Execute(pz, {kUnit, __LINE__}) && guard.Execute(card, {kUnit, __LINE__});
-}
-
-// The cards of this database that still carry `station` from an earlier
-// run that had the same id and died.
-void ReclaimOwnLeftovers(int station) {
-  SqlConnection& db = ProgramConnection();
-  SqlStatement find(db);
-  find.Raw("SELECT ID,Filia_ID,RezerwaTMP FROM Magazyn WHERE LockPID=").Int(station);
-  auto res = db.Query(find, {kUnit, __LINE__});
-  if (!res || res->RowCount() == 0) return;
-  TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
-  while (guard.ok() && res->Next()) {
-    ReclaimCard(guard, TextToLong(res->CStr(0)), TextToLong(res->CStr(1)), TextToDouble(res->CStr(2)));
-  }
-  guard.Commit({kUnit, __LINE__});
-}
-
-int TakeStationId() {
-  SqlConnection& db = ProgramConnection();
-  for (long id = 1; id <= kLastStationId; ++id) {
-    SqlStatement take(db);
-    take.Raw("SELECT GET_LOCK(").Quoted(StationLockName(id)).Raw(",0)");
-    auto res = db.Query(take, {kUnit, __LINE__});
-    if (!res) return 0;
-    if (res->Next() && TextToLong(res->CStr(0)) == 1) return static_cast<int>(id);
-  }
-  return 0;
-}
-
-double Hundredths(long long cents) { return static_cast<double>(cents) / 100; }
-
-}  // namespace
-
-int SaleStationId() {
-  if (gStationId == 0) {
-    gStationId = TakeStationId();
-    if (gStationId == 0) return 0;
-    if (gConf != nullptr) gConf->pid = gStationId;
-  }
-  const std::string database = gConf != nullptr ? gConf->database_name : std::string();
-  if (gReclaimedIn != database) {
-    gReclaimedIn = database;
-    ReclaimOwnLeftovers(gStationId);
-  }
-  return gStationId;
 }
 
 SaleLockResult TakeSaleLock(long goods_id, long warehouse_id, int station, GoodsCard& card) {
@@ -116,7 +65,7 @@ SaleLockResult TakeSaleLock(long goods_id, long warehouse_id, int station, Goods
 
   if (holder != 0 && holder != station) {
     if (!holder_dead) return SaleLockResult::kHeldElsewhere;
-    if (!ReclaimCard(guard, goods_id, warehouse_id, card.reserved)) {
+    if (!ReclaimDeadHoldersCard(guard, goods_id, warehouse_id, card.reserved)) {
       return guard.ok() ? SaleLockResult::kHeldElsewhere : SaleLockResult::kRefused;
     }
     card.reserved = 0;

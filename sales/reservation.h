@@ -1,5 +1,4 @@
-// Stock reservation between stations: the station id, the sale lock on a
-// goods card, its free batches, reserving a confirmed quantity and giving
+// Stock reservation between stations: the sale lock on a goods card, its free batches, reserving a confirmed quantity and giving
 // back what this station reserved.
 //
 // Every read-modify-write of Magazyn and PZ runs through one transaction
@@ -13,20 +12,12 @@
 #include <vector>
 
 #include "app/db/station_lock.h"
+#include "app/db/txn.h"
 #include "sales/sale_lines.h"
 
 namespace krx {
 
 inline constexpr const char* kSalesUnit = "u_faktura";
-
-// This station's id, 1 to 65535, never 0 and never shared by two live
-// stations: the first id whose named lock it gets at once, held for as long
-// as the connection lives (the server frees it on any end of the
-// connection, kill -9 included). Taken on the first call, then kept in the
-// run state. After taking it, and on the first call in each company
-// database, the cards still carrying this id (left by a dead station that
-// had it) are reclaimed. 0 when no id could be taken (reported).
-int SaleStationId();
 
 // What the quantity entry reads of a goods card.
 struct GoodsCard {
@@ -40,6 +31,14 @@ enum class SaleLockResult {
   kHeldElsewhere,  // a live station holds it (or a transfer keeps a dead one's reservation)
   kRefused,        // no such card, or a statement failed (reported)
 };
+
+// Inside `guard` (Magazyn and PZ locked for writing): a card whose holder
+// is dead goes back to free (its and its batches' reservations 0, no sale
+// lock) when its reservation `card_reserved` is the sum of its batches'
+// in the warehouse, so no transfer (which reserves batches only) holds
+// any of them. False when the sums differ or a statement failed (the
+// guard has failed too).
+bool ReclaimDeadHoldersCard(TransactionGuard& guard, long goods_id, long warehouse_id, double card_reserved);
 
 // Takes the sale lock of a goods card for `station`. A card whose holder
 // is dead is reclaimed first when its reservation is the sum of its

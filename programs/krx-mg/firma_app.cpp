@@ -31,6 +31,7 @@
 #include "mgbase/tconf.h"
 #include "sales/faktura.h"
 #include "sales/issue.h"
+#include "sales/station.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/desktop.h"
@@ -102,6 +103,15 @@ bool EnterWarehouse() {
   return true;
 }
 
+// The station id, taken once the warehouse is chosen, with the cards a
+// dead station of the same id left in this database given back. Without an
+// id (a failed statement, reported) the run goes on, but no sales document
+// opens.
+void TakeStation() {
+  gConf->pid = TakeStationId();
+  ReclaimStationLeftovers(gConf->pid);
+}
+
 // The cash vouchers that documents of the subjects below cash offer once
 // they are stored: those subjects declare the call, the program makes it.
 void InstallCashVouchers() {
@@ -167,8 +177,7 @@ void FirmaApp::ReleaseParts() {
 
 bool FirmaApp::StartSession() {
   if (!AdmitUser() || !EnterCompanyDatabase() || !EnterWarehouse()) return false;
-  gConf->ReadDocumentIndex();
-  gConf->UpdateStatus();
+  TakeStation();
   return true;
 }
 
@@ -296,7 +305,12 @@ void FirmaApp::QuitOrChangeDatabase(TEventRecord* event) {
   // No warehouse while the connection is on krx: F9 (and anything else that
   // needs one) must not query a company table there.
   gConf->warehouse_id = 0;
-  if (EnterCompanyDatabase() && EnterWarehouse()) return;
+  if (EnterCompanyDatabase() && EnterWarehouse()) {
+    // The station keeps its id; a dead station with the same id may have
+    // left cards in this database too.
+    ReclaimStationLeftovers(gConf->pid);
+    return;
+  }
   SqlErrorReporter* previous = SetSqlErrorReporter(nullptr);
   db.SelectDatabase(saved.database_name, {});
   SetSqlErrorReporter(previous);

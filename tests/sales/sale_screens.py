@@ -1,6 +1,9 @@
 """The steps the sales screen tests share: opening the invoice, the goods
 picker and a confirmed quantity entry, adding goods and services, and
-the invariants every sale keeps."""
+the invariants every sale keeps; what the server knows of a station (its
+connection, its id, the statements it sent)."""
+
+import krxtest
 
 
 def open_invoice(s):
@@ -73,3 +76,24 @@ INVARIANTS = {
 def broken_invariants(co):
     """The names of the invariants that do not hold, with their rows."""
     return {name: rows for name, rows in ((n, co.query(q)) for n, q in INVARIANTS.items()) if rows}
+
+
+def station_thread(co):
+    """The server connection id of the one krx-mg station working in the
+    company database of `co` (idle between statements)."""
+    return co.query("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='%s' AND COMMAND='Sleep' "
+                    "AND ID<>CONNECTION_ID()" % co.name)[0][0]
+
+
+def station_id(co, thread):
+    """The station id whose named lock the connection `thread` holds."""
+    rows = co.query("SELECT seq FROM seq_1_to_1000 WHERE IS_USED_LOCK(CONCAT('krx:station:',seq))=%s" % thread)
+    return int(rows[0][0]) if rows else 0
+
+
+def statements_sent(thread):
+    """The statements the connection `thread` has sent while the server's
+    general log was on."""
+    out = krxtest.sql("SELECT COUNT(*) FROM mysql.general_log WHERE thread_id=%s AND command_type='Query';"
+                      % thread)
+    return int(out.split()[1])

@@ -10,6 +10,8 @@
 #include "app/db/stmt_counter.h"
 #include "sales/issue.h"
 #include "sales/reservation.h"
+#include "sales/station.h"
+#include "tests/support/recording_reporter.h"
 #include "tests/warehouse/warehouse_fixture.h"
 
 namespace krx {
@@ -27,7 +29,7 @@ class SaleServerTest : public WarehouseServerTest {
     Sql("INSERT INTO Zaplata (ID,Nazwa,Kasa) VALUES (1,'gotowka','T'),(2,'przelew','N')");
     Sql("INSERT INTO Fakt (Nr,Filia_ID) VALUES (9,0)");
     Sql("INSERT INTO WZH (Nr,Filia_ID,SP) VALUES (19,0,0)");
-    station_ = SaleStationId();
+    station_ = TakeStationId();
     ASSERT_NE(station_, 0);
   }
 
@@ -57,6 +59,39 @@ std::vector<const SaleLine*> Pointers(const std::vector<SaleLine>& lines) {
   std::vector<const SaleLine*> out;
   for (const SaleLine& line : lines) out.push_back(&line);
   return out;
+}
+
+TEST_F(SaleServerTest, TheStationHoldsItsIdAndReclaimsOnlyItsOwnLeftovers) {
+  EXPECT_EQ(Rows("SELECT IS_USED_LOCK('krx:station:" + std::to_string(station_) + "')=CONNECTION_ID()"),
+            (std::vector<std::string>{"1"}));
+  ResetStatementCount();
+  ReclaimStationLeftovers(station_);
+  EXPECT_EQ(StatementCount(), 1u);  // nothing carries the id: the one look
+
+  // Left by a dead station of this id: card 1 (its batches hold its whole
+  // reservation), card 2 (a transfer holds one more on its batch). Card 3
+  // carries another id.
+  Sql("UPDATE Magazyn SET LockPID=" + std::to_string(station_) + ",RezerwaTMP=3 WHERE ID=1");
+  Sql("UPDATE PZ SET RezerwaTMP=ID WHERE Magazyn_ID=1");
+  const std::string other = std::to_string(station_ == 65535 ? 1 : station_ + 1);
+  Sql("INSERT INTO Magazyn (ID,Kod,Nazwa,StVAT_ID,Stan,RezerwaTMP,LockPID,Filia_ID) VALUES "
+      "(2,'B','Mlotek',1,5,1," + std::to_string(station_) + ",0),(3,'C','Pila',1,5,1," + other + ",0)");
+  Sql("INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,RezerwaTMP,Filia_ID) VALUES (3,2,7,5,2,0),(4,3,7,5,1,0)");
+  ReclaimStationLeftovers(station_);
+  EXPECT_EQ(Rows("SELECT ID,RezerwaTMP,LockPID<>0 FROM Magazyn ORDER BY ID"),
+            (std::vector<std::string>{"1|0.00|0", "2|1.00|1", "3|1.00|1"}));
+  EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ ORDER BY ID"), (std::vector<std::string>{"0.00", "0.00", "2.00", "1.00"}));
+}
+
+TEST_F(SaleServerTest, NoStationIdWhenItsStatementFails) {
+  SqlStatement kill(ProgramConnection());
+  kill.Raw("KILL CONNECTION_ID()");
+  RecordingReporter reporter;
+  ProgramConnection().Execute(kill, {});
+  reporter.reports.clear();
+  EXPECT_EQ(TakeStationId(), 0);
+  ASSERT_EQ(reporter.reports.size(), 1u);
+  EXPECT_EQ(reporter.reports[0].unit, kSalesUnit);
 }
 
 TEST_F(SaleServerTest, ReserveSplitsOverBatchesAndReleaseGivesBackOnlyItsOwn) {

@@ -6,7 +6,9 @@ every way out giving the reservations back."""
 import unittest
 
 import krxmg
-from sale_screens import add_goods, add_service, enter_quantity, open_invoice, open_picker
+import krxtest
+from sale_screens import (add_goods, add_service, enter_quantity, open_invoice, open_picker, station_thread,
+                          statements_sent)
 
 # Wiertarka: batches A (3 free at 10.00) and B (5 free at 12.00), card
 # price 15.00. Mlotek: 2 of 5 reserved (shown with "*"). Pila: all
@@ -190,6 +192,74 @@ class SaleDocument(unittest.TestCase):
             s.wait_gone("Kalkulator")
             s.key("esc")
             s.wait_gone("Dodaj towary do faktury")
+            s.key("esc")
+            s.wait_gone("[F5] OK")
+            self.assertNothingHeld(s)
+
+    def test_picker_kinds_group_filter_reload_goods_info_and_accept(self):
+        co = self.co
+        # Emalia, in a category of its own and the only goods at 8 %.
+        co.sql("INSERT INTO Kategoria (ID,Nazwa) VALUES (2,'Farby');"
+               "INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,Cena,Stan,Filia_ID) "
+               "VALUES (5,'E005','Emalia',2,2,9,4,1);"
+               "INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,Filia_ID) VALUES (6,5,6,4,1);")
+        krxtest.sql("SET GLOBAL log_output='TABLE'; SET GLOBAL general_log=1;")
+        self.addCleanup(krxtest.sql, "SET GLOBAL general_log=0;")
+        with co.start() as s:
+            thread = station_thread(co)
+            open_invoice(s)
+            open_picker(s)
+            s.wait_for("E005         │Farby     │Emalia")
+            # Keys moving through the list ask the server nothing.
+            before = statements_sent(thread)
+            s.text("E")
+            s.keys("up", "down")
+            s.settle()
+            self.assertEqual(statements_sent(thread), before)
+            # F9 opens the goods information on the goods the user is on.
+            s.key("f9")
+            s.wait_for("Informacje o towarach")
+            s.wait_for("STAWKA VAT   8%")
+            s.key("f9")
+            s.wait_gone("Informacje o towarach")
+
+            # F11: by category ("Gruap" kept in the header), then by name.
+            s.key("f11")
+            s.wait_for("Wybierz rodzaj listy")
+            s.keys("down", "enter")
+            s.wait_for("Gruap     │Nazwa                                │KOD          │ILOŚĆ")
+            self.assertIn("Farby     │Emalia                               │E005         │      4.00",
+                          s.row(3), s.dump())
+            self.assertIn("Narzedzia │Klucz", s.row(4))
+            s.key("f11")
+            s.wait_for("Wybierz rodzaj listy")
+            s.keys("down", "enter")
+            s.wait_for("Nazwa                                │KOD          │Grupa     │ILOŚĆ")
+            self.assertIn("Emalia                               │E005         │Farby     │      4.00", s.row(3))
+            self.assertIn("Klucz ", s.row(4))
+
+            # "Grupa": the categories' filter form; Ctrl+R drops the filter.
+            s.key("tab")
+            s.key("enter")
+            s.wait_for("Ustaw filtr wyszukiwania")
+            s.text("Narz")
+            s.key("enter")
+            s.wait_gone("Ustaw filtr wyszukiwania")
+            s.wait_for("Klucz ")
+            self.assertNotIn("Emalia", s.screen_text())
+            before = statements_sent(thread)
+            s.key("ctrl-r")
+            s.wait_for("Emalia ")
+            s.settle()
+            self.assertEqual(statements_sent(thread) - before, 1)  # one SELECT per load
+
+            # Ctrl+O accepts the chosen list onto the document.
+            enter_quantity(s, "EMA", "3")
+            s.wait_for("E005         │Emalia")
+            s.key("ctrl-o")
+            s.wait_gone("Dodaj towary do faktury")
+            s.wait_for("Ilość pozycji: 1")
+            s.wait_for("Netto: 18.00")  # 3 at the batch's 6.00 (no margin)
             s.key("esc")
             s.wait_gone("[F5] OK")
             self.assertNothingHeld(s)

@@ -8,7 +8,8 @@ import signal
 import unittest
 
 import krxmg
-from sale_screens import broken_invariants, enter_quantity, open_entry, open_invoice, open_picker
+from sale_screens import (broken_invariants, enter_quantity, open_entry, open_invoice, open_picker, station_id,
+                          station_thread)
 
 # Wiertarka: batches A (3 free at 10.00) and B (5 free at 12.00).
 FIXTURE = r"""
@@ -18,6 +19,18 @@ INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,MarzaProc,Cena,Stan,Fili
  (1,'A001','Wiertarka',1,1,25,15,8,1),(2,'B002','Mlotek',1,1,0,20,5,1);
 INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,WzIlosc,Filia_ID) VALUES (1,1,10,3,0,1),(2,1,12,5,0,1),(3,2,7,5,0,1);
 """
+
+# Cards 101-140 each held by a dead station of id 1-40, with one reserved
+# unit on the card and on its batch.
+LEFTOVERS = r"""
+INSERT INTO Magazyn (ID,Kod,Nazwa,Stan,RezerwaTMP,LockPID,Filia_ID)
+ SELECT 100+seq,CONCAT('L',seq),'Zostawiony',2,1,seq,1 FROM seq_1_to_40;
+INSERT INTO PZ (Magazyn_ID,Cena,Ilosc,RezerwaTMP,Filia_ID) SELECT 100+seq,5,2,1,1 FROM seq_1_to_40;
+"""
+# The holders of the leftover cards given back so far: a card and its
+# batch each give their holder's id once.
+RECLAIMED = ("SELECT ID-100 FROM Magazyn WHERE ID>100 AND (LockPID=0 OR RezerwaTMP=0) UNION ALL "
+             "SELECT Magazyn_ID-100 FROM PZ WHERE Magazyn_ID>100 AND RezerwaTMP=0")
 
 LOCKED_ROW = "A001         │ZABLOK.N/D│Wiertarka"
 FREE_ROW = "A001         │Narzedzia │Wiertarka"
@@ -91,7 +104,7 @@ class SaleStations(unittest.TestCase):
     def test_dead_station_goods_are_sold_by_the_other(self):
         co = self.co
         with co.start() as a, co.start(login=self.other) as b:
-            # B takes its station id first, so A's is another.
+            # Both took their station ids at start-up: A's is not B's.
             open_invoice(b)
             open_invoice(a)
             open_picker(a)
@@ -164,6 +177,33 @@ class SaleStations(unittest.TestCase):
         self.assertEqual(co.query("SELECT ID,Stan FROM Magazyn ORDER BY ID"), [["1", "6.00"], ["2", "3.00"]])
         self.assertEqual(co.query("SELECT ID,WzIlosc FROM PZ ORDER BY ID"), [["1", "2.00"], ["2", "0.00"], ["3", "2.00"]])
         self.assertEqual(broken_invariants(co), {})
+
+    def test_a_station_gives_back_what_a_dead_station_of_its_id_left(self):
+        """At start-up and after a change of company database, a station
+        frees the cards that still carry its id, and no other."""
+        co = self.co
+        co.sql(LEFTOVERS)
+        second = krxmg.Company()
+        self.addCleanup(second.close)
+        second.sql(LEFTOVERS)
+        with co.start() as s:
+            station = station_id(co, station_thread(co))
+            self.assertTrue(1 <= station <= 40, station)
+            self.assertEqual(co.query(RECLAIMED), [[str(station)]] * 2)
+            self.assertEqual(second.query(RECLAIMED), [])
+            s.key("f10")
+            s.text("n")
+            s.wait_for("Zmień bazę danych")
+            s.keys("down", "enter")
+            s.wait_for("Wybór bazy danych")
+            s.text(second.description.upper())
+            s.key("enter")
+            s.wait_for("Wybierz magazyn")
+            s.key("enter")
+            s.wait_for(" BAZA DANYCH: " + second.description)
+            krxmg.wait_menu(s)
+            self.assertEqual(second.query(RECLAIMED), [[str(station)]] * 2)
+            self.assertEqual(station_id(second, station_thread(second)), station)
 
     def test_held_goods_left_by_a_transfer_are_not_reclaimed(self):
         """A dead holder whose card reservation differs from its batches'

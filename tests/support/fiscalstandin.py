@@ -59,7 +59,12 @@ class StandIn:
 
 
 def fiscal_setting(company, on):
-    path = os.path.join(company.home.path, "bin", "krx-mg.cfg")
+    fiscal_setting_in(company.home.path, on)
+
+
+def fiscal_setting_in(home, on):
+    """Fiscal printing on or off in the settings file of the test HOME `home`."""
+    path = os.path.join(home, "bin", "krx-mg.cfg")
     with open(path) as f:
         text = f.read()
     text = text.replace("[FISKALNA]\nselect=%d" % (not on), "[FISKALNA]\nselect=%d" % on)

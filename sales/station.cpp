@@ -1,0 +1,47 @@
+#include "sales/station.h"
+
+#include "app/db/sql.h"
+#include "app/db/station_lock.h"
+#include "app/db/txn.h"
+#include "mgbase/tconf.h"
+#include "sales/reservation.h"
+#include "tesselkit/numtext.h"
+
+namespace krx {
+
+namespace {
+
+constexpr const char* kUnit = kSalesUnit;
+constexpr long kLastStationId = 65535;
+
+}  // namespace
+
+int TakeStationId() {
+  SqlConnection& db = ProgramConnection();
+  for (long id = 1; id <= kLastStationId; ++id) {
+    SqlStatement take(db);
+    take.Raw("SELECT GET_LOCK(").Quoted(StationLockName(id)).Raw(",0)");
+    auto res = db.Query(take, {kUnit, __LINE__});
+    if (!res) return 0;
+    if (res->Next() && TextToLong(res->CStr(0)) == 1) return static_cast<int>(id);
+  }
+  return 0;
+}
+
+void ReclaimStationLeftovers(int station) {
+  if (station == 0) return;
+  SqlConnection& db = ProgramConnection();
+  SqlStatement find(db);
+  find.Raw("SELECT ID,Filia_ID,RezerwaTMP FROM Magazyn WHERE LockPID=").Int(station);
+  auto res = db.Query(find, {kUnit, __LINE__});
+  if (!res || res->RowCount() == 0) return;
+  TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
+  while (guard.ok() && res->Next()) {
+    ReclaimDeadHoldersCard(guard, TextToLong(res->CStr(0)), TextToLong(res->CStr(1)), TextToDouble(res->CStr(2)));
+  }
+  guard.Commit({kUnit, __LINE__});
+}
+
+int SaleStationId() { return gConf != nullptr ? gConf->pid : 0; }
+
+}  // namespace krx
