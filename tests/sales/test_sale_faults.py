@@ -1,7 +1,7 @@
 """Faults around the sale in krx-mg: a station whose terminal is closed
-while it holds goods, a statement failing when the quantity entry opens
-and in a release, and the server ending the station's connection while
-the issue waits inside its lock."""
+while it holds goods, statements failing when the quantity entry opens,
+when it is confirmed and in a release, and the server ending the
+station's connection while the issue waits inside its lock."""
 
 import re
 import unittest
@@ -114,6 +114,21 @@ class SaleFaults(unittest.TestCase):
             self.assertNotIn("Stan:", s.screen_text(), s.dump())
             self.assertEqual(co.query(HOLDINGS), [["1", "8.00", "0.00", "0"], ["2", "5.00", "0.00", "0"]])
             co.sql("ALTER TABLE PZ RENAME COLUMN CenaX TO Cena;")
+
+            # The reservation's table lock fails when the entry is confirmed:
+            # the sale lock goes back with it (the table is back by then).
+            open_entry(s, "A")
+            s.wait_for("Stan:")
+            co.sql("RENAME TABLE PZ TO PZx;")
+            s.text("2")
+            s.keys("tab", "tab")
+            s.text("1")
+            s.key("enter")
+            s.wait_for(re.compile(r"\(moduł: u_faktura linia: \d+\)"), timeout=20)
+            co.sql("RENAME TABLE PZx TO PZ;")
+            acknowledge_error(s, "PZ")
+            s.settle()
+            self.assertEqual(co.query(HOLDINGS), [["1", "8.00", "0.00", "0"], ["2", "5.00", "0.00", "0"]])
 
             # Both goods on the document; leaving it, the release's last
             # statement (Mlotek's batch) fails: Wiertarka's part, already
