@@ -178,13 +178,13 @@ class SaleFaults(unittest.TestCase):
             self.assertIn("echo", modes)
         self.assertEqual(co.query("SELECT (SELECT COUNT(*) FROM Fakt)+(SELECT COUNT(*) FROM WZH WHERE Nr>20)+"
                                   "(SELECT COUNT(*) FROM WZ)"), [["0"]])
-        self.assertEqual(co.query(HOLDINGS)[0][:2], ["1", "8.00"])
+        self.assertEqual(co.query(HOLDINGS)[0], ["1", "8.00", "2.00", "1"])
         self.assertEqual(co.query("SELECT SUM(WzIlosc) FROM PZ"), [["0.00"]])
-        # The reservation stays with a station whose id is free again: the
-        # next entry of any station reclaims it.
-        self.assertEqual(co.query("SELECT IS_FREE_LOCK(CONCAT('krx:station:',LockPID)) FROM Magazyn WHERE ID=1"),
-                         [["1"]])
-
+        # The reservation stays with the station's id, which the killed
+        # connection no longer holds (another company's station may hold it
+        # by now: ids are the server's): the next entry reclaims it.
+        holder = co.query("SELECT IFNULL(IS_USED_LOCK(CONCAT('krx:station:',LockPID)),0) FROM Magazyn WHERE ID=1")
+        self.assertNotEqual(holder, [[ids[0][0]]])
 
 if __name__ == "__main__":
     unittest.main()
