@@ -150,7 +150,9 @@ int Run() {
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   const double start = bench::Now();
   std::vector<pid_t> stations;
-  for (int i = 0; i < kStations; ++i) stations.push_back(StartStation(company.name(), standin.SocketPath(), i, pipe_fds[1]));
+  for (int i = 0; i < kStations; ++i) {
+    stations.push_back(StartStation(company.name(), standin.SocketPath(), i, pipe_fds[1]));
+  }
   close(pipe_fds[1]);
   bool all_ran = true;
   for (pid_t pid : stations) {
@@ -176,7 +178,7 @@ int Run() {
 
   setenv("KRX_BUILD_DIR", KRX_BUILD_DIR, 1);
   const std::string checks = std::string(KRX_SOURCE_DIR) + "/tests/support/stock_checks.py";
-  const bool sound = bench::RunProgram({"/usr/bin/python3", checks, company.name(), standin.Directory() + "/journal.jsonl"}) == 0;
+  const bool sound = bench::RunProgram({"/usr/bin/python3", checks, company.name(), standin.JournalPath()}) == 0;
   std::printf("sale_contention_goods_busy %ld (picks that found every goods held)\n", busy);
   std::printf("sale_contention_receipts_per_s %.1f (%d receipts in %.2f s)\n", receipts / seconds, receipts, seconds);
   const bool ok = bench::Figure("sale_contention_lock_wait_max_s", longest, kLockWaitTarget);
