@@ -1,9 +1,11 @@
 """The steps the sales screen tests share: opening the invoice, the goods
 picker and a confirmed quantity entry, adding goods and services, and
-the invariants every sale keeps; what the server knows of a station (its
-connection, its id, the statements it sent)."""
+the invariants every sale keeps (kept with the shared stock checks); what
+the server knows of a station (its connection, its id, the statements it
+sent)."""
 
 import krxtest
+from stock_checks import broken_sale_invariants as broken_invariants  # noqa: F401
 
 
 def open_invoice(s):
@@ -53,29 +55,6 @@ def add_goods(s, code, quantity):
     s.key("f1")
     s.wait_gone("Dodaj towary do faktury")
 
-
-# The sale's invariants, each a query that gives no rows when it holds.
-INVARIANTS = {
-    "reservation or sale lock left": "SELECT ID FROM Magazyn WHERE RezerwaTMP<>0 OR LockPID<>0 "
-                                     "UNION ALL SELECT ID FROM PZ WHERE RezerwaTMP<>0",
-    "batch issued beyond its quantity": "SELECT ID FROM PZ WHERE WzIlosc>Ilosc",
-    "stock differs from receipts less issues":
-        "SELECT m.ID FROM Magazyn m WHERE FORMAT(m.Stan,2)<>FORMAT("
-        "(SELECT COALESCE(SUM(Ilosc),0) FROM PZ WHERE Magazyn_ID=m.ID AND Filia_ID=m.Filia_ID)-"
-        "(SELECT COALESCE(SUM(Ilosc),0) FROM WZ WHERE Magazyn_ID=m.ID AND Filia_ID=m.Filia_ID),2)",
-    "number used twice": "SELECT Filia_ID,Nr FROM Fakt GROUP BY Filia_ID,Nr HAVING COUNT(*)>1 "
-                         "UNION ALL SELECT Filia_ID,Nr FROM Paragon GROUP BY Filia_ID,Nr HAVING COUNT(*)>1 "
-                         "UNION ALL SELECT Filia_ID,Nr FROM WZH WHERE SP=0 GROUP BY Filia_ID,Nr HAVING COUNT(*)>1",
-    "goods-issue header missing or empty":
-        "SELECT d.WZH_ID FROM (SELECT WZH_ID FROM Fakt UNION ALL SELECT WZH_ID FROM Paragon) d "
-        "WHERE d.WZH_ID<>0 AND NOT EXISTS (SELECT 1 FROM WZH h, WZ w WHERE h.ID=d.WZH_ID "
-        "AND w.Nr=h.Nr AND w.Filia_ID=h.Filia_ID AND w.SP=h.SP)",
-}
-
-
-def broken_invariants(co):
-    """The names of the invariants that do not hold, with their rows."""
-    return {name: rows for name, rows in ((n, co.query(q)) for n, q in INVARIANTS.items()) if rows}
 
 
 def station_thread(co):

@@ -8,6 +8,8 @@ krx_add_unit_test(sales_unit
 krx_add_screen_test(sales.document SCRIPT test_sale_document.py SERVER TIMEOUT 300)
 krx_add_screen_test(sales.stations SCRIPT test_sale_stations.py SERVER TIMEOUT 300)
 krx_add_screen_test(sales.issue SCRIPT test_sale_issue.py SERVER TIMEOUT 300)
+krx_add_screen_test(sales.faults SCRIPT test_sale_faults.py SERVER TIMEOUT 300)
+krx_add_screen_test(sales.soak SCRIPT test_sale_soak.py SERVER TIMEOUT 400)
 krx_add_screen_test(sales.receipt SCRIPT test_sale_receipt.py SERVER LOCK posnet TIMEOUT 300)
 krx_add_e2e_gtest(sales_server
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sale_server_test.cpp

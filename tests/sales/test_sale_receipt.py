@@ -134,6 +134,27 @@ class SaleReceipt(unittest.TestCase):
         self.assertEqual(len([r for r in self.receipt_requests(standin) if "$y" in r]), 2)
         self.assertEqual(co.query("SELECT Nr,Brutto FROM Paragon ORDER BY Nr"), [["1", "15.38"], ["2", "15.38"]])
 
+    def test_a_refused_receipt_row_stores_and_prints_nothing(self):
+        """The issue's last insert fails: the whole receipt, its note and the
+        stock go back, and the printer is never asked to start."""
+        co = self.co
+        standin = self.start_standin()
+        co.sql("CREATE TRIGGER refuse BEFORE INSERT ON Paragon FOR EACH ROW "
+               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused';")
+        with co.start() as s:
+            self.sell_one(s, True)
+            s.wait_for("refused")
+            s.key("enter")
+            s.wait_for("Paragon nie został wystawiony.")
+            s.key("enter")
+            s.wait_gone("[F4] OK")
+        self.assertEqual(co.query("SELECT (SELECT COUNT(*) FROM Paragon)+(SELECT COUNT(*) FROM WZH)+"
+                                  "(SELECT COUNT(*) FROM WZ)"), [["0"]])
+        self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["3.00"]])
+        self.assertEqual(co.query("SELECT WzIlosc FROM PZ"), [["0.00"]])
+        self.assertEqual(broken_invariants(co), {})
+        self.assertNotIn("0$h", self.receipt_requests(standin))
+
     def test_release_after_a_fiscal_failure_spares_another_stations_hold(self):
         """A's receipt is stored, then the printer is slow on its first line
         and out of paper on the second; B reserves the same goods meanwhile.

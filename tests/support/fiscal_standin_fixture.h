@@ -38,6 +38,8 @@ class StandIn {
 
   const std::string& SocketPath() const { return socket_; }
   const std::string& Directory() const { return dir_; }
+  // The JSON-lines journal, for checks that read it whole.
+  const std::string& JournalPath() const { return journal_; }
   std::vector<JournalLine> Journal() const;
   // The texts of the requests received, in order (all kinds). A request
   // sent without awaiting a reply ("/DISCON") may still be on its way, so

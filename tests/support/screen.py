@@ -20,6 +20,7 @@ PYTHONPATH, KRX_BUILD_DIR and KRX_SOURCE_DIR.
         s.key("q")
         status = s.wait_exit()       # Exit(code=0, signal=None)
         s.stty()                     # `stty -a` on the same pty, afterwards
+        s.hang_up()                  # the terminal closed under the program
 
 start() arguments: argv; term ("xterm"), locale ("C.UTF-8"; "C" for raw
 byte runs), encoding (UTF-8 for a UTF-8 locale, else "cp852"; or
@@ -239,6 +240,14 @@ class Session:
         self._master = self._slave = None
         _live.discard(self)
 
+    def hang_up(self):
+        """Closes the terminal under the program, as a closed terminal
+        window or a dropped line does: the master side goes, the program
+        gets SIGHUP and its reads fail. Wait for it with wait_exit()."""
+        if self._master is not None:
+            os.close(self._master)
+            self._master = None
+
     def _signal(self, sig):
         try:
             os.kill(self.pid, sig)
@@ -278,6 +287,7 @@ class Session:
     def _pump(self, timeout):
         """Reads what the program wrote within `timeout`; True when it wrote."""
         if self._master is None:
+            time.sleep(max(timeout, 0))
             return False
         ready, _, _ = select.select([self._master], [], [], max(timeout, 0))
         if not ready:

@@ -7,6 +7,12 @@ checked on.
     stock_checks.check_all(self, co)            # S1-S6 on krxmg.Company co
     stock_checks.add_fault(co, "PZ", "Ilosc")   # refuses a row with 13.13
     stock_checks.add_stock_fixture(co)          # BO, PZ, sale and MM- of G1, G2
+    stock_checks.check_sale(self, co)           # the sale's own invariants
+    stock_checks.check_journal(self, co, events) # fiscal receipts against Paragon
+
+Run as a program (`stock_checks.py DATABASE [JOURNAL]`) it checks S1-S6,
+the sale's invariants and, given the stand-in's journal, the receipts, and
+exits 1 naming what failed: the benchmarks check their databases so.
 
 Each check takes the unittest.TestCase (for its asserts) and the company
 (krxmg.Company or anything with query()/name). Subjects add their own
@@ -99,6 +105,50 @@ def check_all(t, co):
     check_lock_free(t, co)
 
 
+# The sale's invariants, each a query that gives no rows when it holds.
+SALE_INVARIANTS = {
+    "reservation or sale lock left": "SELECT ID FROM Magazyn WHERE RezerwaTMP<>0 OR LockPID<>0 "
+                                     "UNION ALL SELECT ID FROM PZ WHERE RezerwaTMP<>0",
+    "stock, reservation or batch below zero":
+        "SELECT ID FROM Magazyn WHERE Stan<0 OR RezerwaTMP<0 "
+        "UNION ALL SELECT ID FROM PZ WHERE RezerwaTMP<0 OR WzIlosc<0",
+    "batch issued beyond its quantity": "SELECT ID FROM PZ WHERE WzIlosc>Ilosc",
+    "stock differs from receipts less issues":
+        "SELECT m.ID FROM Magazyn m WHERE FORMAT(m.Stan,2)<>FORMAT("
+        "(SELECT COALESCE(SUM(Ilosc),0) FROM PZ WHERE Magazyn_ID=m.ID AND Filia_ID=m.Filia_ID)-"
+        "(SELECT COALESCE(SUM(Ilosc),0) FROM WZ WHERE Magazyn_ID=m.ID AND Filia_ID=m.Filia_ID),2)",
+    "number used twice": "SELECT Filia_ID,Nr FROM Fakt GROUP BY Filia_ID,Nr HAVING COUNT(*)>1 "
+                         "UNION ALL SELECT Filia_ID,Nr FROM Paragon GROUP BY Filia_ID,Nr HAVING COUNT(*)>1 "
+                         "UNION ALL SELECT Filia_ID,Nr FROM WZH WHERE SP=0 GROUP BY Filia_ID,Nr HAVING COUNT(*)>1",
+    "goods-issue header missing or empty":
+        "SELECT d.WZH_ID FROM (SELECT WZH_ID FROM Fakt UNION ALL SELECT WZH_ID FROM Paragon) d "
+        "WHERE d.WZH_ID<>0 AND NOT EXISTS (SELECT 1 FROM WZH h, WZ w WHERE h.ID=d.WZH_ID "
+        "AND w.Nr=h.Nr AND w.Filia_ID=h.Filia_ID AND w.SP=h.SP)",
+}
+
+
+def broken_sale_invariants(co):
+    """The names of the sale's invariants that do not hold, with their rows."""
+    return {name: rows for name, rows in ((n, co.query(q)) for n, q in SALE_INVARIANTS.items()) if rows}
+
+
+def check_sale(t, co):
+    """The sale's own invariants, with every station closed."""
+    t.assertEqual(broken_sale_invariants(co), {}, "sale invariants")
+
+
+def check_journal(t, co, events):
+    """Every receipt the fiscal stand-in journaled (`events`, its JSON
+    lines) is one Paragon row by number and total, none registered twice,
+    and every Paragon row with a total was registered once."""
+    receipts = [e for e in events if e.get("ev") == "receipt"]
+    t.assertEqual([r for r in receipts if r.get("dup")], [], "receipts registered twice")
+    journal = sorted((r["number"], "%.2f" % float(r["total"])) for r in receipts)
+    stored = sorted(("KRX%06d" % int(nr), brutto) for nr, brutto in
+                    co.query("SELECT Nr,Brutto FROM Paragon WHERE WZH_ID<>0 OR Brutto<>0"))
+    t.assertEqual(journal, stored, "journal receipts against Paragon rows")
+
+
 def add_fault(co, table, column, event="INSERT"):
     """A test-only trigger in the company's database: a row of `table` whose
     `column` is 13.13 is refused (SQLSTATE 45000)."""
@@ -127,3 +177,40 @@ def wait_lock_held(co, timeout=10):
             return True
         time.sleep(0.1)
     return False
+
+
+class _Database:
+    """A company database by name, for the checks run as a program."""
+
+    def __init__(self, name):
+        self.name = name
+
+    def query(self, statement):
+        lines = krxtest.sql(statement, database=self.name).decode("cp852").split("\n")[1:]
+        return [line.split("\t") for line in lines if line]
+
+
+def main(argv):
+    import json
+    import unittest
+
+    co = _Database(argv[1])
+    t = unittest.TestCase()
+    checks = [check_all, check_sale]
+    if len(argv) > 2:
+        with open(argv[2], encoding="utf-8") as f:
+            events = [json.loads(line) for line in f if line.strip()]
+        checks.append(lambda t, co: check_journal(t, co, events))
+    failed = 0
+    for check in checks:
+        try:
+            check(t, co)
+        except AssertionError as e:
+            print(e)
+            failed += 1
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    import sys
+    sys.exit(main(sys.argv))
