@@ -30,6 +30,7 @@
 #include "mgbase/options_dialogs.h"
 #include "mgbase/tconf.h"
 #include "sales/faktura.h"
+#include "sales/invoice_register.h"
 #include "sales/issue.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
@@ -212,6 +213,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30010: PrintCurrentStock(); break;
     case 30011: IssueSalesDocument(SaleKind::kInvoice); break;
     case 30013: ShowPaymentMethods(); break;
+    case 30014: ShowSalesInvoices(); break;
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;
