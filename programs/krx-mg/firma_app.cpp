@@ -31,6 +31,7 @@
 #include "mgbase/tconf.h"
 #include "sales/faktura.h"
 #include "sales/invoice_register.h"
+#include "sales/receipt_register.h"
 #include "sales/issue.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
@@ -246,6 +247,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30050: PrintDocumentSummary(9); break;
     case 30051: IssueSalesDocument(SaleKind::kReceipt); break;
     case 30052: PrintDocumentSummary(10); break;
+    case 30053: ShowReceipts(); break;
     case 30054: ShowPriceList(); break;
     case 30055: OpenCashDrawer(); break;
     case 30056: EditProgramOptions(); break;
