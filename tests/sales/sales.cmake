@@ -13,6 +13,7 @@ krx_add_screen_test(sales.issue SCRIPT test_sale_issue.py SERVER TIMEOUT 300)
 krx_add_screen_test(sales.receipt SCRIPT test_sale_receipt.py SERVER LOCK posnet TIMEOUT 300)
 krx_add_screen_test(sales.invoice_register SCRIPT test_invoice_register.py SERVER TIMEOUT 600)
 krx_add_screen_test(sales.receipt_register SCRIPT test_receipt_register.py SERVER TIMEOUT 600)
+krx_add_screen_test(sales.print_after_sale SCRIPT test_print_after_sale.py SERVER TIMEOUT 600)
 krx_add_e2e_gtest(sales_server
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sale_server_test.cpp
   LIBS krx_sales krx_testsupport
