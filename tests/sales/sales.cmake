@@ -16,6 +16,7 @@ krx_add_screen_test(sales.receipt_register SCRIPT test_receipt_register.py SERVE
 krx_add_screen_test(sales.print_after_sale SCRIPT test_print_after_sale.py SERVER TIMEOUT 600)
 krx_add_e2e_gtest(sales_server
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sale_server_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/registers_server_test.cpp
   LIBS krx_sales krx_testsupport
   SERVER TIMEOUT 180
   PREFIX sales.)
