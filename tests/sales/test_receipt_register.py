@@ -162,11 +162,25 @@ class ReceiptRegister(unittest.TestCase):
         self.assertEqual(stored, [["6", "5", "2", "2004-07-01", "1", "Paragon KRX000007", str(self.w), "", "0.00",
                                    "T", "85.40", "85.40", "Jan `Odb` O`Neil /"]])
         self.assertEqual(self.marks()[0], ["7", "6"])
-        page = b"".join(self.printer.pages())
+        page = b"".join(self.printer.pages(clear=True))
         fx.assert_golden(self, page, "invoice_from_receipt_cp852.txt")
-        self.assertIn(b"Do zap\x88aty: \x1bE85.40 z\x88", page)
+        self.assertEqual(fx.amount_due(page), "85.40")
         self.assertIn(b"Montaz", page)
         self.assertIn(b"Paragon KRX000007", page)
+        # The same printout in the ISO-8859-2 display mode.
+        with self.start(("--iso8859-2",)) as s:
+            s.key("esc")
+            s.key("f10")
+            s.text("p")
+            s.text("e")
+            s.wait_for(" Przeglądanie faktur sprzedaży ")
+            s.key("enter")
+            s.wait_for(INVOICES)
+            s.key("ctrl-d")
+            s.wait_for("Brak parametru F_NIP")
+            s.key("enter")
+            fx.confirm_print(s)
+        fx.assert_golden(self, b"".join(self.printer.pages()), "invoice_from_receipt_iso8859_2.txt")
 
     def test_two_stations_give_one_invoice(self):
         with self.start() as a, self.start() as b:
