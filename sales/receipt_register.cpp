@@ -48,11 +48,12 @@ constexpr std::uint16_t kCmIssueInvoice = 225;
 
 char F(int which) { return static_cast<char>(FrameChars[which]); }
 
-void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation | mf::kOKButton); }
-void Fail(const std::string& text) { MessageBox(text.c_str(), mf::kError | mf::kOKButton); }
+// Both take code page 852 texts and show them in the display's code page.
+void Inform(const char* text) { MessageBox(D(text).c_str(), mf::kInformation | mf::kOKButton); }
+void Fail(const char* text) { MessageBox(D(text).c_str(), mf::kError | mf::kOKButton); }
 
-const char* kCannotRead = "^cNie można odczytać^n^cdanych paragonu."_cp852;
-const char* kAlreadyInvoiced = "^cDo tego paragonu faktura^n^cbyła już wystawiona."_cp852;
+const char* const kCannotRead = "^cNie można odczytać^n^cdanych paragonu."_cp852;
+const char* const kAlreadyInvoiced = "^cDo tego paragonu faktura^n^cbyła już wystawiona."_cp852;
 
 // Reads what the copy of receipt `receipt_id` shows; false when a read
 // failed (reported) or the receipt is gone (told).
@@ -395,12 +396,12 @@ void TParViewDial::IssueInvoice() {
 
   switch (StoreReceiptInvoice(id, *form, nullptr)) {
     case ReceiptInvoice::kIssued:
-      Inform(D("^cFaktura^n^czostała wystawiona."_cp852));
+      Inform("^cFaktura^n^czostała wystawiona."_cp852);
       LoadList();
       break;
     case ReceiptInvoice::kAlreadyInvoiced: Inform(kAlreadyInvoiced); break;
     case ReceiptInvoice::kNoReceipt: Fail(kCannotRead); break;
-    case ReceiptInvoice::kFailed: Fail(D("^cFaktura nie została wystawiona."_cp852)); break;
+    case ReceiptInvoice::kFailed: Fail("^cFaktura nie została wystawiona."_cp852); break;
   }
 }
 

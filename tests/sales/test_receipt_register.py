@@ -98,6 +98,12 @@ class ReceiptRegister(unittest.TestCase):
                 s.wait_for("Brak danych o pozycjach paragonu !?")
                 s.key("enter")
                 s.wait_for(TITLE)
+                # The messages are in the display's code page.
+                self.focus(s, 9)
+                s.key("ctrl-f")
+                s.wait_for("była już wystawiona.")
+                s.key("enter")
+                s.wait_gone("była już wystawiona.")
         self.assertEqual(self.printer.pages(), [])
 
     def test_invoice_for_a_receipt_once_only(self):
