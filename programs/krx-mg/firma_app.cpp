@@ -30,6 +30,8 @@
 #include "mgbase/options_dialogs.h"
 #include "mgbase/tconf.h"
 #include "sales/faktura.h"
+#include "sales/invoice_register.h"
+#include "sales/receipt_register.h"
 #include "sales/issue.h"
 #include "sales/station.h"
 #include "tesselkit/button.h"
@@ -221,6 +223,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30010: PrintCurrentStock(); break;
     case 30011: IssueSalesDocument(SaleKind::kInvoice); break;
     case 30013: ShowPaymentMethods(); break;
+    case 30014: ShowSalesInvoices(); break;
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;
@@ -253,6 +256,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30050: PrintDocumentSummary(9); break;
     case 30051: IssueSalesDocument(SaleKind::kReceipt); break;
     case 30052: PrintDocumentSummary(10); break;
+    case 30053: ShowReceipts(); break;
     case 30054: ShowPriceList(); break;
     case 30055: OpenCashDrawer(); break;
     case 30056: EditProgramOptions(); break;
