@@ -118,10 +118,10 @@ class Checker {
   // Whether the station `pid` is working: it holds its lock. Asked once a
   // station.
   std::optional<bool> StationWorking(long pid) {
-    if (pid == 0) return false;  // no station: 'krx:station:0' is never held
+    if (pid == 0) return false;  // no station: station 0's lock is never held
     if (auto known = working_.find(pid); known != working_.end()) return known->second;
     SqlStatement ask(conn_);
-    ask.Raw("SELECT IS_FREE_LOCK(").Quoted(StationLockName(pid)).Raw(")");
+    ask.Raw("SELECT IS_FREE_LOCK(").Raw(StationWorkLockSql(pid)).Raw(")");
     auto res = conn_.Query(ask, {});
     if (!res || !res->Next()) return std::nullopt;
     const bool working = !res->IsNull(0) && std::atol(res->CStr(0)) == 0;
@@ -271,13 +271,13 @@ std::string UseLine(std::string_view db_name) {
 }
 
 std::string CardReservationRepair(long id, long lock_pid) {
-  return Format("UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=%ld AND LockPID=%ld AND IS_FREE_LOCK('%s')=1 AND %s;", id,
-                lock_pid, StationLockName(lock_pid).c_str(), kNobodyElse);
+  return Format("UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=%ld AND LockPID=%ld AND IS_FREE_LOCK(%s)=1 AND %s;", id, lock_pid,
+                StationWorkLockSql(lock_pid).c_str(), kNobodyElse);
 }
 
 std::string SaleLockRepair(long id, long lock_pid) {
-  return Format("UPDATE Magazyn SET LockPID=0 WHERE ID=%ld AND LockPID=%ld AND IS_FREE_LOCK('%s')=1 AND %s;", id,
-                lock_pid, StationLockName(lock_pid).c_str(), kNobodyElse);
+  return Format("UPDATE Magazyn SET LockPID=0 WHERE ID=%ld AND LockPID=%ld AND IS_FREE_LOCK(%s)=1 AND %s;", id, lock_pid,
+                StationWorkLockSql(lock_pid).c_str(), kNobodyElse);
 }
 
 std::string BatchReservationRepair(long id) {

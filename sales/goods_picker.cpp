@@ -176,9 +176,9 @@ void TFaAdd1Dial::LoadStock(const std::string& condition) {
   // The holder's liveness in the same statement: a station that died
   // keeps its LockPID, but its named lock is gone.
   sql.Raw(
-         "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Stan,Kod,RezerwaTMP,LockPID,IS_FREE_LOCK(CONCAT(")
-      .Quoted(kStationLockPrefix)
-      .Raw(",LockPID)) FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Stan<>0 AND Filia_ID=")
+         "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Stan,Kod,RezerwaTMP,LockPID,IS_FREE_LOCK(")
+      .Raw(StationWorkLockSqlOf("LockPID"))
+      .Raw(") FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Stan<>0 AND Filia_ID=")
       .Int(ActiveWarehouseId());
   // The filter form built the condition with every typed value escaped.
   if (!condition.empty()) sql.Raw(" AND ").Raw(condition);

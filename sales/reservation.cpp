@@ -43,9 +43,9 @@ SaleLockResult TakeSaleLock(long goods_id, long warehouse_id, int station, Goods
   SqlStatement read(db);
   read.Raw(
           "SELECT Magazyn.Kod,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Nazwa,StVAT.Procent,Magazyn.Stan,"
-          "Magazyn.RezerwaTMP,Magazyn.MarzaProc,LockPID,Cena,StVAT_ID,IS_FREE_LOCK(CONCAT(")
-      .Quoted(kStationLockPrefix)
-      .Raw(",LockPID)) FROM Magazyn,StVAT WHERE Magazyn.ID=")
+          "Magazyn.RezerwaTMP,Magazyn.MarzaProc,LockPID,Cena,StVAT_ID,IS_FREE_LOCK(")
+      .Raw(StationWorkLockSqlOf("LockPID"))
+      .Raw(") FROM Magazyn,StVAT WHERE Magazyn.ID=")
       .Int(goods_id)
       .Raw(" AND StVAT_ID=StVAT.ID");
   auto res = guard.Query(read, {kUnit, __LINE__});

@@ -42,6 +42,32 @@ void ReclaimStationLeftovers(int station) {
   guard.Commit({kUnit, __LINE__});
 }
 
+namespace {
+
+bool AskLock(const char* function, int station, int line) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement ask(db);
+  ask.Raw("SELECT ").Raw(function).Raw("(").Raw(StationWorkLockSql(station));
+  if (std::string_view(function) == "GET_LOCK") ask.Raw(",0");
+  ask.Raw(")");
+  auto res = db.Query(ask, {kUnit, line});
+  return res && res->Next() && TextToLong(res->CStr(0)) == 1;
+}
+
+}  // namespace
+
+bool EnterStationDatabase(int station) {
+  if (station == 0) return false;
+  // No live station shares the id, so nobody else can hold its work lock.
+  if (!AskLock("GET_LOCK", station, __LINE__)) return false;
+  ReclaimStationLeftovers(station);
+  return true;
+}
+
+void LeaveStationDatabase(int station) {
+  if (station != 0) AskLock("RELEASE_LOCK", station, __LINE__);
+}
+
 int SaleStationId() { return gConf != nullptr ? gConf->pid : 0; }
 
 }  // namespace krx

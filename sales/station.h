@@ -16,9 +16,20 @@ int TakeStationId();
 // Gives back the cards of the connection's company database that still
 // carry `station` from an earlier run that had the same id and died, by
 // the rule of a dead holder: only a card whose reservation is the sum of
-// its batches' (no transfer holds any of them). Run after taking the id
-// and after each change of company database.
+// its batches' (no transfer holds any of them).
 void ReclaimStationLeftovers(int station);
+
+// The station starts working in the connection's company database: it
+// takes its work lock there, which tells the other stations that the
+// database's cards marked with its id are its own, and then reclaims what
+// an earlier station of the id left there. Run after taking the id and
+// after each change of company database; false when a statement failed
+// (reported).
+bool EnterStationDatabase(int station);
+// The station stops working in the connection's company database (before
+// the connection changes to another one): its marks there count as left
+// behind from now on. A document is never open across the change.
+void LeaveStationDatabase(int station);
 
 // The id this run took (the run state's), 0 when none: then no sales
 // document opens.

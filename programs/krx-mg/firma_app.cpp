@@ -111,7 +111,7 @@ bool EnterWarehouse() {
 // opens.
 void TakeStation() {
   gConf->pid = TakeStationId();
-  ReclaimStationLeftovers(gConf->pid);
+  if (!EnterStationDatabase(gConf->pid)) gConf->pid = 0;
 }
 
 // The cash vouchers that documents of the subjects below cash offer once
@@ -305,14 +305,18 @@ void FirmaApp::QuitOrChangeDatabase(TEventRecord* event) {
   } const saved{gConf->database_name, gConf->database_description, gConf->warehouse_name,
                 gConf->warehouse_symbol, gConf->document_index, gConf->warehouse_id};
   SqlConnection& db = ProgramConnection();
-  if (!db.SelectDatabase("krx", {"krx-mg", 319})) return;
+  LeaveStationDatabase(gConf->pid);
+  if (!db.SelectDatabase("krx", {"krx-mg", 319})) {
+    EnterStationDatabase(gConf->pid);
+    return;
+  }
   // No warehouse while the connection is on krx: F9 (and anything else that
   // needs one) must not query a company table there.
   gConf->warehouse_id = 0;
   if (EnterCompanyDatabase() && EnterWarehouse()) {
     // The station keeps its id; a dead station with the same id may have
     // left cards in this database too.
-    ReclaimStationLeftovers(gConf->pid);
+    if (!EnterStationDatabase(gConf->pid)) gConf->pid = 0;
     return;
   }
   SqlErrorReporter* previous = SetSqlErrorReporter(nullptr);
@@ -325,6 +329,7 @@ void FirmaApp::QuitOrChangeDatabase(TEventRecord* event) {
   gConf->warehouse_symbol = saved.warehouse_symbol;
   gConf->document_index = saved.document_index;
   gConf->UpdateStatus();
+  EnterStationDatabase(gConf->pid);
 }
 
 void FirmaApp::ConfigurePrinters() {

@@ -31,11 +31,11 @@ TEST(IntegrityCheckTest, AmountsAreComparedInCents) {
 TEST(IntegrityCheckTest, RepairLinesCheckAgainWhenTheyRun) {
   const std::string nobody = kNobodyElse;
   EXPECT_EQ(CardReservationRepair(5, 0), "UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=5 AND LockPID=0 AND "
-                                         "IS_FREE_LOCK('krx:station:0')=1 AND " + nobody + ";");
+                                         "IS_FREE_LOCK(CONCAT('krx:station:0:',DATABASE()))=1 AND " + nobody + ";");
   EXPECT_EQ(CardReservationRepair(5, 17), "UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=5 AND LockPID=17 AND "
-                                          "IS_FREE_LOCK('krx:station:17')=1 AND " + nobody + ";");
+                                          "IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1 AND " + nobody + ";");
   EXPECT_EQ(SaleLockRepair(6, 17), "UPDATE Magazyn SET LockPID=0 WHERE ID=6 AND LockPID=17 AND "
-                                   "IS_FREE_LOCK('krx:station:17')=1 AND " + nobody + ";");
+                                   "IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1 AND " + nobody + ";");
   EXPECT_EQ(BatchReservationRepair(7), "UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=7 AND " + nobody + ";");
   EXPECT_EQ(StockRepair(2, 0.0, 0.5), "UPDATE Magazyn SET Stan=0.00 WHERE ID=2 AND ROUND(Stan,2)=0.50;");
   EXPECT_EQ(GrossRepair(11, 24.6, 50.0), "UPDATE PZH SET Brutto=24.60 WHERE ID=11 AND ROUND(Brutto,2)=50.00;");

@@ -1,8 +1,9 @@
 // A working krx-mg station, as far as other programs can see it: it holds
-// the station lock of its id on a connection to a database and waits until
-// it is ended (SIGTERM).
+// the station locks of its id on a connection to a database and waits until
+// it is ended (SIGTERM). With a work database it says it works there, while
+// its connection stays on <database>.
 //
-//   admin_station <option file> <database> <station id>
+//   admin_station <option file> <database> <station id> [<work database>]
 //
 // Prints "ready" once the lock is held; exits 1 when it cannot connect or
 // the lock is taken.
@@ -16,8 +17,8 @@
 #include "app/db/station_lock.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: admin_station OPTION-FILE DATABASE STATION\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: admin_station OPTION-FILE DATABASE STATION [WORK-DATABASE]\n");
     return 2;
   }
   krx::SqlConnection conn;
@@ -27,9 +28,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   krx::SqlStatement take(conn);
-  take.Raw("SELECT GET_LOCK(").Quoted(krx::StationLockName(std::atol(argv[3]))).Raw(",0)");
+  const long station = std::atol(argv[3]);
+  take.Raw("SELECT GET_LOCK(").Quoted(krx::StationLockName(station)).Raw(",0)+GET_LOCK(");
+  if (argc == 5) {
+    take.Quoted(krx::StationLockName(station) + ":" + argv[4]);
+  } else {
+    take.Raw(krx::StationWorkLockSql(station));
+  }
+  take.Raw(",0)");
   auto res = conn.Query(take, {});
-  if (!res || !res->Next() || std::atol(res->CStr(0)) != 1) {
+  if (!res || !res->Next() || std::atol(res->CStr(0)) != 2) {
     std::fprintf(stderr, "admin_station: the lock is taken\n");
     return 1;
   }

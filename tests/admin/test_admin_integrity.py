@@ -52,9 +52,9 @@ INSERT INTO PZ (ID,Nr,Magazyn_ID,Ilosc,RezerwaTMP,SP,Filia_ID) VALUES (1,1,3,1.0
 class Station:
     """A working station: its lock held on a connection to `database`."""
 
-    def __init__(self, database, number):
-        self.proc = subprocess.Popen([STATION, krxtest.option_file("admin"), database, str(number)],
-                                     stdout=subprocess.PIPE)
+    def __init__(self, database, number, works_in=None):
+        self.proc = subprocess.Popen([STATION, krxtest.option_file("admin"), database, str(number)] +
+                                     ([works_in] if works_in else []), stdout=subprocess.PIPE)
         if self.proc.stdout.readline().strip() != b"ready":
             self.end()
             raise RuntimeError("the station did not start")
@@ -149,16 +149,16 @@ class AdminIntegrity(unittest.TestCase):
                 "USE %s;" % name, "",
                 "# Rezerwacje tymczasowe",
                 "UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=3 AND LockPID=0 AND"
-                " IS_FREE_LOCK('krx:station:0')=1 AND %s;" % NOBODY,
+                " IS_FREE_LOCK(CONCAT('krx:station:0:',DATABASE()))=1 AND %s;" % NOBODY,
                 "UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=4 AND LockPID=17 AND"
-                " IS_FREE_LOCK('krx:station:17')=1 AND %s;" % NOBODY, "",
+                " IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1 AND %s;" % NOBODY, "",
                 "# Biezace stany magazynowe",
                 "UPDATE Magazyn SET Stan=0.00 WHERE ID=2 AND ROUND(Stan,2)=0.50;", "",
                 "# Kwoty brutto na PZ",
                 "UPDATE PZH SET Brutto=24.60 WHERE ID=11 AND ROUND(Brutto,2)=50.00;", "",
                 "# Rezerwacje tymczasowe sprzedazy",
                 "UPDATE Magazyn SET LockPID=0 WHERE ID=4 AND LockPID=17 AND"
-                " IS_FREE_LOCK('krx:station:17')=1 AND %s;" % NOBODY, "",
+                " IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1 AND %s;" % NOBODY, "",
                 "# Rezerwacje tymczasowe",
                 "UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=4 AND %s;" % NOBODY, "",
                 "# Blokady tymczasowe KP",
@@ -373,10 +373,11 @@ class AdminIntegrity(unittest.TestCase):
             finally:
                 station.end()
 
-            # Station 22 comes back between the check and Yes, connected to
-            # krx only: its card stays, the rest is cleared.
+            # Station 22 comes back between the check and Yes, working in
+            # the database with its connection on krx (so the database is not
+            # in use): its card stays, the rest is cleared.
             raced = []
-            lines = self.check_and_answer(s, "ctrl-t", lambda: raced.append(Station("krx", 22)))
+            lines = self.check_and_answer(s, "ctrl-t", lambda: raced.append(Station("krx", 22, db)))
             try:
                 self.assertNotIn("Pominięto (aktywne stanowiska): 1", " ".join(lines))
                 self.assertIn("      BAZA Magazyn) ID: 1      RezerwaTMP: 1.00", lines)
@@ -386,9 +387,15 @@ class AdminIntegrity(unittest.TestCase):
                 for station in raced:
                     station.end()
 
-            # Once it is gone, everything is cleared.
-            self.check_and_answer(s, "ctrl-t")
-            self.assertEqual(self.stock_state(), ([["1", "0.00", "0"], ["2", "0.00", "0"]], [["0.00"]]))
+            # Once it is gone from the database (it lives on in another one
+            # only), its card here is a leftover and everything is cleared.
+            elsewhere = Station("krx", 22)
+            try:
+                self.check_and_answer(s, "ctrl-t")
+                self.assertEqual(self.stock_state(), ([["1", "0.00", "0"], ["2", "0.00", "0"]], [["0.00"]]))
+            finally:
+                elsewhere.end()
+
             s.key("esc")
             s.wait_gone(TITLE)
             self.assertEqual(adm.quit(s).code, 0)

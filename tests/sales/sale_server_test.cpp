@@ -83,6 +83,27 @@ TEST_F(SaleServerTest, TheStationHoldsItsIdAndReclaimsOnlyItsOwnLeftovers) {
   EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ ORDER BY ID"), (std::vector<std::string>{"0.00", "0.00", "2.00", "1.00"}));
 }
 
+TEST_F(SaleServerTest, AStationHoldsCardsOnlyInTheDatabaseItWorksIn) {
+  ASSERT_TRUE(EnterStationDatabase(station_));
+  // Station 65535's card here; the station of that id now lives and works
+  // in another company database (ids are the server's).
+  Sql("UPDATE Magazyn SET LockPID=65535 WHERE ID=1");
+  auto other = testsupport::ConnectAs("admin", db_.name());
+  ASSERT_EQ(mysql_query(other.get(), "SELECT GET_LOCK('krx:station:65535',0),"
+                                     "GET_LOCK('krx:station:65535:another_company',0)"),
+            0);
+  mysql_free_result(mysql_store_result(other.get()));
+  GoodsCard card;
+  EXPECT_EQ(TakeSaleLock(1, 0, station_, card), SaleLockResult::kTaken);
+  EXPECT_EQ(Card(), (std::vector<std::string>{"8.00|0.00|1"}));
+
+  // Working here, it holds its card.
+  Sql("UPDATE Magazyn SET LockPID=65535 WHERE ID=1");
+  ASSERT_EQ(mysql_query(other.get(), "SELECT GET_LOCK(CONCAT('krx:station:65535:',DATABASE()),0)"), 0);
+  mysql_free_result(mysql_store_result(other.get()));
+  EXPECT_EQ(TakeSaleLock(1, 0, station_, card), SaleLockResult::kHeldElsewhere);
+}
+
 TEST_F(SaleServerTest, NoStationIdWhenItsStatementFails) {
   SqlStatement kill(ProgramConnection());
   kill.Raw("KILL CONNECTION_ID()");
