@@ -1,0 +1,5 @@
+# Purchase corrections of goods received and the opening stock.
+krx_add_unit_test(warehouse_corrections_unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/corrections_test.cpp
+  LIBS krx_warehouse
+  PREFIX warehouse.corrections.)
