@@ -140,9 +140,20 @@ class OpeningStock(unittest.TestCase):
         self.assertNotIn("Inna", page)
         self.checks()
 
-    def test_card_made_inside_the_lock_a_refused_statement_and_the_holder_killed(self):
+    def test_lock_refused_card_made_inside_the_lock_a_refused_statement_and_the_holder_killed(self):
         stock_checks.add_fault(self.co, "PZ", "Ilosc")
         with self.co.start() as s:
+            # A lock that cannot be taken opens nothing.
+            self.co.sql("RENAME TABLE Opcje TO Opcje_x;")
+            s.key("esc")
+            s.key("f10")
+            s.text("e")
+            s.text("m")
+            self.answer_ok(s, "Opcje' doesn't exist")
+            s.settle()
+            self.assertNotIn(LOCKED, s.screen_text())
+            self.assertNotIn(TITLE, s.screen_text())
+            self.co.sql("RENAME TABLE Opcje_x TO Opcje;")
             self.open(s)
             # A failed line: neither the batch nor the stock.
             self.add(s, "13.13", "1")

@@ -189,7 +189,7 @@ class PurchaseCorrection(unittest.TestCase):
         self.assertEqual(self.co.query("SELECT PZ_ID,Ilosc FROM PZK;"), [["103", "2.00"]])
         self.checks()
 
-    def test_failed_save_and_every_way_out_unlock(self):
+    def test_failed_lock_failed_save_and_every_way_out_unlock(self):
         stock_checks.add_fault(self.co, "PZK", "Ilosc")
         # The second batch's history row is refused after the first's went in.
         self.co.sql("UPDATE PZ SET Ilosc=13.13 WHERE ID=102; UPDATE Magazyn SET Stan=13.13 WHERE ID=12;"
@@ -197,6 +197,18 @@ class PurchaseCorrection(unittest.TestCase):
                     % self.w1)
         before = self.batches() + self.headers() + self.co.query("SELECT ID,Stan FROM Magazyn;")
         with self.co.start() as s:
+            # A lock that cannot be taken opens no window.
+            self.co.sql("RENAME TABLE StVAT TO StVAT_x;")
+            s.key("esc")
+            s.key("f10")
+            s.text("a")
+            s.text("o")
+            s.wait_for(CHOOSE)
+            s.key("enter")
+            self.answer_ok(s, "StVAT' doesn't exist")
+            s.settle()
+            self.assertNotIn(EXCLUSIVE, s.screen_text())
+            self.co.sql("RENAME TABLE StVAT_x TO StVAT;")
             self.choose(s)
             self.change(s, "4")
             self.ok(s)
