@@ -21,8 +21,8 @@ SqlStatement LockStatement(const SqlConnection& conn, std::initializer_list<Tabl
 }  // namespace
 
 TransactionGuard::TransactionGuard(SqlConnection& conn, std::initializer_list<TableLock> locks,
-                                   const SqlSite& site)
-    : conn_(conn), nested_(conn.HoldsTableLock()) {
+                                   const SqlSite& site, Scope scope)
+    : conn_(conn), scope_(scope), nested_(conn.HoldsTableLock()) {
   if (nested_) return;
 
   const bool lock = locks.size() != 0;
@@ -72,7 +72,13 @@ void TransactionGuard::Release() {
 bool TransactionGuard::Check(bool sent) {
   if (sent) return true;
   failed_ = true;
-  if (open_) Abandon();
+  if (!open_) return false;
+  // A window's unit is undone at once; its lock stays for the next unit.
+  if (scope_ == Scope::kWindow) {
+    conn_.Send("ROLLBACK", SqlSite(), false);
+  } else {
+    Abandon();
+  }
   return false;
 }
 
@@ -101,6 +107,24 @@ bool TransactionGuard::Commit(const SqlSite& site) {
   if (!Check(conn_.Send("COMMIT", site, true))) return false;
   Release();
   return true;
+}
+
+bool TransactionGuard::CommitUnit(const SqlSite& site) {
+  if (failed_) {
+    failed_ = false;
+    return false;
+  }
+  if (!open_) return true;
+  if (!Check(conn_.Send("COMMIT", site, true))) {
+    failed_ = false;
+    return false;
+  }
+  return true;
+}
+
+void TransactionGuard::RollbackUnit() {
+  if (open_ && !failed_) conn_.Send("ROLLBACK", SqlSite(), false);
+  failed_ = false;
 }
 
 }  // namespace krx

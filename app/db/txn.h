@@ -13,6 +13,14 @@
 // When the connection already holds a table lock (a window that keeps its
 // lock while open), the guard is nested: it sends neither LOCK nor UNLOCK
 // nor COMMIT/ROLLBACK; the holder ends the transaction.
+//
+// A window that keeps its lock while it is open holds a guard of scope
+// kWindow for its whole life and stores its work in units: CommitUnit()
+// and RollbackUnit() end a unit and keep the lock. In that scope the first
+// failure of a unit is reported and rolled back at once, the lock stays,
+// and the unit's later statements are refused unsent until the unit is
+// ended. The guard's end (destruction) sends ROLLBACK, so nothing the
+// window left uncommitted is stored, then UNLOCK TABLES and autocommit=1.
 #pragma once
 
 #include <initializer_list>
@@ -35,10 +43,14 @@ struct TableLock {
 
 class TransactionGuard {
  public:
+  // kSave: one document's save. kWindow: a window's lock held in units.
+  enum class Scope { kSave, kWindow };
+
   // Starts the transaction and takes the locks (none for an empty list).
   // When that fails, the failure has been reported, autocommit is back on
   // and ok() is false: the caller gives its notice and stops.
-  TransactionGuard(SqlConnection& conn, std::initializer_list<TableLock> locks, const SqlSite& site);
+  TransactionGuard(SqlConnection& conn, std::initializer_list<TableLock> locks, const SqlSite& site,
+                   Scope scope = Scope::kSave);
   ~TransactionGuard();
   TransactionGuard(const TransactionGuard&) = delete;
   TransactionGuard& operator=(const TransactionGuard&) = delete;
@@ -67,6 +79,14 @@ class TransactionGuard {
   // answers whether its own statements all went through.
   bool Commit(const SqlSite& site);
 
+  // kWindow: commits the unit and keeps the lock. False when a statement
+  // of the unit had failed (reported and rolled back then) or the COMMIT
+  // fails (reported, rolled back); either way the next unit may begin.
+  bool CommitUnit(const SqlSite& site);
+  // kWindow: rolls the unit back (unless its failure already did) and
+  // keeps the lock; the next unit may begin.
+  void RollbackUnit();
+
  private:
   // After the first failure: ROLLBACK, UNLOCK TABLES, SET autocommit=1,
   // sent without a second report (the server may be gone).
@@ -77,6 +97,7 @@ class TransactionGuard {
   bool Check(bool sent);
 
   SqlConnection& conn_;
+  Scope scope_;
   bool nested_;
   bool open_ = false;    // transaction started and not yet ended
   bool locked_ = false;  // this guard took the table lock

@@ -49,7 +49,9 @@
 #include "warehouse/count_sheet.h"
 #include "warehouse/goods_received.h"
 #include "warehouse/minimum_stock.h"
+#include "warehouse/opening_stock.h"
 #include "warehouse/price_list.h"
+#include "warehouse/purchase_correction.h"
 #include "warehouse/receipt_register.h"
 #include "warehouse/stock_at_date.h"
 #include "warehouse/stock_card.h"
@@ -233,6 +235,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30021: ShowCashReport(1); break;
     case 30022: ShowStockCard(); break;
     case 30023: EditOpeningCash(1); break;
+    case 30024: EditOpeningStock(); break;
     case 30025: PrintStockAtDate(); break;
     case 30026: IssueTransferMM(); break;
     case 30027: PrintDocumentSummary(1); break;
@@ -253,6 +256,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30042: EnterCountedStock(); break;
     case 30045: PrintDocumentSummary(7); break;
     case 30046: PrintDocumentSummary(8); break;
+    case 30047: CorrectPZ(); break;
     case 30050: PrintDocumentSummary(9); break;
     case 30051: IssueSalesDocument(SaleKind::kReceipt); break;
     case 30052: PrintDocumentSummary(10); break;

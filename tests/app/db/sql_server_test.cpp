@@ -343,6 +343,55 @@ TEST_F(GuardTest, NestedGuardLeavesLockAndTransactionToTheHolder) {
   EXPECT_TRUE(OtherCanLock());
 }
 
+// A window keeps its lock while open and stores its work in units: each
+// unit commits or rolls back alone, a failed one is undone at once, and
+// only the window's end unlocks.
+TEST_F(GuardTest, WindowGuardEndsUnitsAndKeepsItsLockUntilItsEnd) {
+  RecordingReporter reporter;
+  std::uint64_t sent = 0;
+  ResetStatementCount();
+  {
+    TransactionGuard window(conn_, {{"D", LockMode::kWrite}}, {"u_window", 1},
+                            TransactionGuard::Scope::kWindow);
+    ASSERT_TRUE(window.ok());
+    EXPECT_TRUE(window.Execute("INSERT INTO D VALUES (1)", {"u_window", 2}));
+    EXPECT_TRUE(window.CommitUnit({"u_window", 3}));
+    EXPECT_TRUE(conn_.HoldsTableLock());
+
+    // A failed unit: reported once, rolled back, the rest of it unsent.
+    EXPECT_TRUE(window.Execute("INSERT INTO D VALUES (3)", {"u_window", 4}));
+    EXPECT_FALSE(window.Execute("INSERT INTO D VALUES (2)", {"u_window", 5}));
+    EXPECT_FALSE(window.Execute("INSERT INTO D VALUES (4)", {"u_window", 6}));
+    EXPECT_FALSE(window.CommitUnit({"u_window", 7}));
+    EXPECT_TRUE(conn_.HoldsTableLock());
+
+    // A unit given up, then one through a nested guard (a form inside the lock).
+    EXPECT_TRUE(window.Execute("INSERT INTO D VALUES (5)", {"u_window", 8}));
+    window.RollbackUnit();
+    {
+      TransactionGuard nested(conn_, {{"D", LockMode::kWrite}}, {"u_form", 1});
+      EXPECT_TRUE(nested.nested());
+      EXPECT_TRUE(nested.Execute("INSERT INTO D VALUES (6)", {"u_form", 2}));
+      EXPECT_TRUE(nested.Commit({"u_form", 3}));
+    }
+    EXPECT_TRUE(window.CommitUnit({"u_window", 9}));
+    // Left uncommitted at the window's end: not stored.
+    EXPECT_TRUE(window.Execute("INSERT INTO D VALUES (7)", {"u_window", 10}));
+    ASSERT_EQ(reporter.reports.size(), 1u);
+    EXPECT_EQ(reporter.reports[0].line, 5);
+    sent = StatementCount();
+    // The commits kept the lock on the server too.
+    EXPECT_FALSE(OtherCanLock(1));
+    ResetStatementCount();
+  }
+  EXPECT_EQ(sent + StatementCount(), 15u) << "autocommit, LOCK, insert, COMMIT, 2 inserts, ROLLBACK, insert, ROLLBACK, "
+                                      "insert, COMMIT, insert, ROLLBACK, UNLOCK, autocommit";
+  EXPECT_EQ(Value("SELECT GROUP_CONCAT(ID ORDER BY ID) FROM D"), "1,6");
+  EXPECT_EQ(Value("SELECT @@autocommit"), "1");
+  EXPECT_FALSE(conn_.HoldsTableLock());
+  EXPECT_TRUE(OtherCanLock());
+}
+
 class LoginTest : public SqlServerTest {
  protected:
   void SetUp() override {
