@@ -248,9 +248,10 @@ void PrintReceipt(long header_id, bool with_prices, PrintOutput output) {
   }
 }
 
-// " Przeglądanie PZ ": the range, or nothing when cancelled.
-std::optional<ReceiptRange> AskPZRange() {
-  auto* dialog = new TDialog(TRectangle(0, 0, 52, 8), D(" Przeglądanie PZ "_cp852).c_str());
+}  // namespace
+
+std::optional<ReceiptRange> AskDocumentRange(const char* title) {
+  auto* dialog = new TDialog(TRectangle(0, 0, 52, 8), title);
   dialog->options |= of::kCentreX | of::kCentreY;
   auto date_line = [](int left) {
     auto* line = new TDataInputLine(TRectangle(left, 2, left + 11, 3), 10);
@@ -285,6 +286,8 @@ std::optional<ReceiptRange> AskPZRange() {
   dialog->DisposeObject(dialog);
   return range;
 }
+
+namespace {
 
 class TPZViewDial : public TDialog {
  public:
@@ -380,7 +383,7 @@ void PrintReceiptAfterSave(long header_id) {
 
 void ShowPZRegister() {
   if (gConf == nullptr || gDeskTop == nullptr) return;
-  const std::optional<ReceiptRange> range = AskPZRange();
+  const std::optional<ReceiptRange> range = AskDocumentRange(D(" Przeglądanie PZ "_cp852).c_str());
   if (!range) return;
   auto* dialog = new TPZViewDial(TRectangle(0, 0, 79, 18), D(" Ewidencja przyjęć "_cp852).c_str(), *range);
   gDeskTop->RunModal(dialog);

@@ -6,6 +6,7 @@
 // opens the price change of the focused document.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ struct ReceiptRange {
   std::string date_from, date_to;      // screen form "YYYY.MM.DD"
   std::string number_from, number_to;  // digits
 };
+
+// The range dialog of the document registers (52x8, titled `title` in the
+// display code page): two optional dates and two optional numbers; the
+// range, or nothing when cancelled.
+std::optional<ReceiptRange> AskDocumentRange(const char* title);
 
 // "WHERE Dost_ID=Dost.ID AND Filia_ID=<id> AND SP=0" and, in this order,
 // one condition per bound given (both bounds inclusive).
