@@ -1,0 +1,444 @@
+#include "sales/invoice_printout.h"
+
+#include "app/db/sql.h"
+#include "app/toolkit/dates.h"
+#include "app/toolkit/toolkit_display.h"
+#include "mgbase/tconf.h"
+#include "sales/sale_lines.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/numtext.h"
+#include "tesselkit/packed_date.h"
+#include "tesselkit/prnmgr.h"
+#include "warehouse/report_common.h"
+#include "warehouse/stock.h"
+#include "warehouse/text_format.h"
+
+namespace krx {
+
+namespace {
+
+constexpr const char* kUnit = "u_faview";
+
+std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
+char F(int which) { return static_cast<char>(FrameChars[which]); }
+
+void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation | mf::kOKButton); }
+
+// One Opcje key; nullopt when it has no row (told) or its query failed
+// (reported).
+std::optional<std::string> ReadKey(const char* key, const char* unit, bool tell_missing) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement sql(db);
+  sql.Raw("SELECT Wart FROM Opcje WHERE Nazwa=").Quoted(key);
+  auto res = db.Query(sql, {unit, __LINE__});
+  if (!res) return std::nullopt;
+  if (!res->Next()) {
+    if (tell_missing) Inform(std::string("Brak parametru ") + key);
+    return std::nullopt;
+  }
+  return std::string(res->Text(0));
+}
+
+// A rule of `width` horizontal pieces with `at` pieces put at positions.
+std::string RuleWith(std::size_t width, std::initializer_list<std::pair<std::size_t, int>> at) {
+  std::string rule(width, F(frame::kHLine));
+  for (auto [position, which] : at) rule[position] = F(which);
+  return rule;
+}
+
+// Runs of horizontal pieces joined by `joint`, between `left` and `right`.
+std::string FramedRuns(int left, int joint, int right, std::initializer_list<std::size_t> runs) {
+  std::string out(1, F(left));
+  bool first = true;
+  for (std::size_t run : runs) {
+    if (!first) out += F(joint);
+    first = false;
+    out.append(run, F(frame::kHLine));
+  }
+  out += F(right);
+  return out;
+}
+
+std::vector<InvoiceItem> ReadItems(const SqlStatement& sql, bool with_code, bool& ok) {
+  std::vector<InvoiceItem> items;
+  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
+  if (!res) {
+    ok = false;
+    return items;
+  }
+  while (res->Next()) {
+    InvoiceItem item;
+    item.name = res->Text(0);
+    item.quantity = TextToDouble(res->CStr(1));
+    item.unit = res->Text(2);
+    item.unit_net = TextToDouble(res->CStr(3));
+    item.vat_name = res->Text(4);
+    item.vat_percent = TextToDouble(res->CStr(5));
+    item.sww = res->Text(6);
+    if (with_code) item.code = res->Text(7);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+}  // namespace
+
+// ---- seller and buyer ----
+
+Seller ReadSeller(const char* unit) {
+  Seller s;
+  s.name = ReadKey("F_Nazwa_k", unit, true);
+  // The address needs all three keys; it is read only while each is found.
+  if ((s.postcode = ReadKey("F_A_Kod", unit, true)) && (s.city = ReadKey("F_A_Miasto", unit, true))) {
+    s.street = ReadKey("F_A_Ulica", unit, true);
+  }
+  s.nip = ReadKey("F_NIP", unit, true);
+  s.regon = ReadKey("F_REGON", unit, true);
+  s.bank = ReadKey("F_Bank", unit, true);
+  s.bank_account = ReadKey("F_Bank_k", unit, true);
+  return s;
+}
+
+std::string ReadInvoiceNote() {
+  SilentSql quiet;
+  return ReadKey("Fa_Info", kUnit, false).value_or("");
+}
+
+std::vector<std::string> SellerLines(const Seller& s, bool nip_regon_apart) {
+  std::vector<std::string> out;
+  if (s.name) out.push_back(Sprintf("%%CONDENSED_OFFSPRZEDAWCA: %%BOLD_ON%s%%BOLD_OFF", s.name->c_str()));
+  if (s.postcode && s.city && s.street) {
+    out.push_back(Sprintf("%12sAdres: %s ", "", s.postcode->c_str()) + *s.city + " ul. " + *s.street);
+  }
+  if (nip_regon_apart) {
+    if (s.nip) out.push_back(Sprintf("%12s  NIP: %s", "", s.nip->c_str()));
+    if (s.regon) out.push_back(Sprintf("%12sREGON: %s", "", s.regon->c_str()));
+  } else if (s.nip || s.regon) {
+    std::string line = s.nip ? Sprintf("%12s  NIP: %s", "", s.nip->c_str()) : std::string();
+    if (s.regon) line += Sprintf("   REGON: %s", s.regon->c_str());
+    out.push_back(line);
+  }
+  if (s.bank) out.push_back(Sprintf("%12s BANK: %s", "", s.bank->c_str()));
+  if (s.bank_account) out.push_back(Sprintf("%12s       %s", "", s.bank_account->c_str()));
+  return out;
+}
+
+std::vector<std::string> BoldNameLines(std::string_view first, std::string_view second, std::string_view name) {
+  std::vector<std::string> out;
+  out.push_back(std::string(first) + "%BOLD_ON" + std::string(name.substr(0, 60)) + "%BOLD_OFF");
+  if (name.size() > 60) out.push_back(std::string(second) + "%BOLD_ON" + std::string(name.substr(60)) + "%BOLD_OFF");
+  return out;
+}
+
+std::vector<std::string> BuyerLines(const Buyer& b) {
+  std::vector<std::string> out = BoldNameLines("  ODBIORCA: ", "            ", b.name);
+  out.push_back(Sprintf("%12s  Adres: %s", "", b.address.c_str()));
+  out.push_back(Sprintf("%12s    NIP: %s   REGON: %s", "", b.nip.c_str(), b.regon.c_str()));
+  out.push_back(Sprintf("%12s%s: j.w.", "", D("Płatnik"_cp852).c_str()));
+  return out;
+}
+
+// ---- title and dates ----
+
+std::string InvoiceTitleLine(std::string_view title, std::string_view number) {
+  return Sprintf("%4s%%FONT1_ON", "") + std::string(title) + " nr " + std::string(number) + "%FONT1_OFF  " +
+         D("ORYGINAŁ"_cp852) + " / KOPIA";
+}
+
+std::string DueText(std::string_view sale_date, long days) {
+  TPackedDate date;
+  DateTextToPacked(sale_date, date);
+  if (days != 0) date = AddDaysToDate(date, days, 1);
+  char text[16];
+  FormatPackedDate(date, text);
+  if (days == 0) return text;
+  return Sprintf("%s (%ld dni)", text, days);
+}
+
+std::vector<std::string> InvoiceDateLines(std::string_view sale_date, std::string_view issue_date,
+                                          std::string_view payment, long payment_days) {
+  const std::string sale(sale_date), issue(issue_date), pay(payment);
+  return {Sprintf("  Data %s: %s %10s %s: %s", D("sprzedaży"_cp852).c_str(), sale.c_str(), "",
+                  D("Sposób zapłaty"_cp852).c_str(), pay.c_str()),
+          Sprintf("Data wystawienia: %s %10s Termin %s: %s", issue.c_str(), "", D("zapłaty"_cp852).c_str(),
+                  DueText(sale_date, payment_days).c_str())};
+}
+
+// ---- the line table ----
+
+std::string InvoiceTableRow(const InvoiceRow& r) {
+  const char v = F(frame::kVLine);
+  return Sprintf("%c%3ld%c%-40s%c%14s%c%8.2lf%c%10s%c%11.2lf%c%11.2lf%c%5s%c%11.2lf%c%11.2lf%c", v, r.lp, v,
+                 r.name.c_str(), v, r.sww.c_str(), v, r.quantity, v, r.unit.c_str(), v, r.unit_net, v, r.net, v,
+                 r.vat_name.c_str(), v, r.vat, v, r.gross, v);
+}
+
+std::string InvoiceCodeRow(std::string_view code) {
+  const char v = F(frame::kVLine);
+  const std::string c(code);
+  return Sprintf("%c%3s%c%-40s%c%14s%c%8s%c%10s%c%11s%c%11s%c%5s%c%11s%c%11s%c", v, " ", v, c.c_str(), v, " ", v, " ",
+                 v, " ", v, " ", v, " ", v, " ", v, " ", v, " ", v);
+}
+
+std::vector<std::string> InvoiceTableHead() {
+  const char v = F(frame::kVLine);
+  const std::string rule(135, F(frame::kDHLine));
+  return {rule,
+          Sprintf("%c%-3s%c%-40s%c%-14s%c%-8s%c%-10s%c%-11s%c%-11s%c%-5s%c%-11s%c%-11s%c", v, "Lp", v,
+                  D(" Nazwa towaru/usługi"_cp852).c_str(), v, " PKWiU", v, D(" Ilość"_cp852).c_str(), v, " J.M.", v,
+                  " Cena netto", v, " Wart.netto", v, " VAT", v, " Kwota VAT", v, "Wart.brutto", v),
+          rule};
+}
+
+std::string InvoiceClosingRule() {
+  using namespace frame;
+  return RuleWith(135, {{0, kBottomLeft}, {4, kBottomTee}, {45, kBottomTee}, {60, kBottomTee}, {69, kBottomTee},
+                        {80, kBottomTee}, {92, kCross}, {104, kCross}, {110, kCross}, {122, kCross}, {134, kRightTee}});
+}
+
+std::string InvoiceTotalsRow(double net, double vat, double gross) {
+  const char v = F(frame::kVLine);
+  return Sprintf(" %3s %-40s %14s %8s %10s %11s%c%11.2lf%c%5s%c%11.2lf%c%11.2lf%c", "", "", "", "", "", "RAZEM:", v, net,
+                 v, "  -  ", v, vat, v, gross, v);
+}
+
+bool VatSlots::Add(std::string_view name, double net, double vat, double gross) {
+  for (VatSlot& slot : slots_) {
+    if (slot.name != name) continue;
+    slot.net += net;
+    slot.vat += vat;
+    slot.gross += gross;
+    return true;
+  }
+  if (slots_.size() >= kMax) return false;
+  slots_.push_back({std::string(name), net, vat, gross});
+  return true;
+}
+
+std::vector<std::string> VatSummaryLines(const std::vector<VatSlot>& slots, std::string_view info,
+                                         std::string_view note) {
+  using namespace frame;
+  const char v = F(kVLine);
+  std::vector<std::string> out;
+  const std::string info_text(info);
+  out.push_back(Sprintf("%2s%-90s", "", info_text.c_str()) + FramedRuns(kLeftTee, kCross, kRightTee, {11, 5, 11, 11}));
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const VatSlot& s = slots[i];
+    std::string row = Sprintf(" %3s %-40s %14s %8s %10s %11s%c%11.2lf%c%5s%c%11.2lf%c%11.2lf%c", "", "", "", "", "",
+                              "", v, s.net, v, s.name.c_str(), v, s.vat, v, s.gross, v);
+    // The note stays left of the summary's frame, whatever its length.
+    if (i == 0) {
+      const std::string_view cut = note.substr(0, 90);
+      row.replace(2, cut.size(), cut);
+    }
+    out.push_back(row);
+  }
+  out.push_back(Sprintf(" %3s %-40s %14s %8s %10s %11s", "", "", "", "", "", "") +
+                FramedRuns(kBottomLeft, kBottomTee, kBottomRight, {11, 5, 11, 11}));
+  return out;
+}
+
+std::string AmountDueLine(double gross) {
+  return Sprintf("Do %s: %%BOLD_ON%.2lf %s%%BOLD_OFF%%CONDENSED_ON ", D("zapłaty"_cp852).c_str(), gross,
+                 D("zł"_cp852).c_str());
+}
+
+std::vector<std::string> InvoiceSignatureLines(std::string_view user, std::string_view receiver) {
+  const std::string h33(33, F(frame::kHLine)), h15(15, F(frame::kHLine));
+  const std::string who = std::string(user) + " ";
+  const std::string got(receiver);
+  return {" ",
+          " ",
+          " ",
+          Sprintf("%-33s %41s %17s %s", who.c_str(), " ", " ", got.c_str()),
+          h33 + Sprintf(" %41s ", "") + h15 + "   " + h33,
+          D("Podpis imienny osoby upoważnionej"_cp852) + Sprintf(" %41s ", "") + "Data otrzymania   " +
+              D("Podpis imienny osoby upoważnionej"_cp852),
+          Sprintf("   do wystawienia faktury VAT     %41s                      do odbioru faktury VAT", ""),
+          " %CONDENSED_OFF ",
+          " ",
+          std::string(80, F(frame::kHLine))};
+}
+
+InvoiceTable BuildInvoiceTable(const std::vector<InvoiceItem>& goods, const std::vector<InvoiceItem>& services,
+                               const SingleEntry& single, bool codes) {
+  InvoiceTable t;
+  long lp = 0;
+  auto row_of = [&lp](const InvoiceItem& item, const LineMoney& m) {
+    return InvoiceTableRow({++lp, item.name, item.sww, item.unit, item.vat_name, item.quantity, m.unit_net, m.net,
+                            m.vat, m.gross});
+  };
+  auto count = [&t](const InvoiceItem& item, const LineMoney& m) {
+    t.net += m.net;
+    t.vat += m.vat;
+    t.gross += m.gross;
+    t.slots.Add(item.vat_name, m.net, m.vat, m.gross);
+  };
+  const bool one_line = !single.name.empty();
+  double goods_net = 0, goods_vat = 0, goods_gross = 0;
+  for (const InvoiceItem& item : goods) {
+    const LineMoney m = InvoiceLineMoney(item.unit_net, item.quantity, item.vat_percent);
+    count(item, m);
+    goods_net += m.net;
+    goods_vat += m.vat;
+    goods_gross += m.gross;
+    if (!one_line) t.rows.push_back(row_of(item, m));
+    if (codes) t.rows.push_back(InvoiceCodeRow(item.code));
+  }
+  if (one_line && !goods.empty()) {
+    const double unit = single.quantity != 0 ? goods_net / single.quantity : 0;
+    t.rows.push_back(InvoiceTableRow(
+        {++lp, single.name, single.sww, single.unit, "", single.quantity, unit, goods_net, goods_vat, goods_gross}));
+  }
+  for (const InvoiceItem& item : services) {
+    const LineMoney m = InvoiceLineMoney(item.unit_net, item.quantity, item.vat_percent);
+    count(item, m);
+    t.rows.push_back(row_of(item, m));
+  }
+  return t;
+}
+
+// ---- the whole printout ----
+
+void AddPrintout(TPrnMgr* report, const PrintoutText& text) {
+  for (const std::string& line : text.lines) report->AddText(line.c_str());
+  report->AddAmountInWords(16, 100, Round2(text.amount_in_words));
+  for (const std::string& line : text.tail) report->AddText(line.c_str());
+}
+
+PrintoutText InvoicePrintoutText(const InvoicePrintout& p) {
+  PrintoutText out;
+  auto add = [&out](std::vector<std::string> lines) {
+    for (std::string& line : lines) out.lines.push_back(std::move(line));
+  };
+  const std::string rule80(80, F(frame::kHLine));
+  add(SellerLines(p.seller, false));
+  add({rule80});
+  add(BuyerLines(p.buyer));
+  add({" ", InvoiceTitleLine("FAKTURA VAT", p.number), rule80});
+  add(InvoiceDateLines(p.sale_date, p.issue_date, p.payment, p.payment_days));
+  add({"%CONDENSED_ON "});
+  add(InvoiceTableHead());
+  InvoiceTable table = BuildInvoiceTable(p.goods, p.services, p.single, p.codes);
+  add(std::move(table.rows));
+  add({InvoiceClosingRule(), InvoiceTotalsRow(table.net, table.vat, table.gross)});
+  add(VatSummaryLines(table.slots.slots(), p.info, p.note));
+  add({" %CONDENSED_OFF ", AmountDueLine(table.gross)});
+  out.amount_in_words = table.gross;
+  out.tail = InvoiceSignatureLines(p.user, p.receiver);
+  return out;
+}
+
+NoteRead ReadIssueNote(long wzh_id, const char* unit, IssueNote& note) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement sql(db);
+  sql.Raw("SELECT WZH.Nr,WZH.Filia_ID,WZH.SP,Filia.Symbol FROM WZH,Filia WHERE WZH.ID=")
+      .Int(wzh_id)
+      .Raw(" AND WZH.Filia_ID=Filia.ID");
+  auto res = db.Query(sql, {unit, __LINE__});
+  if (!res) return NoteRead::kFailed;
+  if (!res->Next()) return NoteRead::kMissing;
+  note.id = wzh_id;
+  note.number = TextToLong(res->CStr(0));
+  note.warehouse_id = TextToLong(res->CStr(1));
+  note.kind = TextToLong(res->CStr(2));
+  note.symbol = res->Text(3);
+  return NoteRead::kFound;
+}
+
+std::string IssueNoteLines(const IssueNote& note) {
+  return Sprintf(" AND WZ.Nr=%ld AND WZ.Filia_ID=%ld AND WZ.SP=%ld", note.number, note.warehouse_id, note.kind);
+}
+
+bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
+  SqlConnection& db = ProgramConnection();
+  const WarehouseContext where = ActiveWarehouse();
+  SqlStatement head(db);
+  head.Raw("SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,WZInfo,WZSWW,WZIlosc,WZJM,Odebral "
+           "FROM Fakt WHERE Fakt.ID=")
+      .Int(invoice_id);
+  auto res = db.Query(head, {kUnit, __LINE__});
+  if (!res) return false;
+  if (!res->Next()) {
+    Inform("Brak danych o pozycjach faktury !?");
+    return false;
+  }
+  const std::string number(res->Text(0));
+  const long wzh_id = TextToLong(res->CStr(1));
+  const long buyer_id = TextToLong(res->CStr(2));
+  p.sale_date = res->Text(3);
+  p.issue_date = res->Text(4);
+  const long payment_id = TextToLong(res->CStr(5));
+  p.info = res->Text(6);
+  const bool services = res->Text(7) == "T";
+  p.single = {std::string(res->Text(8)), std::string(res->Text(9)), std::string(res->Text(11)),
+              TextToDouble(res->CStr(10))};
+  p.receiver = res->Text(12);
+  p.number = DocumentNumberText(number, where.symbol, where.index);
+
+  SqlStatement buyer(db);
+  buyer.Raw("SELECT Nazwa,Adres,NIP,REGON FROM Odb WHERE ID=").Int(buyer_id);
+  res = db.Query(buyer, {kUnit, __LINE__});
+  if (!res) return false;
+  if (!res->Next()) {
+    Inform("Brak danych odbiorcy !?");
+    return false;
+  }
+  p.buyer = {std::string(res->Text(0)), std::string(res->Text(1)), std::string(res->Text(2)),
+             std::string(res->Text(3))};
+
+  SqlStatement payment(db);
+  payment.Raw("SELECT Nazwa,Czas FROM Zaplata WHERE ID=").Int(payment_id);
+  res = db.Query(payment, {kUnit, __LINE__});
+  if (!res) return false;
+  if (!res->Next()) {
+    Inform(D("Brak danych o sposobie zapłaty !?"_cp852));
+    return false;
+  }
+  p.payment = res->Text(0);
+  p.payment_days = TextToLong(res->CStr(1));
+
+  bool ok = true;
+  if (wzh_id != 0) {
+    IssueNote note;
+    const NoteRead found = ReadIssueNote(wzh_id, kUnit, note);
+    if (found != NoteRead::kFound) {
+      if (found == NoteRead::kMissing) Inform("Brak danych o pozycjach faktury !?");
+      return false;
+    }
+    SqlStatement lines(db);
+    lines.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,Magazyn.Kod "
+              "FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID")
+        .Raw(IssueNoteLines(note))
+        .Raw(" ORDER BY WZ.ID");
+    p.goods = ReadItems(lines, true, ok);
+    if (!ok) return false;
+  }
+  if (services) {
+    // An invoice made from a receipt has the receipt's service lines,
+    // stored under the receipt's number.
+    SqlStatement sql(db);
+    sql.Raw("SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW "
+            "FROM US,Uslugi,StVAT WHERE (US.Fakt_Nr=")
+        .Quoted(number)
+        .Raw(" OR (US.Fakt_Nr=0 AND US.Paragon_Nr IN (SELECT Nr FROM Paragon WHERE Fakt_Nr=")
+        .Quoted(number)
+        .Raw(" AND Filia_ID=")
+        .Int(where.id)
+        .Raw("))) AND US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND US.Filia_ID=")
+        .Int(where.id)
+        .Raw(" ORDER BY US.ID");
+    p.services = ReadItems(sql, false, ok);
+    if (!ok) return false;
+  }
+
+  p.seller = ReadSeller(kUnit);
+  p.note = ReadInvoiceNote();
+  p.user = where.first_name + " " + where.last_name;
+  p.codes = gConf != nullptr && gConf->sales.kody != 0;
+  return true;
+}
+
+}  // namespace krx

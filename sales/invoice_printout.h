@@ -1,0 +1,177 @@
+// The printed VAT invoice: its pieces (seller, buyer, title, dates, the
+// line table with its totals and VAT summary, the amount to pay and the
+// signatures) and the whole printout of one stored invoice. The lines are
+// computed with the sale's money function, so the printed total is the
+// Brutto the sale stored. The pieces are kept apart because every printed
+// invoice-like document of the sale repeats this layout.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TPrnMgr;
+
+namespace krx {
+
+// The seller as table Opcje holds it; a key without a row is empty here.
+struct Seller {
+  std::optional<std::string> name, postcode, city, street, nip, regon, bank, bank_account;
+};
+
+// Reads the eight seller keys in print order. A key without a row shows
+// "Brak parametru <key>"; a failed query shows the SQL error window at
+// `unit`. Either leaves the key empty and the reading goes on.
+Seller ReadSeller(const char* unit);
+// Opcje "Fa_Info", "" when missing or unreadable (no message).
+std::string ReadInvoiceNote();
+
+// "%%CONDENSED_OFFSPRZEDAWCA: ...", the address (all three keys needed),
+// the NIP and REGON (on one line, or on two with `nip_regon_apart`), the
+// bank and its account; a missing key's line or part is left out.
+std::vector<std::string> SellerLines(const Seller& seller, bool nip_regon_apart);
+
+struct Buyer {
+  std::string name, address, nip, regon;
+};
+
+// "  ODBIORCA: " with the name in bold, a name over 60 characters cut
+// after the 60th onto a second bold line; the address, NIP and REGON and
+// "Płatnik: j.w.".
+std::vector<std::string> BuyerLines(const Buyer& buyer);
+
+// `name` bold after `first` (a printf prefix without arguments); a name
+// over 60 characters goes on with its rest bold after `second`.
+std::vector<std::string> BoldNameLines(std::string_view first, std::string_view second, std::string_view name);
+
+// "%4s%%FONT1_ON<title> nr <number>%%FONT1_OFF  ORYGINAŁ / KOPIA".
+std::string InvoiceTitleLine(std::string_view title, std::string_view number);
+
+// The due date: the sale date plus `days` as "YYYY.MM.DD (N dni)", or the
+// sale date in screen form when `days` is 0. `sale_date` is "YYYY-MM-DD".
+std::string DueText(std::string_view sale_date, long days);
+
+// The two date lines under the title: sale date and payment method, issue
+// date and due text.
+std::vector<std::string> InvoiceDateLines(std::string_view sale_date, std::string_view issue_date,
+                                          std::string_view payment, long payment_days);
+
+// One row of the 135-column line table.
+struct InvoiceRow {
+  long lp = 0;
+  std::string name, sww, unit, vat_name;
+  double quantity = 0, unit_net = 0, net = 0, vat = 0, gross = 0;
+};
+std::string InvoiceTableRow(const InvoiceRow& row);
+// The row under a goods line that shows its code in the name column.
+std::string InvoiceCodeRow(std::string_view code);
+// The double rule, the column heads and the double rule.
+std::vector<std::string> InvoiceTableHead();
+// The single rule that closes the table, with its corners and junctions.
+std::string InvoiceClosingRule();
+// " ... RAZEM:" with the net, VAT and gross totals.
+std::string InvoiceTotalsRow(double net, double vat, double gross);
+
+// The VAT summary: at most ten rates, by printed name, in order of first
+// use; a line of an eleventh rate counts only in the totals.
+struct VatSlot {
+  std::string name;
+  double net = 0, vat = 0, gross = 0;
+};
+class VatSlots {
+ public:
+  static constexpr std::size_t kMax = 10;
+  // False when the rate found no slot.
+  bool Add(std::string_view name, double net, double vat, double gross);
+  const std::vector<VatSlot>& slots() const { return slots_; }
+
+ private:
+  std::vector<VatSlot> slots_;
+};
+
+// The summary's top (with `info` on its left), one row per slot (the first
+// overwritten from position 2 by `note`, at most 90 characters of it) and
+// its bottom.
+std::vector<std::string> VatSummaryLines(const std::vector<VatSlot>& slots, std::string_view info,
+                                         std::string_view note);
+
+// "Do zapłaty: <gross> zł" (its amount in words follows from the report).
+std::string AmountDueLine(double gross);
+
+// The lines after the amount in words: the issuer and the receiver with
+// the signature rules, then the closing rule.
+std::vector<std::string> InvoiceSignatureLines(std::string_view user, std::string_view receiver);
+
+// A goods or service line as stored: its net unit price, quantity and rate.
+struct InvoiceItem {
+  std::string name, sww, unit, code, vat_name;
+  double quantity = 0, unit_net = 0, vat_percent = 0;
+};
+
+// The goods printed as one line in place of the goods lines.
+struct SingleEntry {
+  std::string name, sww, unit;  // an empty name: not used
+  double quantity = 0;
+};
+
+// The table's rows and what they add up to.
+struct InvoiceTable {
+  std::vector<std::string> rows;
+  double net = 0, vat = 0, gross = 0;
+  VatSlots slots;
+};
+
+// Goods first, then services, one Lp run; with `codes` a code row under
+// each goods line; with a single entry one row for all goods at their net
+// sum over its quantity (0.00 for a quantity of 0). Every value comes from
+// InvoiceLineMoney.
+InvoiceTable BuildInvoiceTable(const std::vector<InvoiceItem>& goods, const std::vector<InvoiceItem>& services,
+                               const SingleEntry& single, bool codes);
+
+// A printout as the report takes it: the lines, the amount in words, the
+// lines after it.
+struct PrintoutText {
+  std::vector<std::string> lines;
+  double amount_in_words = 0;
+  std::vector<std::string> tail;
+};
+// Adds the lines, "Słownie" at indent 16 and width 100, and the tail.
+void AddPrintout(TPrnMgr* report, const PrintoutText& text);
+
+// Everything one invoice printout shows.
+struct InvoicePrintout {
+  Seller seller;
+  std::string note;  // Fa_Info
+  Buyer buyer;
+  std::string number;  // "N/SYM/IDX"
+  std::string sale_date, issue_date, payment;
+  long payment_days = 0;
+  std::string info, receiver, user;
+  bool codes = false;
+  std::vector<InvoiceItem> goods, services;
+  SingleEntry single;
+};
+
+PrintoutText InvoicePrintoutText(const InvoicePrintout& p);
+
+// Reads invoice `invoice_id` of the active warehouse for its printout
+// (SQL errors at unit u_faview). False when a read failed (reported) or
+// the buyer, the payment method or a non-zero goods-issue note is missing
+// (the user was told): the printout is abandoned.
+bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p);
+
+// A goods-issue note by WZH.ID. Its lines are the WZ rows with its Nr,
+// Filia_ID and SP: a note of the same number in another warehouse, or a
+// transfer, is another note.
+struct IssueNote {
+  long id = 0, number = 0, warehouse_id = 0, kind = 0;
+  std::string symbol;  // of the note's warehouse
+};
+enum class NoteRead { kFound, kMissing, kFailed };
+// kFailed: the query failed (reported at `unit`).
+NoteRead ReadIssueNote(long wzh_id, const char* unit, IssueNote& note);
+// " AND WZ.Nr=<nr> AND WZ.Filia_ID=<id> AND WZ.SP=<sp>".
+std::string IssueNoteLines(const IssueNote& note);
+
+}  // namespace krx
