@@ -1,6 +1,7 @@
 #include "sales/correction_registers.h"
 
 #include "mgbase/tconf.h"
+#include "sales/correction_printout.h"
 #include "sales/sale_views.h"
 #include "tesselkit/application.h"
 #include "tesselkit/busybox.h"
@@ -74,7 +75,10 @@ void TCorrectionViewDial::HandleEvent(TEventRecord* event) {
   TDialog::HandleEvent(event);
   if (event->kind != evkind::kCommand) return;
   if (event->command != kCmDetails && event->command != kCmPrint) return;
+  const bool preview = event->command == kCmDetails;
   MarkEventHandled(event);
+  const long number = FocusedRowId(*list_);
+  if (number != 0) PrintCorrection(kind_, number, preview);
 }
 
 void TCorrectionViewDial::ReleaseParts() {

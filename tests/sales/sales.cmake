@@ -24,3 +24,4 @@ krx_add_e2e_gtest(corrections_server
   LIBS krx_sales krx_testsupport
   SERVER TIMEOUT 180
   PREFIX sales.)
+krx_add_screen_test(sales.corrections SCRIPT test_corrections.py SERVER TIMEOUT 300)
