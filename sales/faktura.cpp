@@ -12,6 +12,7 @@
 #include "mgbase/fiscal_menu.h"
 #include "mgbase/tconf.h"
 #include "sales/goods_picker.h"
+#include "sales/invoice_register.h"
 #include "sales/reservation.h"
 #include "sales/sale_views.h"
 #include "tesselkit/application.h"
@@ -593,7 +594,12 @@ void IssueSalesDocument(SaleKind kind) {
   if (gDeskTop->RunModal(dialog) == cm::kOK) {
     // A stored document consumed its reservations; the release after a
     // receipt that was stored but not registered finds none of them ours.
-    if (dialog->IssueDocument() == 0) dialog->ReleaseReservations();
+    const long id = dialog->IssueDocument();
+    if (id == 0) {
+      dialog->ReleaseReservations();
+    } else if (!receipt) {
+      PrintInvoiceAfterSale(id);
+    }
     dialog->WarnMinimumStock();
   } else {
     dialog->ReleaseReservations();

@@ -127,13 +127,13 @@ std::vector<std::string> SellerLines(const Seller& s, bool nip_regon_apart) {
 
 std::vector<std::string> BoldNameLines(std::string_view first, std::string_view second, std::string_view name) {
   std::vector<std::string> out;
-  out.push_back(std::string(first) + "%BOLD_ON" + std::string(name.substr(0, 60)) + "%BOLD_OFF");
-  if (name.size() > 60) out.push_back(std::string(second) + "%BOLD_ON" + std::string(name.substr(60)) + "%BOLD_OFF");
+  out.push_back(std::string(first) + std::string(name.substr(0, 60)) + "%BOLD_OFF");
+  if (name.size() > 60) out.push_back(std::string(second) + std::string(name.substr(60)) + "%BOLD_OFF");
   return out;
 }
 
 std::vector<std::string> BuyerLines(const Buyer& b) {
-  std::vector<std::string> out = BoldNameLines("  ODBIORCA: ", "            ", b.name);
+  std::vector<std::string> out = BoldNameLines("  ODBIORCA: %BOLD_ON", "            %BOLD_ON", b.name);
   out.push_back(Sprintf("%12s  Adres: %s", "", b.address.c_str()));
   out.push_back(Sprintf("%12s    NIP: %s   REGON: %s", "", b.nip.c_str(), b.regon.c_str()));
   out.push_back(Sprintf("%12s%s: j.w.", "", D("Płatnik"_cp852).c_str()));

@@ -41,8 +41,9 @@ struct Buyer {
 // "Płatnik: j.w.".
 std::vector<std::string> BuyerLines(const Buyer& buyer);
 
-// `name` bold after `first` (a printf prefix without arguments); a name
-// over 60 characters goes on with its rest bold after `second`.
+// A name over two lines: its first 60 characters after `first`, the rest
+// (when longer) after `second`, each line closed by "%BOLD_OFF"; the
+// prefixes hold the "%BOLD_ON" where it belongs.
 std::vector<std::string> BoldNameLines(std::string_view first, std::string_view second, std::string_view name);
 
 // "%4s%%FONT1_ON<title> nr <number>%%FONT1_OFF  ORYGINAŁ / KOPIA".

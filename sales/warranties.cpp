@@ -320,7 +320,7 @@ void TGwViewDial::ReleaseParts() {
 
 void ShowWarranties() {
   if (gConf == nullptr || gDeskTop == nullptr) return;
-  const std::optional<ReceiptRange> range = AskDocumentRange(D(" Przeglądanie WZ/Gwarancji "_cp852).c_str());
+  const std::optional<ReceiptRange> range = AskDocumentRange(D(" Przeglądanie WZ/Gwarancji "_cp852).c_str(), true);
   if (!range) return;
   auto* dialog = new TGwViewDial(TRectangle(0, 0, 79, 20), " Ewidencja gwarancji ", *range);
   gDeskTop->RunModal(dialog);

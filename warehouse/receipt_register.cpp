@@ -250,7 +250,7 @@ void PrintReceipt(long header_id, bool with_prices, PrintOutput output) {
 
 }  // namespace
 
-std::optional<ReceiptRange> AskDocumentRange(const char* title) {
+std::optional<ReceiptRange> AskDocumentRange(const char* title, bool numbers) {
   auto* dialog = new TDialog(TRectangle(0, 0, 52, 8), title);
   dialog->options |= of::kCentreX | of::kCentreY;
   auto date_line = [](int left) {
@@ -265,23 +265,28 @@ std::optional<ReceiptRange> AskDocumentRange(const char* title) {
   };
   TInputLine* date_from = date_line(22);
   TInputLine* date_to = date_line(39);
-  TInputLine* number_from = number_line(21);
-  TInputLine* number_to = number_line(33);
   dialog->Insert(new TStaticText(TRectangle(2, 2, 21, 3), D("Przedział czasu od:"_cp852).c_str()));
   dialog->Insert(date_from);
   dialog->Insert(new TStaticText(TRectangle(35, 2, 38, 3), "do:"));
   dialog->Insert(date_to);
-  dialog->Insert(new TStaticText(TRectangle(2, 4, 20, 5), D("Zakres numerów od:"_cp852).c_str()));
-  dialog->Insert(number_from);
-  dialog->Insert(new TStaticText(TRectangle(29, 4, 32, 5), "do:"));
-  dialog->Insert(number_to);
+  TInputLine* number_from = nullptr;
+  TInputLine* number_to = nullptr;
+  if (numbers) {
+    number_from = number_line(21);
+    number_to = number_line(33);
+    dialog->Insert(new TStaticText(TRectangle(2, 4, 20, 5), D("Zakres numerów od:"_cp852).c_str()));
+    dialog->Insert(number_from);
+    dialog->Insert(new TStaticText(TRectangle(29, 4, 32, 5), "do:"));
+    dialog->Insert(number_to);
+  }
   dialog->Insert(new TStaticText(TRectangle(1, 5, 52, 6), Rule(frame::kHLine, 51).c_str()));
   dialog->Insert(new TButton(TRectangle(25, 6, 36, 8), "~O~K", cm::kOK, bf::kDefault));
   dialog->Insert(new TButton(TRectangle(37, 6, 48, 8), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   dialog->FocusSubview(date_from);
   std::optional<ReceiptRange> range;
   if (gDeskTop->RunModal(dialog) == cm::kOK) {
-    range = ReceiptRange{date_from->text, date_to->text, number_from->text, number_to->text};
+    range = ReceiptRange{date_from->text, date_to->text, numbers ? number_from->text : std::string(),
+                         numbers ? number_to->text : std::string()};
   }
   dialog->DisposeObject(dialog);
   return range;
@@ -383,7 +388,7 @@ void PrintReceiptAfterSave(long header_id) {
 
 void ShowPZRegister() {
   if (gConf == nullptr || gDeskTop == nullptr) return;
-  const std::optional<ReceiptRange> range = AskDocumentRange(D(" Przeglądanie PZ "_cp852).c_str());
+  const std::optional<ReceiptRange> range = AskDocumentRange(D(" Przeglądanie PZ "_cp852).c_str(), true);
   if (!range) return;
   auto* dialog = new TPZViewDial(TRectangle(0, 0, 79, 18), D(" Ewidencja przyjęć "_cp852).c_str(), *range);
   gDeskTop->RunModal(dialog);

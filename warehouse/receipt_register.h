@@ -23,10 +23,10 @@ struct ReceiptRange {
   std::string number_from, number_to;  // digits
 };
 
-// The range dialog of the document registers (52x8, titled `title` in the
-// display code page): two optional dates and two optional numbers; the
-// range, or nothing when cancelled.
-std::optional<ReceiptRange> AskDocumentRange(const char* title);
+// The range dialog of the document registers (52x8, centred): two dates
+// and, with `numbers`, two numbers; every field may stay empty. Nothing
+// when cancelled.
+std::optional<ReceiptRange> AskDocumentRange(const char* title, bool numbers);
 
 // "WHERE Dost_ID=Dost.ID AND Filia_ID=<id> AND SP=0" and, in this order,
 // one condition per bound given (both bounds inclusive).

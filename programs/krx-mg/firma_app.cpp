@@ -31,6 +31,7 @@
 #include "mgbase/tconf.h"
 #include "sales/correction_registers.h"
 #include "sales/faktura.h"
+#include "sales/invoice_register.h"
 #include "sales/issue.h"
 #include "sales/warranties.h"
 #include "tesselkit/button.h"
@@ -214,6 +215,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30010: PrintCurrentStock(); break;
     case 30011: IssueSalesDocument(SaleKind::kInvoice); break;
     case 30013: ShowPaymentMethods(); break;
+    case 30014: ShowSalesInvoices(); break;
     case 30015: ShowOptions(); break;
     case 30016: ShowWarehouses(); break;
     case 30017: EnterWarehouse(); break;

@@ -10,6 +10,7 @@ krx_add_screen_test(sales.document SCRIPT test_sale_document.py SERVER TIMEOUT 3
 krx_add_screen_test(sales.stations SCRIPT test_sale_stations.py SERVER TIMEOUT 300)
 krx_add_screen_test(sales.issue SCRIPT test_sale_issue.py SERVER TIMEOUT 300)
 krx_add_screen_test(sales.receipt SCRIPT test_sale_receipt.py SERVER LOCK posnet TIMEOUT 300)
+krx_add_screen_test(sales.invoice_register SCRIPT test_invoice_register.py SERVER TIMEOUT 600)
 krx_add_e2e_gtest(sales_server
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sale_server_test.cpp
   LIBS krx_sales krx_testsupport
