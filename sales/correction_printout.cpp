@@ -52,7 +52,7 @@ ThreeMoneys MoneysOf(CorrectionKind kind, const CorrectedLine& line) {
 }
 
 std::vector<std::string> BuyerBlock(const Buyer& b) {
-  std::vector<std::string> out = BoldNameLines("  ODBIORCA: ", "            ", b.name);
+  std::vector<std::string> out = BoldNameLines("  ODBIORCA: %BOLD_ON", "            %BOLD_ON", b.name);
   out.push_back(Sprintf("%12s  Adres: %s", "", b.address.c_str()));
   out.push_back(Sprintf("%12s    NIP: %s", "", b.nip.c_str()));
   out.push_back(Sprintf("%12s  REGON: %s", "", b.regon.c_str()));

@@ -178,6 +178,136 @@ class Corrections(unittest.TestCase):
                 self.assertNotIn("Wiertarka udarowa z walizka i zestawem wiertel       28.24.11│    5.00", text[2])
                 self.assertIn("Do zwrotu:", text[3])
 
+    def open_correction(self, s, kind):
+        """The correction of the focused (newest) invoice from its register."""
+        s.key("esc")
+        s.key("f10")
+        s.text("p")
+        s.text("e")
+        s.wait_for(" Przeglądanie faktur sprzedaży ")
+        s.key("enter")
+        s.wait_for(" Ewidencja faktur sprzedaży ")
+        s.key("ctrl-k")
+        s.wait_for(" Rodzaj korekty ")
+        self.assertIn("Wybierz rodzaj korekty", s.screen_text())
+        if kind == "price":
+            s.key("enter")
+            s.wait_for(" Korekta cen na fakturze ")
+        else:
+            s.key("tab")
+            s.key("enter")
+            s.wait_for(" Korekta ilości na fakturze (zwrot) ")
+
+    def change_focused(self, s, value, marker):
+        s.key("enter")  # Zmień
+        s.wait_for(marker)
+        s.text(value)
+        s.key("enter")
+        s.wait_gone(marker)
+
+    def confirm(self, s, date, reason):
+        s.key("tab")  # from the list to the date
+        s.text(date)
+        s.key("tab")
+        s.text(reason)
+        s.key("ctrl-o")
+
+    def test_price_correction_made_in_its_dialog(self):
+        with self.start() as s:
+            self.open_correction(s, "price")
+            rows = [r for r in s.rows() if "│" in r and ("Wiertarka" in r or "Klej" in r or "Montaz" in r)]
+            # Each line at its latest price: correction 5's 16.00, 3's 4.50 and 45.00.
+            self.assertEqual(len(rows), 4, rows)
+            self.assertIn("│        16.00 │        16", rows[0])  # a long name pushes the rest out
+            self.assertIn("│        15.00 │        15", rows[1])
+            self.assertIn("│         4.50 │         4.50", rows[2])
+            self.assertIn("│        45.00 │        45.00", rows[3])
+            self.assertIn("RAZEM:        80.50 │        80.50", s.screen_text())
+            # OK with nothing changed: the box, nothing stored.
+            self.confirm(s, "2026.12.17", "bez zmian")
+            s.wait_for("Żadna cena nieuległa zmianie.")
+            s.key("enter")
+            s.wait_for(" Ewidencja faktur sprzedaży ")
+            self.assertEqual(self.co.query("SELECT COUNT(*) FROM FaktKH;"), [["6"]])
+            s.key("ctrl-k")
+            s.wait_for(" Rodzaj korekty ")
+            s.key("enter")
+            s.wait_for(" Korekta cen na fakturze ")
+            # The price dialog's title: the name cut to 31 characters.
+            s.key("enter")
+            s.wait_for("═ Wiertarka udarowa z walizka i ═")
+            self.assertIn("Aktualna cena: 16.00", s.screen_text())
+            s.key("esc")
+            self.change_focused(s, "15.50", "Aktualna cena:")
+            s.wait_for("│        16.00 >        15")
+            s.key("down")
+            self.change_focused(s, "15.75", "Aktualna cena:")
+            s.wait_for("│        15.00 <        15")
+            self.assertIn("RAZEM:        80.50 <        80.75", s.screen_text())
+            self.confirm(s, "2026.12.17", 'cena "nowa"')
+            s.wait_gone(" Korekta cen na fakturze ")
+            s.wait_for(" Ewidencja faktur sprzedaży ")
+        self.assertEqual(self.co.query("SELECT FaktK_Nr,Fakt_Nr,Data,Przyczyna,PZH_ID FROM FaktKH WHERE FaktK_Nr=8;"),
+                         [["8", "7", "2026-12-17", "cena `nowa`", "0"]])
+        self.assertEqual(self.co.query("SELECT WZ_ID,US_ID,Cena FROM FaktK WHERE FaktK_Nr=8 ORDER BY WZ_ID;"),
+                         [["1", "0", "15.50"], ["2", "0", "15.75"]])
+
+    def test_return_made_in_its_dialog_and_by_two_stations_at_once(self):
+        second = self.co.add_user("d" + self.co.name[2:])
+        with self.start() as a, self.start(login=second) as b:
+            for s in (a, b):
+                self.open_correction(s, "return")
+            rows = [r for r in a.rows() if "│" in r and ("Wiertarka" in r or "Klej" in r)]
+            # Goods only, each at what earlier returns left: 5 - 1 - 2,
+            # 2 - 1, and the Klej returned whole.
+            self.assertEqual(len(rows), 3, rows)
+            self.assertIn("│         2.00 │         2", rows[0])
+            self.assertIn("│         1.00 │         1", rows[1])
+            self.assertIn("│         0.00 │         0.00", rows[2])
+            # Above what is left is refused; 0 returns the rest.
+            a.key("enter")
+            a.wait_for("Aktualna ilość 2.00")
+            a.text("3")
+            a.key("enter")
+            a.wait_for("To pole musi zawierać liczbę z zakresu")
+            a.key("enter")
+            a.wait_gone("To pole musi")
+            self.assertIn("Aktualna ilość 2.00", a.screen_text())
+            a.key("esc")
+            a.wait_gone("Aktualna ilość")
+            for s in (a, b):
+                self.change_focused(s, "0", "Aktualna ilość")
+                s.wait_for("│         2.00 >         0")
+                self.confirm(s, "2026.12.17", "zwrot")
+            # One station stores, the other is told nothing was stored.
+            outcomes = []
+            for s in (a, b):
+                s.wait_gone(" Korekta ilości na fakturze (zwrot) ")
+                s.settle()
+                outcomes.append("Dane NIE zostały zapisane!" in s.screen_text())
+            self.assertEqual(sorted(outcomes), [False, True])
+        self.assertEqual(self.co.query("SELECT Data,Przyczyna,PZH_ID<>0 FROM FaktKH WHERE FaktK_Nr>7;"),
+                         [["2026-12-17", "zwrot", "1"]])
+        self.assertEqual(self.co.query("SELECT Stan FROM Magazyn WHERE ID=1;"), [["12.00"]])
+        self.assertEqual(self.co.query("SELECT Nr,NrFakt,SP FROM PZH WHERE SP=4 ORDER BY Nr;")[-1],
+                         ["18", "zwrot 8/ZW", "4"])
+        self.assertEqual(self.co.query("SELECT Cena,Ilosc,WzIlosc FROM PZ WHERE Nr=18 AND SP=4;"),
+                         [["10.00", "2.00", "0.00"]])
+
+    def test_a_return_without_goods_lines_can_only_be_left(self):
+        self.co.sql("UPDATE Fakt SET WZH_ID=0 WHERE ID=1;")
+        with self.start() as s:
+            self.open_correction(s, "return")
+            s.key("ctrl-o")
+            s.settle()
+            self.assertIn(" Korekta ilości na fakturze (zwrot) ", s.screen_text())
+            s.key("esc")
+            s.wait_gone(" Korekta ilości na fakturze (zwrot) ")
+            # OK and Zmień work again elsewhere.
+            self.open_correction(s, "price")
+            s.key("enter")
+            s.wait_for("Aktualna cena: 45.00")
+
     def open_warranties(self, s):
         s.key("esc")
         s.key("f7")
