@@ -5,6 +5,7 @@
 #include "app/db/sql.h"
 #include "app/toolkit/toolkit_display.h"
 #include "mgbase/tconf.h"
+#include "sales/invoice_register.h"
 #include "sales/sale_lines.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
@@ -300,21 +301,14 @@ bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout
 
 void PrintCorrection(CorrectionKind kind, long number, bool preview) {
   if (gConf == nullptr) return;
-  auto* report = new TPrnMgr("./cfg", gConf->temp_dir.c_str());
-  struct Dispose {
-    TPrnMgr* report;
-    ~Dispose() { report->DisposeObject(report); }
-  } dispose{report};
   CorrectionPrintout p;
   if (!ReadCorrectionPrintout(kind, number, p)) return;
+  auto* report = new TPrnMgr("./cfg", gConf->temp_dir.c_str());
   AddPrintout(report, CorrectionPrintoutText(p));
-  if (!preview) {
-    report->PrintOn(gConf->print.default_printer);
-  } else if (kind == CorrectionKind::kPrice) {
-    report->Preview(D(" Faktura korygująca "_cp852).c_str());
-  } else {
-    report->Preview(D("Faktura korygująca (zwrot)"_cp852).c_str());
-  }
+  const std::string title = D(kind == CorrectionKind::kPrice ? " Faktura korygująca "_cp852
+                                                             : "Faktura korygująca (zwrot)"_cp852);
+  OutputReport(report, preview ? ReportOutput::kPreview : ReportOutput::kDefaultPrinter, title.c_str());
+  report->DisposeObject(report);
 }
 
 }  // namespace krx

@@ -5,6 +5,7 @@
 #include "app/toolkit/dates.h"
 #include "app/toolkit/sinput_line.h"
 #include "mgbase/tconf.h"
+#include "sales/invoice_register.h"
 #include "sales/sale_views.h"
 #include "tesselkit/application.h"
 #include "tesselkit/busybox.h"
@@ -254,9 +255,7 @@ void TGwViewDial::LoadList() {
   const char v = VLine();
   const std::string symbol = gConf->warehouse_symbol, index = gConf->document_index;
   TCollection* rows = LoadListRows(sql, {kUnit, __LINE__}, [&](const SqlResult& row) {
-    const std::string number = DocumentNumberText(row.Text(1), symbol, index);
-    const std::string date(row.Text(2)), customer(row.Text(3));
-    return Sprintf("%-15s %c %-10s %c %s", number.c_str(), v, date.c_str(), v, customer.c_str());
+    return InvoiceRegisterRow(DocumentNumberText(row.Text(1), symbol, index), row.Text(2), row.Text(3), v);
   });
   const int count = ShowListRows(*list_, rows != nullptr ? rows : NewListRows(), 0);
   FocusSubview(count > 0 ? static_cast<TView*>(list_) : close_button_);
