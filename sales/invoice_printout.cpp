@@ -48,7 +48,12 @@ std::string RuleWith(std::size_t width, std::initializer_list<std::pair<std::siz
   return rule;
 }
 
-// Runs of horizontal pieces joined by `joint`, between `left` and `right`.
+}  // namespace
+
+PrintoutReport::PrintoutReport() : report_(new TPrnMgr("./cfg", ActiveWarehouse().temp_dir.c_str())) {}
+
+PrintoutReport::~PrintoutReport() { report_->DisposeObject(report_); }
+
 std::string FramedRuns(int left, int joint, int right, std::initializer_list<std::size_t> runs) {
   std::string out(1, F(left));
   bool first = true;
@@ -61,9 +66,9 @@ std::string FramedRuns(int left, int joint, int right, std::initializer_list<std
   return out;
 }
 
-std::vector<InvoiceItem> ReadItems(const SqlStatement& sql, bool with_code, bool& ok) {
+std::vector<InvoiceItem> ReadInvoiceItems(const SqlStatement& sql, const char* unit, bool with_code, bool& ok) {
   std::vector<InvoiceItem> items;
-  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
+  auto res = ProgramConnection().Query(sql, {unit, __LINE__});
   if (!res) {
     ok = false;
     return items;
@@ -82,8 +87,6 @@ std::vector<InvoiceItem> ReadItems(const SqlStatement& sql, bool with_code, bool
   }
   return items;
 }
-
-}  // namespace
 
 // ---- seller and buyer ----
 
@@ -413,7 +416,7 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
               "FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID")
         .Raw(IssueNoteLines(note))
         .Raw(" ORDER BY WZ.ID");
-    p.goods = ReadItems(lines, true, ok);
+    p.goods = ReadInvoiceItems(lines, kUnit, true, ok);
     if (!ok) return false;
   }
   if (services) {
@@ -430,7 +433,7 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
         .Raw("))) AND US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND US.Filia_ID=")
         .Int(where.id)
         .Raw(" ORDER BY US.ID");
-    p.services = ReadItems(sql, false, ok);
+    p.services = ReadInvoiceItems(sql, kUnit, false, ok);
     if (!ok) return false;
   }
 

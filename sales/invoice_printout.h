@@ -6,6 +6,7 @@
 // invoice-like document of the sale repeats this layout.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,27 @@
 class TPrnMgr;
 
 namespace krx {
+
+class SqlStatement;
+
+// A report for one printout, on the printer configuration "./cfg" and the
+// run state's temporary directory; disposed of with the holder.
+class PrintoutReport {
+ public:
+  PrintoutReport();
+  ~PrintoutReport();
+  PrintoutReport(const PrintoutReport&) = delete;
+  PrintoutReport& operator=(const PrintoutReport&) = delete;
+  TPrnMgr* operator->() const { return report_; }
+  TPrnMgr* get() const { return report_; }
+
+ private:
+  TPrnMgr* report_;
+};
+
+// Runs of horizontal frame pieces joined by the frame piece `joint`,
+// between the pieces `left` and `right` (indexes of FrameChars).
+std::string FramedRuns(int left, int joint, int right, std::initializer_list<std::size_t> runs);
 
 // The seller as table Opcje holds it; a key without a row is empty here.
 struct Seller {
@@ -109,6 +131,11 @@ struct InvoiceItem {
   std::string name, sww, unit, code, vat_name;
   double quantity = 0, unit_net = 0, vat_percent = 0;
 };
+
+// Reads goods or service lines: name, quantity, unit, net price, rate
+// name, rate percent, PKWiU and, with `with_code`, the goods code. `ok`
+// turns false when the query failed (reported at `unit`).
+std::vector<InvoiceItem> ReadInvoiceItems(const SqlStatement& sql, const char* unit, bool with_code, bool& ok);
 
 // The goods printed as one line in place of the goods lines.
 struct SingleEntry {

@@ -51,15 +51,6 @@ std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
 
 void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation | mf::kOKButton); }
 
-// A report for one printout, disposed of with the holder.
-struct Report {
-  TPrnMgr* report;
-  Report() : report(new TPrnMgr("./cfg", ActiveWarehouse().temp_dir.c_str())) {}
-  ~Report() { report->DisposeObject(report); }
-  Report(const Report&) = delete;
-  Report& operator=(const Report&) = delete;
-};
-
 bool AskYes(const char* question) {
   return MessageBox(D(question).c_str(), mf::kConfirmation | mf::kYesButton | mf::kNoButton) == cm::kYes;
 }
@@ -125,9 +116,9 @@ TCollection* LoadInvoiceRegisterRows(std::string_view where, long customer_id) {
 void PrintInvoice(long invoice_id, ReportOutput output) {
   InvoicePrintout p;
   if (!ReadInvoicePrintout(invoice_id, p)) return;
-  Report r;
-  AddPrintout(r.report, InvoicePrintoutText(p));
-  OutputReport(r.report, output, " Faktura ");
+  PrintoutReport report;
+  AddPrintout(report.get(), InvoicePrintoutText(p));
+  OutputReport(report.get(), output, " Faktura ");
 }
 
 void PrintInvoiceGoodsIssue(long invoice_id, IssueVariant variant, ReportOutput output) {
@@ -168,10 +159,10 @@ void PrintInvoiceGoodsIssue(long invoice_id, IssueVariant variant, ReportOutput 
   p.document = "Nr faktury: " + DocumentNumberText(number, note.symbol, ctx.index) + "  Data " +
                D("sprzedaży"_cp852) + ": " + p.date;
   p.user = ctx.first_name + " " + ctx.last_name;
-  Report r;
-  PrintCompanyHeader(r.report, &p.city);
-  for (const std::string& line : GoodsIssueLines(p, variant)) r.report->AddText(line.c_str());
-  OutputReport(r.report, output, " WZ ");
+  PrintoutReport report;
+  PrintCompanyHeader(report.get(), &p.city);
+  for (const std::string& line : GoodsIssueLines(p, variant)) report->AddText(line.c_str());
+  OutputReport(report.get(), output, " WZ ");
 }
 
 // ---- the register ----

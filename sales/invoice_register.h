@@ -68,7 +68,6 @@ class TFaViewDial : public TDialog {
   void ChooseCorrection();
 
   long FocusedId() const;
-  long customer_filter() const { return customer_filter_; }
 
  private:
   std::string where_;

@@ -93,17 +93,6 @@ bool StillReserved(TransactionGuard& guard, const Takes& takes, int station) {
   return true;
 }
 
-// max(Nr)+1 of the document's own series; the first of a warehouse is asked.
-std::optional<long> NextDocumentNumber(TransactionGuard& guard, SaleKind kind, long warehouse) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw(kind == SaleKind::kReceipt ? "SELECT max(Nr) FROM Paragon WHERE Filia_ID=" : "SELECT max(Nr) FROM Fakt WHERE Filia_ID=")
-      .Int(warehouse);
-  auto res = guard.Query(sql, {kUnit, __LINE__});
-  if (!res || !res->Next()) return std::nullopt;
-  const long number = NumberAfter(res->Text(0));
-  if (number != 1) return number;
-  return AskFirstNumber(kind == SaleKind::kReceipt ? "paragon fiskalny" : "Faktura VAT");
-}
 
 // The goods part: stock, goods-issue header, one WZ per batch, batches.
 // The header's id, or nothing on a failed statement.
@@ -254,6 +243,17 @@ SqlStatement DocumentInsert(const SaleHeader& header, long number, long head_id,
 
 }  // namespace
 
+std::optional<long> NextDocumentNumber(TransactionGuard& guard, SaleKind kind, long warehouse, const SqlSite& site) {
+  SqlStatement sql(ProgramConnection());
+  sql.Raw(kind == SaleKind::kReceipt ? "SELECT max(Nr) FROM Paragon WHERE Filia_ID=" : "SELECT max(Nr) FROM Fakt WHERE Filia_ID=")
+      .Int(warehouse);
+  auto res = guard.Query(sql, site);
+  if (!res || !res->Next()) return std::nullopt;
+  const long number = NumberAfter(res->Text(0));
+  if (number != 1) return number;
+  return AskFirstNumber(kind == SaleKind::kReceipt ? "paragon fiskalny" : "Faktura VAT");
+}
+
 double StoredUnitGross(SaleKind kind, const SaleLine& line) {
   if (kind == SaleKind::kReceipt) return ReceiptUnitGross(line.net, line.vat_percent);
   return InvoiceLineMoney(line.net, 1, line.vat_percent).unit_gross;
@@ -290,7 +290,7 @@ StoredSale StoreSale(const SaleHeader& header, std::vector<SaleLine>& lines, int
                           {"Uslugi", LockMode::kRead}},
                          {kUnit, __LINE__});
   if (!guard.ok() || !StillReserved(guard, TakesOf(lines), station)) return {};
-  const std::optional<long> number = NextDocumentNumber(guard, header.kind, warehouse);
+  const std::optional<long> number = NextDocumentNumber(guard, header.kind, warehouse, {kUnit, __LINE__});
   if (!number) return {};
   long head_id = 0;
   if (goods) {

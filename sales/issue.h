@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/db/txn.h"
 #include "sales/sale_lines.h"
 
 namespace krx {
@@ -48,6 +50,11 @@ struct StoredSale {
 // their fiscal VAT letters, read before the lock; a rate whose letter is
 // not one of A-G refuses the receipt before anything is written.
 StoredSale StoreSale(const SaleHeader& header, std::vector<SaleLine>& lines, int station);
+
+// The next number of the invoice or receipt series of `warehouse`, read
+// inside `guard` (max(Nr)+1); the first of a warehouse is asked with
+// AskFirstNumber. Nothing when the read failed (reported at `site`).
+std::optional<long> NextDocumentNumber(TransactionGuard& guard, SaleKind kind, long warehouse, const SqlSite& site);
 
 // A receipt's unit gross and the net stored for it, and an invoice's.
 double StoredUnitNet(SaleKind kind, const SaleLine& line);

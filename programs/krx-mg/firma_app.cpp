@@ -32,6 +32,7 @@
 #include "sales/correction_registers.h"
 #include "sales/faktura.h"
 #include "sales/invoice_register.h"
+#include "sales/receipt_register.h"
 #include "sales/issue.h"
 #include "sales/warranties.h"
 #include "tesselkit/button.h"
@@ -250,6 +251,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30050: PrintDocumentSummary(9); break;
     case 30051: IssueSalesDocument(SaleKind::kReceipt); break;
     case 30052: PrintDocumentSummary(10); break;
+    case 30053: ShowReceipts(); break;
     case 30054: ShowPriceList(); break;
     case 30055: OpenCashDrawer(); break;
     case 30056: EditProgramOptions(); break;

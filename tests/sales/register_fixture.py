@@ -11,6 +11,7 @@ name. Receipts: KRX000007 (goods and a service), KRX000008 (a service only),
 KRX000009 (already invoiced as 5)."""
 
 import os
+import re
 
 import capture
 import screen
@@ -112,6 +113,11 @@ def assert_golden(test, page, name):
             f.write(page)
     with open(path, "rb") as f:
         test.assertEqual(page, f.read(), name)
+
+
+def amount_due(page):
+    """The amount after "Do zapłaty:" on a printed page, as text."""
+    return re.search(rb"Do zap.aty: \x1bE([0-9.]+) ", page).group(1).decode()
 
 
 def printer(test):

@@ -4,6 +4,7 @@
 krx_add_unit_test(sales_unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sale_lines_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/invoice_printout_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/registers_test.cpp
   LIBS krx_sales
   PREFIX sales.)
 krx_add_screen_test(sales.document SCRIPT test_sale_document.py SERVER TIMEOUT 300)
@@ -11,8 +12,11 @@ krx_add_screen_test(sales.stations SCRIPT test_sale_stations.py SERVER TIMEOUT 3
 krx_add_screen_test(sales.issue SCRIPT test_sale_issue.py SERVER TIMEOUT 300)
 krx_add_screen_test(sales.receipt SCRIPT test_sale_receipt.py SERVER LOCK posnet TIMEOUT 300)
 krx_add_screen_test(sales.invoice_register SCRIPT test_invoice_register.py SERVER TIMEOUT 600)
+krx_add_screen_test(sales.receipt_register SCRIPT test_receipt_register.py SERVER TIMEOUT 600)
+krx_add_screen_test(sales.print_after_sale SCRIPT test_print_after_sale.py SERVER TIMEOUT 600)
 krx_add_e2e_gtest(sales_server
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sale_server_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/registers_server_test.cpp
   LIBS krx_sales krx_testsupport
   SERVER TIMEOUT 180
   PREFIX sales.)

@@ -50,6 +50,10 @@ class InvoiceRegister(unittest.TestCase):
         s.key("enter")
         s.wait_for(TITLE)
 
+    def brutto(self, number):
+        return self.co.query("SELECT Brutto FROM Fakt WHERE Nr=%d AND Filia_ID=(SELECT ID FROM Filia "
+                             "WHERE Symbol='M1');" % number)[0][0]
+
     def close_register(self, s):
         s.key("esc")
         s.wait_gone(TITLE)
@@ -148,6 +152,7 @@ class InvoiceRegister(unittest.TestCase):
                 fx.confirm_print(s)
                 page = b"".join(self.printer.pages(clear=True))
                 fx.assert_golden(self, page, "invoice_1_%s.txt" % encoding)
+                self.assertEqual(fx.amount_due(page), self.brutto(1))
                 # Its goods-issue note in the three variants.
                 s.keys("tab", "tab", "tab", "tab")  # Szczegóły, Drukuj, WZ, the variants
                 for variant in range(3):
@@ -176,6 +181,7 @@ class InvoiceRegister(unittest.TestCase):
                     fx.confirm_print(s)
                     page = b"".join(self.printer.pages(clear=True))
                     fx.assert_golden(self, page, "invoice_%d_%s.txt" % (number, encoding))
+                    self.assertEqual(fx.amount_due(page), self.brutto(number))
                     s.keys("tab", "tab", "tab", "tab")
                 # Invoice 3 has no goods: no note.
                 s.key("ctrl-w")
