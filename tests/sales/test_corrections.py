@@ -133,6 +133,13 @@ class Corrections(unittest.TestCase):
             s.wait_for("POZYCJE KORYGOWANE:")
             s.key("esc")
             s.wait_for(RETURNS)
+            # The return's receipt gone: the printout is abandoned.
+            self.co.sql("DELETE FROM PZH WHERE ID=21;")
+            s.key("down")
+            s.key("enter")
+            s.wait_for("Brak identyfikatora nr PZ !?")
+            s.key("enter")
+            s.wait_gone("Brak identyfikatora")
             s.key("esc")
             s.wait_gone(RETURNS)
         # The other warehouse has no return: an empty register, Zamknij
