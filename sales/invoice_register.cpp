@@ -8,6 +8,8 @@
 #include "app/toolkit/toolkit_display.h"
 #include "mgbase/tconf.h"
 #include "sales/invoice_printout.h"
+#include "sales/price_correction.h"
+#include "sales/return_correction.h"
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
@@ -245,8 +247,22 @@ void TFaViewDial::FilterByCustomer() {
 }
 
 void TFaViewDial::ChooseCorrection() {
-  // The corrections of an invoice come with their own windows; until
-  // then the button does nothing.
+  const long invoice_id = FocusedId();
+  if (invoice_id == 0) return;
+  auto* dialog = new TDialog(TRectangle(0, 0, 57, 6), " Rodzaj korekty ");
+  dialog->options |= of::kCentreX | of::kCentreY;
+  dialog->Insert(new TStaticText(TRectangle(1, 2, 57, 4), "^cWybierz rodzaj korekty"));
+  dialog->Insert(new TStaticText(TRectangle(1, 3, 57, 4), FrameRule(frame::kHLine, 56).c_str()));
+  auto* prices = new TButton(TRectangle(2, 4, 27, 6), "Zmiana cen na fakturze", cm::kOK, 0);
+  dialog->Insert(prices);
+  dialog->Insert(new TButton(TRectangle(28, 4, 55, 6), "Zwrot towaru do magazynu", cm::kYes, 0));
+  dialog->FocusSubview(prices);
+  const std::uint16_t chosen = gDeskTop->RunModal(dialog);
+  dialog->DisposeObject(dialog);
+  bool saved = false;
+  if (chosen == cm::kOK) saved = OpenPriceCorrection(invoice_id);
+  else if (chosen == cm::kYes) saved = OpenReturnCorrection(invoice_id);
+  if (saved) LoadList();
 }
 
 void TFaViewDial::HandleEvent(TEventRecord* event) {

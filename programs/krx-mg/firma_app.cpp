@@ -29,11 +29,13 @@
 #include "mgbase/krxmg_startup.h"
 #include "mgbase/options_dialogs.h"
 #include "mgbase/tconf.h"
+#include "sales/correction_registers.h"
 #include "sales/faktura.h"
 #include "sales/invoice_register.h"
 #include "sales/receipt_register.h"
 #include "sales/issue.h"
 #include "sales/station.h"
+#include "sales/warranties.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/desktop.h"
@@ -254,9 +256,11 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30040: EditPrintOptions(); break;
     case 30041: PrintCountSheet(); break;
     case 30042: EnterCountedStock(); break;
+    case 30043: ShowReturnCorrections(); break;
     case 30045: PrintDocumentSummary(7); break;
     case 30046: PrintDocumentSummary(8); break;
     case 30047: CorrectPZ(); break;
+    case 30049: ShowPriceCorrections(); break;
     case 30050: PrintDocumentSummary(9); break;
     case 30051: IssueSalesDocument(SaleKind::kReceipt); break;
     case 30052: PrintDocumentSummary(10); break;
@@ -265,6 +269,7 @@ void FirmaApp::HandleEvent(TEventRecord* event) {
     case 30055: OpenCashDrawer(); break;
     case 30056: EditProgramOptions(); break;
     case 30057: QuitOrChangeDatabase(event); return;
+    case 30058: ShowWarranties(); break;
     case 30059: ShowMinimumStock(); break;
     case 30060: PrintTurnover(1); break;
     case 30061: PrintTurnover(0); break;

@@ -22,3 +22,13 @@ krx_add_e2e_gtest(sales_server
   LIBS krx_sales krx_testsupport
   SERVER TIMEOUT 180
   PREFIX sales.)
+krx_add_unit_test(corrections_unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/corrections_test.cpp
+  LIBS krx_sales
+  PREFIX sales.)
+krx_add_e2e_gtest(corrections_server
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/corrections_server_test.cpp
+  LIBS krx_sales krx_testsupport
+  SERVER TIMEOUT 180
+  PREFIX sales.)
+krx_add_screen_test(sales.corrections SCRIPT test_corrections.py SERVER TIMEOUT 300)

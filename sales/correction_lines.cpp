@@ -1,0 +1,173 @@
+#include "sales/correction_lines.h"
+
+#include <algorithm>
+
+#include "sales/sale_lines.h"
+#include "tesselkit/numtext.h"
+#include "warehouse/stock.h"
+#include "warehouse/text_format.h"
+
+namespace krx {
+
+char ChangeMarker(double current, double fresh, char vline) {
+  if (fresh < current) return '>';
+  if (fresh > current) return '<';
+  return vline;
+}
+
+std::string CorrectionRowText(std::string_view name, double current, double fresh, char vline) {
+  const std::string n(name);
+  return Sprintf("%-40s %c %12.2lf %c %12.2lf", n.c_str(), vline, current, ChangeMarker(current, fresh, vline), fresh);
+}
+
+std::string CorrectionTotalsText(double current, double fresh, char vline) {
+  return Sprintf("RAZEM: %12.2lf %c %12.2lf", current, ChangeMarker(current, fresh, vline), fresh);
+}
+
+namespace {
+
+// "<column> IN (a,b,...)", or nothing when no line is of that kind.
+bool AppendIdList(SqlStatement& sql, const char* column, const std::vector<CorrectionItem>& items, bool goods,
+                  bool first) {
+  bool any = false;
+  for (const CorrectionItem& item : items) {
+    if (item.goods != goods) continue;
+    if (!any) sql.Raw(first ? "" : " OR ").Raw(column).Raw(" IN (");
+    else sql.Raw(",");
+    sql.Int(item.id);
+    any = true;
+  }
+  if (any) sql.Raw(")");
+  return any;
+}
+
+}  // namespace
+
+SqlStatement PriceCorrectionRowsQuery(const SqlConnection& conn, const std::vector<CorrectionItem>& items,
+                                      long warehouse_id, long before) {
+  SqlStatement sql(conn);
+  sql.Raw("SELECT FaktK_Nr,WZ_ID,US_ID,Cena FROM FaktK WHERE Filia_ID=").Int(warehouse_id).Raw(" AND (");
+  const bool goods = AppendIdList(sql, "WZ_ID", items, true, true);
+  const bool services = AppendIdList(sql, "US_ID", items, false, !goods);
+  if (!goods && !services) sql.Raw("0");
+  sql.Raw(")");
+  if (before != 0) sql.Raw(" AND FaktK_Nr<").Int(before);
+  return sql;
+}
+
+void ApplyLatestPrices(std::vector<CorrectionItem>& items, const std::vector<PriceCorrectionRow>& rows,
+                       bool reset_fresh) {
+  for (CorrectionItem& item : items) {
+    long latest = 0;
+    for (const PriceCorrectionRow& row : rows) {
+      const long id = item.goods ? row.wz_id : row.us_id;
+      if (id == 0 || id != item.id || row.number <= latest) continue;
+      latest = row.number;
+      item.current = row.price;
+    }
+    if (reset_fresh) item.fresh = item.current;
+  }
+}
+
+SqlStatement ReturnedBatchesQuery(const SqlConnection& conn, long invoice_number, long warehouse_id, long before) {
+  SqlStatement sql(conn);
+  sql.Raw("SELECT PZ.Magazyn_ID,PZ.Cena,PZ.StVAT_ID,PZ.Ilosc FROM FaktKH,PZH,PZ WHERE FaktKH.Fakt_Nr=")
+      .Int(invoice_number)
+      .Raw(" AND FaktKH.Filia_ID=")
+      .Int(warehouse_id)
+      .Raw(" AND FaktKH.PZH_ID<>0");
+  if (before != 0) sql.Raw(" AND FaktKH.FaktK_Nr<").Int(before);
+  sql.Raw(" AND PZH.ID=FaktKH.PZH_ID AND PZ.Nr=PZH.Nr AND PZ.Filia_ID=PZH.Filia_ID AND PZ.SP=")
+      .Int(doc_kind::kReturn)
+      .Raw(" ORDER BY FaktKH.FaktK_Nr,PZ.ID");
+  return sql;
+}
+
+std::vector<double> ReturnedPerLine(const std::vector<CorrectionItem>& lines,
+                                    const std::vector<ReturnedBatch>& batches) {
+  std::vector<double> returned(lines.size(), 0.0);
+  for (const ReturnedBatch& batch : batches) {
+    double left = batch.quantity;
+    auto same_goods = [&](const CorrectionItem& line) {
+      return line.goods && line.goods_id == batch.goods_id && line.vat_id == batch.vat_id;
+    };
+    auto count_against = [&](bool by_price) {
+      for (std::size_t i = 0; i < lines.size() && Cents(left) > 0; ++i) {
+        if (!same_goods(lines[i])) continue;
+        if (by_price && Cents(lines[i].purchase_price) != Cents(batch.price)) continue;
+        const double room = std::max(0.0, lines[i].sold - returned[i]);
+        const double take = std::min(room, left);
+        returned[i] += take;
+        left -= take;
+      }
+    };
+    count_against(true);
+    count_against(false);
+    if (Cents(left) <= 0) continue;
+    for (std::size_t i = lines.size(); i-- > 0;) {
+      if (!same_goods(lines[i])) continue;
+      returned[i] += left;
+      break;
+    }
+  }
+  return returned;
+}
+
+void ApplyReturned(std::vector<CorrectionItem>& lines, const std::vector<double>& returned) {
+  for (std::size_t i = 0; i < lines.size() && i < returned.size(); ++i) {
+    lines[i].current = std::max(0.0, Round2(lines[i].sold - returned[i]));
+    lines[i].fresh = lines[i].current;
+  }
+}
+
+void AppendInvoiceServices(SqlStatement& sql, long invoice_number, long warehouse_id) {
+  sql.Raw("(US.Fakt_Nr=")
+      .Int(invoice_number)
+      .Raw(" OR US.Paragon_Nr IN (SELECT Paragon.Nr FROM Paragon WHERE Paragon.Fakt_Nr=")
+      .Int(invoice_number)
+      .Raw(" AND Paragon.Filia_ID=")
+      .Int(warehouse_id)
+      .Raw(")) AND US.Filia_ID=")
+      .Int(warehouse_id);
+}
+
+std::vector<PriceCorrectionRow> PriceCorrectionRowsOf(SqlResult& res) {
+  std::vector<PriceCorrectionRow> rows;
+  while (res.Next()) {
+    rows.push_back({TextToLong(res.CStr(0)), TextToLong(res.CStr(1)), TextToLong(res.CStr(2)),
+                    TextToDouble(res.CStr(3))});
+  }
+  return rows;
+}
+
+std::vector<ReturnedBatch> ReturnedBatchesOf(SqlResult& res) {
+  std::vector<ReturnedBatch> batches;
+  while (res.Next()) {
+    batches.push_back({TextToLong(res.CStr(0)), TextToDouble(res.CStr(1)), TextToLong(res.CStr(2)),
+                       TextToDouble(res.CStr(3))});
+  }
+  return batches;
+}
+
+std::optional<CorrectedInvoice> ReadCorrectedInvoice(long invoice_id, long warehouse_id, const SqlSite& site) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement sql(db);
+  sql.Raw("SELECT WZH_ID,Uslugi,Nr FROM Fakt WHERE ID=").Int(invoice_id).Raw(" AND Filia_ID=").Int(warehouse_id);
+  auto res = db.Query(sql, site);
+  if (!res || !res->Next()) return std::nullopt;
+  return CorrectedInvoice{TextToLong(res->CStr(0)), res->Text(1).substr(0, 1) == "T", TextToLong(res->CStr(2))};
+}
+
+std::optional<long> NextCorrectionNumber(TransactionGuard& guard, long warehouse_id, const SqlSite& site) {
+  SqlStatement sql(ProgramConnection());
+  sql.Raw("SELECT max(FaktK_Nr) FROM FaktKH WHERE Filia_ID=").Int(warehouse_id);
+  auto res = guard.Query(sql, site);
+  if (!res) return std::nullopt;
+  if (!res->Next()) {
+    ReportSqlError(ProgramConnection().LastError(), site, true);
+    return std::nullopt;
+  }
+  return NumberAfter(res->Text(0));
+}
+
+}  // namespace krx

@@ -1,0 +1,314 @@
+#include "sales/correction_printout.h"
+
+#include <utility>
+
+#include "app/db/sql.h"
+#include "app/toolkit/toolkit_display.h"
+#include "mgbase/tconf.h"
+#include "sales/invoice_register.h"
+#include "sales/sale_lines.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/numtext.h"
+#include "tesselkit/prnmgr.h"
+#include "warehouse/report_common.h"
+#include "warehouse/stock.h"
+#include "warehouse/text_format.h"
+
+namespace krx {
+
+namespace {
+
+const char* UnitOf(CorrectionKind kind) { return kind == CorrectionKind::kPrice ? "u_fakview" : "u_fazview"; }
+std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
+void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation | mf::kOKButton); }
+
+// A line's money in the three tables: before, the correction, after. The
+// correction is the after less the before, value by value, so the three
+// add up to the grosz.
+struct ThreeMoneys {
+  double quantity[3];
+  LineMoney money[3];
+};
+
+ThreeMoneys MoneysOf(CorrectionKind kind, const CorrectedLine& line) {
+  const InvoiceItem& item = line.item;
+  ThreeMoneys t{};
+  if (kind == CorrectionKind::kPrice) {
+    t.money[0] = InvoiceLineMoney(item.unit_net, item.quantity, item.vat_percent);
+    t.money[2] = InvoiceLineMoney(line.after, item.quantity, item.vat_percent);
+    t.quantity[0] = t.quantity[1] = t.quantity[2] = item.quantity;
+  } else {
+    t.money[0] = InvoiceLineMoney(item.unit_net, item.quantity, item.vat_percent);
+    t.money[2] = InvoiceLineMoney(item.unit_net, item.quantity - line.after, item.vat_percent);
+    t.quantity[0] = item.quantity;
+    t.quantity[1] = -line.after;
+    t.quantity[2] = item.quantity - line.after;
+  }
+  const LineMoney &a = t.money[0], &c = t.money[2];
+  t.money[1] = {c.unit_net - a.unit_net, c.unit_gross - a.unit_gross, c.net - a.net, c.gross - a.gross, c.vat - a.vat};
+  if (kind == CorrectionKind::kReturn) t.money[1].unit_net = item.unit_net;
+  return t;
+}
+
+std::vector<std::string> BuyerBlock(const Buyer& b) {
+  std::vector<std::string> out = BoldNameLines("  ODBIORCA: %BOLD_ON", "            %BOLD_ON", b.name);
+  out.push_back(Sprintf("%12s  Adres: %s", "", b.address.c_str()));
+  out.push_back(Sprintf("%12s    NIP: %s", "", b.nip.c_str()));
+  out.push_back(Sprintf("%12s  REGON: %s", "", b.regon.c_str()));
+  out.push_back(Sprintf("%12s%s: j.w.", "", D("Płatnik"_cp852).c_str()));
+  return out;
+}
+
+}  // namespace
+
+PrintoutText CorrectionPrintoutText(const CorrectionPrintout& p) {
+  PrintoutText out;
+  auto add = [&out](std::vector<std::string> lines) {
+    for (std::string& line : lines) out.lines.push_back(std::move(line));
+  };
+  const std::string rule80(80, static_cast<char>(FrameChars[frame::kHLine]));
+  const bool price = p.kind == CorrectionKind::kPrice;
+  add(SellerLines(p.seller, true));
+  add({rule80});
+  add(BuyerBlock(p.buyer));
+  add({" ", InvoiceTitleLine(D("FAKTURA KORYGUJĄCA VAT"_cp852), p.number),
+       Sprintf("%4sfaktura korygowana nr %s (%s)", "", p.invoice_number.c_str(), p.sale_date.c_str()), rule80,
+       Sprintf("  Data %s: %s", D("sprzedaży"_cp852).c_str(), p.date.c_str()), "%CONDENSED_ON "});
+
+  std::vector<ThreeMoneys> moneys;
+  std::vector<const CorrectedLine*> lines;
+  for (const auto* list : {&p.goods, &p.services}) {
+    for (const CorrectedLine& line : *list) {
+      moneys.push_back(MoneysOf(p.kind, line));
+      lines.push_back(&line);
+    }
+  }
+  const char* headings[3] = {"     POZYCJE KORYGOWANE:", price ? "     KOREKTY CENY:" : "     KOREKTY ILOŚCI:"_cp852,
+                             "     POZYCJE PO KOREKCIE:"};
+  long lp = 0;
+  double second_vat = 0, second_gross = 0;
+  for (int table = 0; table < 3; ++table) {
+    add({D(headings[table])});
+    add(InvoiceTableHead());
+    double net = 0, vat = 0, gross = 0;
+    VatSlots slots;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const InvoiceItem& item = lines[i]->item;
+      const LineMoney& m = moneys[i].money[table];
+      add({InvoiceTableRow({++lp, item.name, item.sww, item.unit, item.vat_name, moneys[i].quantity[table], m.unit_net,
+                            m.net, m.vat, m.gross})});
+      net += m.net;
+      vat += m.vat;
+      gross += m.gross;
+      slots.Add(item.vat_name, m.net, m.vat, m.gross);
+    }
+    add({InvoiceClosingRule(), InvoiceTotalsRow(net, vat, gross)});
+    add(VatSummaryLines(slots.slots(), p.info, p.note));
+    if (table == 1) {
+      second_vat = vat;
+      second_gross = gross;
+    }
+  }
+  add({" %CONDENSED_OFF ", "Przyczyna korekty:", p.reason, " "});
+  if (Cents(second_gross) > 0) {
+    add({AmountDueLine(second_gross)});
+    out.amount_in_words = second_gross;
+  } else {
+    // + 0.0: no "-0.00" for a correction that comes to nothing.
+    out.amount_in_words = Round2(-second_gross) + 0.0;
+    add({Sprintf("Do zwrotu: %%BOLD_ON%.2lf %s%%BOLD_OFF%%CONDENSED_ON ", out.amount_in_words,
+                 D("zł"_cp852).c_str())});
+  }
+  out.tail.push_back(" ");
+  out.tail.push_back(Cents(second_vat) > 0
+                         ? Sprintf("w tym %s podatku VAT: %.2lf %s", D("zwiększenie"_cp852).c_str(), second_vat,
+                                   D("zł"_cp852).c_str())
+                         : Sprintf("w tym zmniejszenie podatku VAT: %.2lf %s", Round2(-second_vat) + 0.0,
+                                   D("zł"_cp852).c_str()));
+  // The invoice's signature block, with the issuer alone on its line (a
+  // correction names no receiver).
+  std::vector<std::string> signatures = InvoiceSignatureLines(p.user, "");
+  signatures[3] = p.user;
+  for (std::string& line : signatures) out.tail.push_back(std::move(line));
+  out.tail.push_back("%CONDENSED_ONKRX - Kramix v.2.0 (c) Veldor%CONDENSED_OFF");
+  return out;
+}
+
+bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout& p) {
+  const char* unit = UnitOf(kind);
+  SqlConnection& db = ProgramConnection();
+  const WarehouseContext where = ActiveWarehouse();
+  p.kind = kind;
+  SqlStatement head(db);
+  head.Raw("SELECT FaktKH.Data,FaktKH.Przyczyna,FaktKH.PZH_ID,Fakt.Nr,Fakt.Odb_ID,Fakt.Data_sp,Fakt.Zaplata_ID,"
+           "Fakt.Info,Fakt.WZH_ID FROM FaktKH,Fakt WHERE FaktKH.FaktK_Nr=")
+      .Int(number)
+      .Raw(" AND FaktKH.Filia_ID=")
+      .Int(where.id)
+      .Raw(" AND Fakt.Nr=FaktKH.Fakt_Nr AND Fakt.Filia_ID=")
+      .Int(where.id);
+  auto res = db.Query(head, {unit, __LINE__});
+  if (!res) return false;
+  if (!res->Next()) {
+    ReportSqlError(db.LastError(), {unit, __LINE__}, true);
+    return false;
+  }
+  p.date = res->Text(0);
+  p.reason = res->Text(1);
+  const long receipt_id = TextToLong(res->CStr(2));
+  const std::string invoice_number(res->Text(3));
+  const long buyer_id = TextToLong(res->CStr(4));
+  p.sale_date = res->Text(5);
+  const long payment_id = TextToLong(res->CStr(6));
+  p.info = res->Text(7);
+  const long wzh_id = TextToLong(res->CStr(8));
+  p.number = Sprintf(kind == CorrectionKind::kPrice ? "%ld/%s/K/%s" : "%ld/%s/ZW/%s", number, where.symbol.c_str(),
+                     where.index.c_str());
+  p.invoice_number = DocumentNumberText(invoice_number, where.symbol, where.index);
+
+  SqlStatement buyer(db);
+  buyer.Raw("SELECT Nazwa,Adres,NIP,REGON FROM Odb WHERE ID=").Int(buyer_id);
+  res = db.Query(buyer, {unit, __LINE__});
+  if (!res) return false;
+  if (!res->Next()) {
+    Inform("Brak danych odbiorcy !?");
+    return false;
+  }
+  p.buyer = {std::string(res->Text(0)), std::string(res->Text(1)), std::string(res->Text(2)),
+             std::string(res->Text(3))};
+  SqlStatement payment(db);
+  payment.Raw("SELECT Nazwa,Czas FROM Zaplata WHERE ID=").Int(payment_id);
+  res = db.Query(payment, {unit, __LINE__});
+  if (!res) return false;
+  if (!res->Next()) {
+    Inform(D("Brak danych o sposobie zapłaty !?"_cp852));
+    return false;
+  }
+  res.reset();
+
+  auto item_of = [](const SqlResult& row) {
+    InvoiceItem item;
+    item.name = row.Text(0);
+    item.quantity = TextToDouble(row.CStr(1));
+    item.unit = row.Text(2);
+    item.unit_net = TextToDouble(row.CStr(3));
+    item.vat_name = row.Text(4);
+    item.vat_percent = TextToDouble(row.CStr(5));
+    item.sww = row.Text(6);
+    return item;
+  };
+  const long invoice_nr = TextToLong(invoice_number.c_str());
+  if (kind == CorrectionKind::kPrice) {
+    // The re-priced lines, at the price they stood at before this
+    // correction: the latest earlier correction's, or the invoice's.
+    std::vector<CorrectionItem> ids;
+    for (bool goods : {true, false}) {
+      SqlStatement sql(db);
+      if (goods) {
+        sql.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,"
+                "FaktK.Cena,WZ.ID FROM WZ,Magazyn,StVAT,FaktK WHERE WZ.ID=FaktK.WZ_ID AND WZ.Magazyn_ID=Magazyn.ID "
+                "AND WZ.StVAT_ID=StVAT.ID AND FaktK.FaktK_Nr=");
+      } else {
+        sql.Raw("SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW,"
+                "FaktK.Cena,US.ID FROM US,Uslugi,StVAT,FaktK WHERE FaktK.US_ID=US.ID AND US.Uslugi_ID=Uslugi.ID "
+                "AND US.StVAT_ID=StVAT.ID AND FaktK.FaktK_Nr=");
+      }
+      sql.Int(number).Raw(" AND FaktK.Filia_ID=").Int(where.id).Raw(goods ? " ORDER BY WZ.ID" : " ORDER BY US.ID");
+      res = db.Query(sql, {unit, __LINE__});
+      if (!res) return false;
+      while (res->Next()) {
+        (goods ? p.goods : p.services).push_back({item_of(*res), TextToDouble(res->CStr(7))});
+        CorrectionItem id;
+        id.goods = goods;
+        id.id = TextToLong(res->CStr(8));
+        ids.push_back(id);
+      }
+    }
+    if (!ids.empty()) {
+      std::size_t i = 0;
+      for (auto* list : {&p.goods, &p.services}) {
+        for (CorrectedLine& line : *list) ids[i++].current = line.item.unit_net;
+      }
+      res = db.Query(PriceCorrectionRowsQuery(db, ids, where.id, number), {unit, __LINE__});
+      if (!res) return false;
+      ApplyLatestPrices(ids, PriceCorrectionRowsOf(*res), false);
+      i = 0;
+      for (auto* list : {&p.goods, &p.services}) {
+        for (CorrectedLine& line : *list) line.item.unit_net = ids[i++].current;
+      }
+    }
+  } else {
+    // The lines whose return batch is one of this return's, at the
+    // quantity left before it: sold less what earlier returns took.
+    SqlStatement receipt(db);
+    receipt.Raw("SELECT Nr FROM PZH WHERE ID=").Int(receipt_id);
+    res = db.Query(receipt, {unit, __LINE__});
+    if (!res) return false;
+    const bool found = res->Next();
+    const std::string receipt_nr = found ? std::string(res->Text(0)) : std::string();
+    res.reset();
+    IssueNote note;
+    const NoteRead read = found ? ReadIssueNote(wzh_id, unit, note) : NoteRead::kMissing;
+    if (read == NoteRead::kFailed) return false;
+    if (read == NoteRead::kMissing) {
+      Inform("Brak identyfikatora nr PZ !?");
+      return false;
+    }
+    SqlStatement sql(db);
+    sql.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,PZ.Ilosc,"
+            "WZ.Magazyn_ID,WZ.CenaPZ,WZ.StVAT_ID FROM WZ JOIN Magazyn ON WZ.Magazyn_ID=Magazyn.ID JOIN StVAT ON "
+            "WZ.StVAT_ID=StVAT.ID LEFT JOIN PZ ON PZ.ID=WZ.ZWR_PZ_ID AND PZ.Nr=")
+        .Int(TextToLong(receipt_nr.c_str()))
+        .Raw(" AND PZ.Filia_ID=")
+        .Int(where.id)
+        .Raw(" AND PZ.SP=")
+        .Int(doc_kind::kReturn)
+        .Raw(" WHERE 1")
+        .Raw(IssueNoteLines(note))
+        .Raw(" ORDER BY WZ.ID");
+    res = db.Query(sql, {unit, __LINE__});
+    if (!res) return false;
+    std::vector<CorrectionItem> all;
+    std::vector<CorrectedLine> lines;
+    std::vector<bool> this_return;
+    while (res->Next()) {
+      CorrectionItem line;
+      line.goods_id = TextToLong(res->CStr(8));
+      line.purchase_price = TextToDouble(res->CStr(9));
+      line.vat_id = TextToLong(res->CStr(10));
+      line.sold = TextToDouble(res->CStr(1));
+      all.push_back(line);
+      lines.push_back({item_of(*res), TextToDouble(res->CStr(7))});
+      this_return.push_back(!res->IsNull(7));
+    }
+    res = db.Query(ReturnedBatchesQuery(db, invoice_nr, where.id, number), {unit, __LINE__});
+    if (!res) return false;
+    const std::vector<double> before = ReturnedPerLine(all, ReturnedBatchesOf(*res));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!this_return[i]) continue;
+      lines[i].item.quantity = Round2(all[i].sold - before[i]);
+      p.goods.push_back(std::move(lines[i]));
+    }
+  }
+
+  p.seller = ReadSeller(unit);
+  p.note = ReadInvoiceNote();
+  p.user = where.first_name + " " + where.last_name;
+  return true;
+}
+
+void PrintCorrection(CorrectionKind kind, long number, bool preview) {
+  if (gConf == nullptr) return;
+  CorrectionPrintout p;
+  if (!ReadCorrectionPrintout(kind, number, p)) return;
+  auto* report = new TPrnMgr("./cfg", gConf->temp_dir.c_str());
+  AddPrintout(report, CorrectionPrintoutText(p));
+  const std::string title = D(kind == CorrectionKind::kPrice ? " Faktura korygująca "_cp852
+                                                             : "Faktura korygująca (zwrot)"_cp852);
+  OutputReport(report, preview ? ReportOutput::kPreview : ReportOutput::kDefaultPrinter, title.c_str());
+  report->DisposeObject(report);
+}
+
+}  // namespace krx

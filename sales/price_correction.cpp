@@ -1,0 +1,176 @@
+#include "sales/price_correction.h"
+
+#include <map>
+#include <utility>
+
+#include "app/db/txn.h"
+#include "app/toolkit/dates.h"
+#include "sales/correction_dialog.h"
+#include "sales/sale_lines.h"
+#include "sales/sale_views.h"
+#include "tesselkit/busybox.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/numtext.h"
+
+namespace krx {
+
+namespace {
+
+constexpr const char* kUnit = "u_fakt_k";
+
+bool ReadLatestPrices(std::vector<CorrectionItem>& items, long warehouse_id) {
+  if (items.empty()) return true;
+  SqlConnection& db = ProgramConnection();
+  auto res = db.Query(PriceCorrectionRowsQuery(db, items, warehouse_id, 0), {kUnit, __LINE__});
+  if (!res) return false;
+  ApplyLatestPrices(items, PriceCorrectionRowsOf(*res), true);
+  return true;
+}
+
+// Inside the save's lock: every line's price as it stands now, from the
+// invoice's line and the corrections since, in one statement. False when
+// it failed (reported) or a line is gone or stands elsewhere than the
+// dialog showed.
+bool PricesStillStand(TransactionGuard& guard, const std::vector<CorrectionItem>& items, long warehouse_id) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement sql(db);
+  auto ids = [&](bool goods) {
+    bool any = false;
+    for (const CorrectionItem& item : items) {
+      if (item.goods != goods) continue;
+      sql.Raw(any ? "," : "").Int(item.id);
+      any = true;
+    }
+    if (!any) sql.Raw("0");
+  };
+  sql.Raw("SELECT 0,1,ID,Cena FROM WZ WHERE ID IN (");
+  ids(true);
+  sql.Raw(") UNION ALL SELECT 0,0,ID,Cena FROM US WHERE ID IN (");
+  ids(false);
+  const SqlStatement corrections = PriceCorrectionRowsQuery(db, items, warehouse_id, 0);
+  sql.Raw(") UNION ALL ").Raw(corrections.text());
+  if (!corrections.ok()) sql.Name("");  // too long: refused whole
+  auto res = guard.Query(sql, {kUnit, __LINE__});
+  if (!res) return false;
+  // The invoice's prices first, then the latest correction of each line.
+  std::map<std::pair<bool, long>, std::pair<long, double>> now;
+  while (res->Next()) {
+    const long number = TextToLong(res->CStr(0));
+    const bool goods = res->Text(1) == "1";
+    if (number == 0) {
+      now.emplace(std::make_pair(goods, TextToLong(res->CStr(2))), std::make_pair(0L, TextToDouble(res->CStr(3))));
+      continue;
+    }
+    // A correction row: WZ_ID, US_ID.
+    const long wz = TextToLong(res->CStr(1)), us = TextToLong(res->CStr(2));
+    auto it = now.find(wz != 0 ? std::make_pair(true, wz) : std::make_pair(false, us));
+    if (it != now.end() && number > it->second.first) it->second = {number, TextToDouble(res->CStr(3))};
+  }
+  for (const CorrectionItem& item : items) {
+    auto it = now.find({item.goods, item.id});
+    if (it == now.end() || Cents(it->second.second) != Cents(item.current)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long warehouse_id) {
+  std::vector<CorrectionItem> items;
+  const std::optional<CorrectedInvoice> invoice = ReadCorrectedInvoice(invoice_id, warehouse_id, {kUnit, __LINE__});
+  if (!invoice) return items;
+  SqlConnection& db = ProgramConnection();
+  auto add = [&](const SqlResult& row, bool goods) {
+    CorrectionItem item;
+    item.name = row.Text(0);
+    item.goods = goods;
+    item.current = item.fresh = TextToDouble(row.CStr(1));
+    item.id = TextToLong(row.CStr(2));
+    items.push_back(std::move(item));
+  };
+  if (invoice->wzh_id != 0) {
+    SqlStatement goods(db);
+    goods.Raw("SELECT Magazyn.Nazwa,WZ.Cena,WZ.ID FROM WZ,WZH,Magazyn WHERE WZH.ID=")
+        .Int(invoice->wzh_id)
+        .Raw(" AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=")
+        .Int(warehouse_id)
+        .Raw(" AND WZ.Magazyn_ID=Magazyn.ID ORDER BY WZ.ID");
+    auto res = db.Query(goods, {kUnit, __LINE__});
+    if (!res) return {};
+    while (res->Next()) add(*res, true);
+  }
+  if (invoice->services) {
+    SqlStatement services(db);
+    services.Raw("SELECT Uslugi.Nazwa,US.Cena,US.ID FROM Uslugi,US WHERE US.Uslugi_ID=Uslugi.ID AND ");
+    AppendInvoiceServices(services, invoice->number, warehouse_id);
+    services.Raw(" ORDER BY US.ID");
+    auto res = db.Query(services, {kUnit, __LINE__});
+    if (!res) return {};
+    while (res->Next()) add(*res, false);
+  }
+  if (!ReadLatestPrices(items, warehouse_id)) return {};
+  return items;
+}
+
+CorrectionSave StorePriceCorrection(long invoice_id, long warehouse_id, const std::vector<CorrectionItem>& items,
+                                    std::string_view screen_date, std::string_view reason) {
+  bool any = false;
+  for (const CorrectionItem& item : items) any = any || item.changed();
+  if (!any) return CorrectionSave::kUnchanged;
+
+  SqlConnection& db = ProgramConnection();
+  TransactionGuard guard(db,
+                         {{"FaktKH", LockMode::kWrite},
+                          {"FaktK", LockMode::kWrite},
+                          {"Fakt", LockMode::kRead},
+                          {"WZ", LockMode::kRead},
+                          {"US", LockMode::kRead}},
+                         {kUnit, __LINE__});
+  if (!guard.ok()) return CorrectionSave::kNotSaved;
+  const std::optional<long> number = NextCorrectionNumber(guard, warehouse_id, {kUnit, __LINE__});
+  if (!number) return CorrectionSave::kNotSaved;
+  SqlStatement fakt(db);
+  fakt.Raw("SELECT Nr FROM Fakt WHERE ID=").Int(invoice_id);
+  auto res = guard.Query(fakt, {kUnit, __LINE__});
+  if (!res || !res->Next()) return CorrectionSave::kNotSaved;
+  const long invoice_number = TextToLong(res->CStr(0));
+  res.reset();
+  if (!PricesStillStand(guard, items, warehouse_id)) return CorrectionSave::kNotSaved;
+
+  SqlStatement header(db);
+  header.Raw("INSERT INTO FaktKH SET FaktK_Nr=")
+      .Int(*number)
+      .Raw(",Fakt_Nr=")
+      .Int(invoice_number)
+      .Raw(",Data=")
+      .Quoted(DateToSql(screen_date))
+      .Raw(",Przyczyna=")
+      .Quoted(reason)
+      .Raw(",Filia_ID=")
+      .Int(warehouse_id);
+  if (!guard.Execute(header, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
+  for (const CorrectionItem& item : items) {
+    if (!item.changed()) continue;
+    SqlStatement line(db);
+    line.Raw("INSERT INTO FaktK SET FaktK_Nr=").Int(*number);
+    if (item.goods) line.Raw(",WZ_ID=").Int(item.id).Raw(",US_ID=0");
+    else line.Raw(",WZ_ID=0,US_ID=").Int(item.id);
+    line.Raw(",Cena=").Fixed(item.fresh, 2).Raw(",Filia_ID=").Int(warehouse_id);
+    if (!guard.Execute(line, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
+  }
+  return guard.Commit({kUnit, __LINE__}) ? CorrectionSave::kSaved : CorrectionSave::kNotSaved;
+}
+
+bool OpenPriceCorrection(long invoice_id) {
+  const long warehouse_id = ActiveWarehouseId();
+  return RunCorrectionDialog(" Korekta cen na fakturze ", CorrectionKind::kPrice,
+                             LoadPriceCorrectionLines(invoice_id, warehouse_id), [&](TCorrectionDial& dialog) {
+                               OpenBusyBox(0, nullptr);
+                               const CorrectionSave result = StorePriceCorrection(
+                                   invoice_id, warehouse_id, dialog.items(), dialog.date(), dialog.reason());
+                               CloseBusyBox();
+                               TellCorrectionSave(CorrectionKind::kPrice, result);
+                             });
+}
+
+}  // namespace krx

@@ -1,0 +1,185 @@
+#include "sales/return_correction.h"
+
+#include <utility>
+
+#include "app/db/txn.h"
+#include "app/toolkit/dates.h"
+#include "sales/correction_dialog.h"
+#include "sales/sale_lines.h"
+#include "sales/sale_views.h"
+#include "tesselkit/busybox.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/numtext.h"
+#include "warehouse/stock.h"
+
+namespace krx {
+
+namespace {
+
+constexpr const char* kUnit = "u_fakt_z";
+
+}  // namespace
+
+std::vector<CorrectionItem> LoadReturnLines(long invoice_id, long warehouse_id) {
+  std::vector<CorrectionItem> items;
+  const std::optional<CorrectedInvoice> invoice = ReadCorrectedInvoice(invoice_id, warehouse_id, {kUnit, __LINE__});
+  if (!invoice || invoice->wzh_id == 0) return items;
+  SqlConnection& db = ProgramConnection();
+  SqlStatement goods(db);
+  goods.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,WZ.ID,WZ.CenaPZ,StVAT.ID,StVAT.Procent,Magazyn.ID FROM WZ,WZH,Magazyn,StVAT "
+            "WHERE WZH.ID=")
+      .Int(invoice->wzh_id)
+      .Raw(" AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=")
+      .Int(warehouse_id)
+      .Raw(" AND WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID ORDER BY WZ.ID");
+  auto res = db.Query(goods, {kUnit, __LINE__});
+  if (!res) return items;
+  while (res->Next()) {
+    CorrectionItem item;
+    item.name = res->Text(0);
+    item.sold = item.current = item.fresh = TextToDouble(res->CStr(1));
+    item.id = TextToLong(res->CStr(2));
+    item.purchase_price = TextToDouble(res->CStr(3));
+    item.vat_id = TextToLong(res->CStr(4));
+    item.vat_fraction = TextToDouble(res->CStr(5)) / 100;
+    item.goods_id = TextToLong(res->CStr(6));
+    items.push_back(std::move(item));
+  }
+  res = db.Query(ReturnedBatchesQuery(db, invoice->number, warehouse_id, 0), {kUnit, __LINE__});
+  if (!res) return {};
+  ApplyReturned(items, ReturnedPerLine(items, ReturnedBatchesOf(*res)));
+  return items;
+}
+
+CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const std::vector<CorrectionItem>& items,
+                                     std::string_view screen_date, std::string_view reason) {
+  bool any = false;
+  for (const CorrectionItem& item : items) any = any || item.changed();
+  if (!any) return CorrectionSave::kUnchanged;
+
+  SqlConnection& db = ProgramConnection();
+  TransactionGuard guard(db,
+                         {{"FaktKH", LockMode::kWrite},
+                          {"PZ", LockMode::kWrite},
+                          {"PZH", LockMode::kWrite},
+                          {"WZ", LockMode::kWrite},
+                          {"Magazyn", LockMode::kWrite},
+                          {"Fakt", LockMode::kRead}},
+                         {kUnit, __LINE__});
+  if (!guard.ok()) return CorrectionSave::kNotSaved;
+  const std::optional<long> number = NextCorrectionNumber(guard, warehouse_id, {kUnit, __LINE__});
+  if (!number) return CorrectionSave::kNotSaved;
+  const std::optional<long> receipt = ReadNextNumber(guard, NumberSeries::kReturn, warehouse_id, {kUnit, __LINE__});
+  if (!receipt) return CorrectionSave::kNotSaved;
+  SqlStatement fakt(db);
+  fakt.Raw("SELECT Nr,Zaplata_ID FROM Fakt WHERE ID=").Int(invoice_id);
+  auto res = guard.Query(fakt, {kUnit, __LINE__});
+  if (!res || !res->Next()) return CorrectionSave::kNotSaved;
+  const long invoice_number = TextToLong(res->CStr(0));
+  const long payment_id = TextToLong(res->CStr(1));
+
+  // Another station may have returned some of it since the dialog opened.
+  res = guard.Query(ReturnedBatchesQuery(db, invoice_number, warehouse_id, 0), {kUnit, __LINE__});
+  if (!res) return CorrectionSave::kNotSaved;
+  const std::vector<double> returned = ReturnedPerLine(items, ReturnedBatchesOf(*res));
+  res.reset();
+  double gross = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const CorrectionItem& item = items[i];
+    if (!item.changed()) continue;
+    const double back = item.current - item.fresh;
+    if (Cents(back) <= 0 || Cents(back) > Cents(item.sold - returned[i])) return CorrectionSave::kNotSaved;
+    gross += back * item.purchase_price * (1 + item.vat_fraction);
+  }
+
+  const std::string document = "zwrot " + std::to_string(*number) + "/ZW";
+  const std::string date = DateToSql(screen_date);
+  SqlStatement head(db);
+  head.Raw("INSERT INTO PZH SET NrFakt=")
+      .Quoted(document)
+      .Raw(",Dost_ID=0,Nr=")
+      .Int(*receipt)
+      .Raw(",Data=")
+      .Quoted(date)
+      .Raw(",Filia_ID=")
+      .Int(warehouse_id)
+      .Raw(",SP=")
+      .Int(doc_kind::kReturn)
+      .Raw(",Zaplata_ID=")
+      .Int(payment_id)
+      .Raw(",Brutto=")
+      .Fixed(gross, 2);
+  if (!guard.Execute(head, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
+  const std::optional<long long> head_id = guard.LastInsertId({kUnit, __LINE__});
+  if (!head_id) return CorrectionSave::kNotSaved;
+  SqlStatement correction(db);
+  correction.Raw("INSERT INTO FaktKH SET FaktK_Nr=")
+      .Int(*number)
+      .Raw(",Fakt_Nr=")
+      .Int(invoice_number)
+      .Raw(",Data=")
+      .Quoted(date)
+      .Raw(",Przyczyna=")
+      .Quoted(reason)
+      .Raw(",Filia_ID=")
+      .Int(warehouse_id)
+      .Raw(",PZH_ID=")
+      .Int(*head_id);
+  if (!guard.Execute(correction, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
+
+  for (const CorrectionItem& item : items) {
+    if (!item.changed()) continue;
+    const double back = item.current - item.fresh;
+    SqlStatement batch(db);
+    batch.Raw("INSERT INTO PZ SET Nr=")
+        .Int(*receipt)
+        .Raw(",Magazyn_ID=")
+        .Int(item.goods_id)
+        .Raw(",NrFakt=")
+        .Quoted(document)
+        .Raw(",Cena=")
+        .Fixed(item.purchase_price, 2)
+        .Raw(",Ilosc=")
+        .Fixed(back, 2)
+        .Raw(",StVAT_ID=")
+        .Int(item.vat_id)
+        .Raw(",SP=")
+        .Int(doc_kind::kReturn)
+        .Raw(",Filia_ID=")
+        .Int(warehouse_id);
+    if (!guard.Execute(batch, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
+    const std::optional<long long> batch_id = guard.LastInsertId({kUnit, __LINE__});
+    if (!batch_id) return CorrectionSave::kNotSaved;
+    SqlStatement mark(db);
+    mark.Raw("UPDATE WZ SET ZWR_PZ_ID=").Int(*batch_id).Raw(" WHERE ID=").Int(item.id);
+    if (!guard.Execute(mark, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
+    SqlStatement stock(db);
+    stock.Raw("SELECT Stan FROM Magazyn WHERE ID=").Int(item.goods_id);
+    auto card = guard.Query(stock, {kUnit, __LINE__});
+    if (!card) return CorrectionSave::kNotSaved;
+    if (!card->Next()) {
+      ReportSqlError(db.LastError(), {kUnit, __LINE__}, true);
+      return CorrectionSave::kNotSaved;
+    }
+    const double stan = TextToDouble(card->CStr(0));
+    card.reset();
+    SqlStatement raise(db);
+    raise.Raw("UPDATE Magazyn SET Stan=").Fixed(stan + back, 2).Raw(" WHERE ID=").Int(item.goods_id);
+    if (!guard.Execute(raise, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
+  }
+  return guard.Commit({kUnit, __LINE__}) ? CorrectionSave::kSaved : CorrectionSave::kNotSaved;
+}
+
+bool OpenReturnCorrection(long invoice_id) {
+  const long warehouse_id = ActiveWarehouseId();
+  return RunCorrectionDialog(D(" Korekta ilości na fakturze (zwrot) "_cp852).c_str(), CorrectionKind::kReturn,
+                             LoadReturnLines(invoice_id, warehouse_id), [&](TCorrectionDial& dialog) {
+                               OpenBusyBox(0, nullptr);
+                               const CorrectionSave result = StoreReturnCorrection(
+                                   invoice_id, warehouse_id, dialog.items(), dialog.date(), dialog.reason());
+                               CloseBusyBox();
+                               TellCorrectionSave(CorrectionKind::kReturn, result);
+                             });
+}
+
+}  // namespace krx

@@ -1,0 +1,241 @@
+// Price and return corrections and warranty rows on the fixture server:
+// what a save stores, the shared numbering, corrections that build on one
+// another, the checks made again inside the lock, saves that fail half-way
+// (test-only triggers) storing nothing, and the statements each save costs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/db/stmt_counter.h"
+#include "sales/price_correction.h"
+#include "sales/return_correction.h"
+#include "sales/warranties.h"
+#include "tests/warehouse/warehouse_fixture.h"
+
+namespace krx {
+namespace {
+
+constexpr long kW = 1;
+
+// Invoice 7 (id 1, payment 2, services) of warehouse 1 with goods-issue
+// note 3: Wiertarka from two batches (WZ 1: 5 at 15.00 bought at 10.00,
+// WZ 2: 2 at 15.00 bought at 12.00, 22 %), Klej (WZ 3: 4 at 4.00 bought
+// at 3.00, 7 %), and a service (US 1: 50.00). Receipts PZ 12 and MM+ 15.
+class CorrectionServerTest : public WarehouseServerTest {
+ protected:
+  void SetUp() override {
+    WarehouseServerTest::SetUp();
+    Sql("INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'22%','A',22),(2,'7%','B',7)");
+    Sql("INSERT INTO Magazyn (ID,Nazwa,StVAT_ID,Stan,Filia_ID) VALUES (1,'Wiertarka',1,10,1),(2,'Klej',2,6,1)");
+    Sql("INSERT INTO Uslugi (ID,Nazwa,StVAT_ID) VALUES (1,'Montaz',1)");
+    Sql("INSERT INTO PZH (Nr,SP,Filia_ID) VALUES (12,0,1),(15,2,1),(40,0,2)");
+    Sql("INSERT INTO Fakt (ID,Nr,WZH_ID,Odb_ID,Zaplata_ID,Uslugi,Filia_ID) VALUES (1,7,1,1,2,'T',1)");
+    Sql("INSERT INTO WZH (ID,Nr,Odb_ID,SP,Filia_ID) VALUES (1,3,1,0,1)");
+    Sql("INSERT INTO WZ (ID,Nr,Magazyn_ID,Cena,CenaPZ,Ilosc,StVAT_ID,SP,Filia_ID) VALUES "
+        "(1,3,1,15,10,5,1,0,1),(2,3,1,15,12,2,1,0,1),(3,3,2,4,3,4,2,0,1)");
+    Sql("INSERT INTO US (ID,Uslugi_ID,Cena,Ilosc,StVAT_ID,Fakt_Nr,Filia_ID) VALUES (1,1,50,1,1,7,1)");
+  }
+
+  static std::vector<CorrectionItem> Prices() { return LoadPriceCorrectionLines(1, kW); }
+  static std::vector<CorrectionItem> Returns() { return LoadReturnLines(1, kW); }
+
+  static std::vector<double> Current(const std::vector<CorrectionItem>& items) {
+    std::vector<double> out;
+    for (const CorrectionItem& item : items) out.push_back(item.current);
+    return out;
+  }
+
+  // The tables a save writes, as they stand.
+  std::vector<std::string> Stored() {
+    std::vector<std::string> all;
+    for (const char* q : {"SELECT * FROM FaktKH ORDER BY FaktK_Nr", "SELECT * FROM FaktK ORDER BY FaktK_Nr,WZ_ID",
+                          "SELECT * FROM PZH ORDER BY ID", "SELECT * FROM PZ ORDER BY ID",
+                          "SELECT ID,Ilosc,ZWR_PZ_ID FROM WZ ORDER BY ID", "SELECT ID,Stan FROM Magazyn ORDER BY ID"}) {
+      for (const std::string& row : Rows(q)) all.push_back(row);
+    }
+    return all;
+  }
+
+  // Statements a save sent.
+  template <typename Save>
+  std::uint64_t Counted(Save save) {
+    ResetStatementCount();
+    save();
+    return StatementCount();
+  }
+};
+
+TEST_F(CorrectionServerTest, PriceCorrectionStoresOnlyTheRepricedLinesAndTheNextStartsFromThem) {
+  std::vector<CorrectionItem> items = Prices();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].name, "Wiertarka");
+  EXPECT_EQ(items[1].id, 2);  // the second batch of the same goods: a line of its own
+  EXPECT_FALSE(items[3].goods);
+  EXPECT_EQ(Current(items), (std::vector<double>{15, 15, 4, 50}));
+
+  // Nothing changed: nothing stored.
+  EXPECT_EQ(StorePriceCorrection(1, kW, items, "2026.12.17", "bez zmian"), CorrectionSave::kUnchanged);
+  EXPECT_TRUE(Rows("SELECT * FROM FaktKH").empty());
+
+  // Return correction 4 exists: this one is 5. A short date is stored
+  // empty, quotes and backslashes in the reason as typed.
+  Sql("INSERT INTO FaktKH (FaktK_Nr,Fakt_Nr,Filia_ID,PZH_ID) VALUES (4,7,1,99),(9,7,2,0)");
+  items[0].fresh = 14.5;
+  items[3].fresh = 55;
+  items[2].fresh = 4.001;  // the same price as stored: still counts as changed, as typed
+  const std::uint64_t sent = Counted([&] {
+    EXPECT_EQ(StorePriceCorrection(1, kW, items, "2026.12", "cena \"hurt\" \\ 'x'"), CorrectionSave::kSaved);
+  });
+  EXPECT_LE(sent, 9u + 3u);
+  EXPECT_EQ(Rows("SELECT FaktK_Nr,Fakt_Nr,Data,Przyczyna,Filia_ID,PZH_ID FROM FaktKH WHERE FaktK_Nr=5"),
+            (std::vector<std::string>{"5|7|0000-00-00|cena \"hurt\" \\ 'x'|1|0"}));
+  EXPECT_EQ(Rows("SELECT FaktK_Nr,WZ_ID,US_ID,Cena,Filia_ID FROM FaktK ORDER BY WZ_ID,US_ID"),
+            (std::vector<std::string>{"5|0|1|55.00|1", "5|1|0|14.50|1", "5|3|0|4.00|1"}));
+
+  // The next correction starts from those prices.
+  items = Prices();
+  EXPECT_EQ(Current(items), (std::vector<double>{14.5, 15, 4, 55}));
+  items[0].fresh = 16;
+  EXPECT_EQ(StorePriceCorrection(1, kW, items, "2026.12.18", "druga"), CorrectionSave::kSaved);
+  EXPECT_EQ(Current(Prices()), (std::vector<double>{16, 15, 4, 55}));
+  EXPECT_EQ(Rows("SELECT FaktK_Nr FROM FaktKH WHERE Filia_ID=1 ORDER BY FaktK_Nr"),
+            (std::vector<std::string>{"4", "5", "6"}));
+}
+
+TEST_F(CorrectionServerTest, PriceCorrectionStopsWhenALinePriceChangedMeanwhile) {
+  std::vector<CorrectionItem> items = Prices();
+  items[1].fresh = 13;
+  // Another station's correction of line 1 after this dialog opened.
+  Sql("INSERT INTO FaktKH (FaktK_Nr,Fakt_Nr,Filia_ID) VALUES (1,7,1)");
+  Sql("INSERT INTO FaktK (FaktK_Nr,WZ_ID,Cena,Filia_ID) VALUES (1,1,14,1)");
+  const std::vector<std::string> before = Stored();
+  EXPECT_EQ(StorePriceCorrection(1, kW, items, "2026.12.17", "x"), CorrectionSave::kNotSaved);
+  EXPECT_EQ(Stored(), before);
+  EXPECT_EQ(Rows("SELECT 1 FROM FaktKH WHERE FaktK_Nr=2"), std::vector<std::string>{});
+}
+
+TEST_F(CorrectionServerTest, ServicesOfAnInvoiceMadeFromAReceiptAreOffered) {
+  Sql("UPDATE US SET Fakt_Nr=0,Paragon_Nr=21 WHERE ID=1");
+  Sql("INSERT INTO Paragon (Nr,Fakt_Nr,Filia_ID) VALUES (21,7,1),(22,7,2)");
+  Sql("INSERT INTO US (ID,Uslugi_ID,Cena,Fakt_Nr,Paragon_Nr,Filia_ID) VALUES (2,1,9,0,22,1),(3,1,8,7,0,2)");
+  const std::vector<CorrectionItem> items = Prices();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[3].id, 1);
+  // Without Uslugi "T" no service is offered.
+  Sql("UPDATE Fakt SET Uslugi='N'");
+  EXPECT_EQ(Prices().size(), 3u);
+}
+
+TEST_F(CorrectionServerTest, ReturnTakesGoodsBackOnAFreeBatchAndTheNextReturnOffersOnlyTheRest) {
+  std::vector<CorrectionItem> items = Returns();
+  ASSERT_EQ(items.size(), 3u);  // goods only
+  EXPECT_EQ(Current(items), (std::vector<double>{5, 2, 4}));
+  EXPECT_EQ(StoreReturnCorrection(1, kW, items, "2026.12.17", "zwrot"), CorrectionSave::kUnchanged);
+
+  Sql("INSERT INTO FaktKH (FaktK_Nr,Fakt_Nr,Filia_ID) VALUES (6,7,1)");  // a price correction before
+  items[0].fresh = 3;                                                  // 2 back at 10.00, 22 %
+  items[2].fresh = 0;                                                  // all 4 back at 3.00, 7 %
+  const std::uint64_t sent = Counted([&] {
+    EXPECT_EQ(StoreReturnCorrection(1, kW, items, "2026.12.17", "uszkodzone"), CorrectionSave::kSaved);
+  });
+  EXPECT_LE(sent, 12u + 5u * 2u);
+  EXPECT_EQ(Rows("SELECT Nr,Data,NrFakt,Dost_ID,Zaplata_ID,Brutto,SP,Filia_ID FROM PZH WHERE SP=4"),
+            (std::vector<std::string>{"16|2026-12-17|zwrot 7/ZW|0|2|37.24|4|1"}));  // 24.40 + 12.84
+  const std::string head = Rows("SELECT ID FROM PZH WHERE SP=4")[0];
+  EXPECT_EQ(Rows("SELECT FaktK_Nr,Fakt_Nr,Data,Przyczyna,Filia_ID,PZH_ID FROM FaktKH WHERE PZH_ID<>0"),
+            (std::vector<std::string>{"7|7|2026-12-17|uszkodzone|1|" + head}));
+  EXPECT_EQ(Rows("SELECT Nr,Magazyn_ID,NrFakt,Cena,Ilosc,WzIlosc,RezerwaTMP,StVAT_ID,SP,Filia_ID FROM PZ ORDER BY ID"),
+            (std::vector<std::string>{"16|1|zwrot 7/ZW|10.00|2.00|0.00|0.00|1|4|1",
+                                      "16|2|zwrot 7/ZW|3.00|4.00|0.00|0.00|2|4|1"}));
+  const std::vector<std::string> batches = Rows("SELECT ID FROM PZ ORDER BY ID");
+  EXPECT_EQ(Rows("SELECT ID,Ilosc,ZWR_PZ_ID FROM WZ ORDER BY ID"),
+            (std::vector<std::string>{"1|5.00|" + batches[0], "2|2.00|0", "3|4.00|" + batches[1]}));
+  EXPECT_EQ(Rows("SELECT Stan FROM Magazyn ORDER BY ID"), (std::vector<std::string>{"12.00", "10.00"}));
+
+  // The second return offers the rest; a fully returned line offers 0.
+  items = Returns();
+  EXPECT_EQ(Current(items), (std::vector<double>{3, 2, 0}));
+  items[0].fresh = 0;
+  ASSERT_EQ(StoreReturnCorrection(1, kW, items, "2026.12.18", "reszta"), CorrectionSave::kSaved);
+  EXPECT_EQ(Current(Returns()), (std::vector<double>{0, 2, 0}));
+  EXPECT_EQ(Rows("SELECT Nr,NrFakt FROM PZH WHERE SP=4 ORDER BY ID"),
+            (std::vector<std::string>{"16|zwrot 7/ZW", "17|zwrot 8/ZW"}));
+  EXPECT_EQ(Rows("SELECT Stan FROM Magazyn WHERE ID=1"), (std::vector<std::string>{"15.00"}));
+}
+
+TEST_F(CorrectionServerTest, AReturnAboveWhatIsLeftStopsInsideTheLock) {
+  // Two stations opened the dialog on the same figures.
+  std::vector<CorrectionItem> first = Returns(), second = Returns();
+  first[0].fresh = 1;   // 4 back
+  second[0].fresh = 3;  // 2 back: 6 of the 5 sold together
+  ASSERT_EQ(StoreReturnCorrection(1, kW, first, "2026.12.17", "a"), CorrectionSave::kSaved);
+  const std::vector<std::string> before = Stored();
+  EXPECT_EQ(StoreReturnCorrection(1, kW, second, "2026.12.17", "b"), CorrectionSave::kNotSaved);
+  EXPECT_EQ(Stored(), before);
+  // What is left (1) can still go back.
+  second = Returns();
+  EXPECT_EQ(second[0].current, 1);
+  second[0].fresh = 0;
+  EXPECT_EQ(StoreReturnCorrection(1, kW, second, "2026.12.17", "c"), CorrectionSave::kSaved);
+  EXPECT_EQ(Rows("SELECT Stan FROM Magazyn WHERE ID=1"), (std::vector<std::string>{"15.00"}));
+}
+
+TEST_F(CorrectionServerTest, AFailedStatementInsideASaveStoresNothing) {
+  // The second batch's insert fails: the first batch, the headers and the
+  // stock already raised are rolled back.
+  Sql("CREATE TRIGGER pz_fails BEFORE INSERT ON PZ FOR EACH ROW "
+      "IF NEW.Magazyn_ID=2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='test'; END IF");
+  std::vector<CorrectionItem> items = Returns();
+  items[0].fresh = 0;
+  items[2].fresh = 0;
+  const std::vector<std::string> before = Stored();
+  EXPECT_EQ(StoreReturnCorrection(1, kW, items, "2026.12.17", "x"), CorrectionSave::kNotSaved);
+  EXPECT_EQ(Stored(), before);
+  EXPECT_FALSE(ProgramConnection().HoldsTableLock());
+
+  Sql("CREATE TRIGGER faktk_fails BEFORE INSERT ON FaktK FOR EACH ROW "
+      "IF NEW.US_ID<>0 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='test'; END IF");
+  items = Prices();
+  items[0].fresh = 1;
+  items[3].fresh = 2;
+  EXPECT_EQ(StorePriceCorrection(1, kW, items, "2026.12.17", "x"), CorrectionSave::kNotSaved);
+  EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(CorrectionServerTest, WarrantyRowsOnePerLineAllOrNone) {
+  Sql("INSERT INTO WZ (ID,Nr,Magazyn_ID,Ilosc,SP,Filia_ID) VALUES (4,3,1,1,2,1),(5,3,1,1,0,2)");
+  Sql("INSERT INTO Gwarancja (WZH_Nr,WZ_ID,Serial,Period) VALUES (3,2,'SN-2','24 m-ce')");
+  std::optional<std::vector<WarrantyItem>> items = LoadWarrantyItems(3, kW);
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->size(), 3u);  // not the transfer's line, not the other warehouse's
+  EXPECT_EQ((*items)[0].name, "Wiertarka");
+  EXPECT_EQ((*items)[1].serial, "SN-2");
+  EXPECT_EQ((*items)[1].period, "24 m-ce");
+  EXPECT_EQ((*items)[2].serial, "");
+
+  (*items)[0].serial = "A\"1'\\";
+  (*items)[0].period = "12 m-cy";
+  (*items)[1].serial = "";
+  const std::uint64_t sent = Counted([&] { EXPECT_TRUE(StoreWarranty(3, *items)); });
+  EXPECT_EQ(sent, 5u + 2u * 3u);
+  EXPECT_EQ(Rows("SELECT WZH_Nr,WZ_ID,Serial,Period FROM Gwarancja ORDER BY WZ_ID"),
+            (std::vector<std::string>{"3|1|A\"1'\\|12 m-cy", "3|2| |24 m-ce", "3|3| | "}));
+  items = LoadWarrantyItems(3, kW);
+  EXPECT_EQ((*items)[0].serial, "A\"1'\\");
+  EXPECT_EQ((*items)[1].serial, "");  // a stored blank reads back empty
+  // A second save of the note keeps one row per line.
+  EXPECT_TRUE(StoreWarranty(3, *items));
+  EXPECT_EQ(Rows("SELECT WZ_ID,COUNT(*) FROM Gwarancja GROUP BY WZ_ID HAVING COUNT(*)>1"), std::vector<std::string>{});
+
+  // A line's insert fails: the earlier lines' rows stay as they were.
+  Sql("CREATE TRIGGER gw_fails BEFORE INSERT ON Gwarancja FOR EACH ROW "
+      "IF NEW.WZ_ID=3 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='test'; END IF");
+  const std::vector<std::string> before = Rows("SELECT * FROM Gwarancja ORDER BY WZ_ID");
+  (*items)[0].serial = "NOWY";
+  EXPECT_FALSE(StoreWarranty(3, *items));
+  EXPECT_EQ(Rows("SELECT * FROM Gwarancja ORDER BY WZ_ID"), before);
+}
+
+}  // namespace
+}  // namespace krx
