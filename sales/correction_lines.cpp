@@ -120,17 +120,6 @@ void ApplyReturned(std::vector<CorrectionItem>& lines, const std::vector<double>
   }
 }
 
-void AppendInvoiceServices(SqlStatement& sql, long invoice_number, long warehouse_id) {
-  sql.Raw("(US.Fakt_Nr=")
-      .Int(invoice_number)
-      .Raw(" OR US.Paragon_Nr IN (SELECT Paragon.Nr FROM Paragon WHERE Paragon.Fakt_Nr=")
-      .Int(invoice_number)
-      .Raw(" AND Paragon.Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(")) AND US.Filia_ID=")
-      .Int(warehouse_id);
-}
-
 std::vector<PriceCorrectionRow> PriceCorrectionRowsOf(SqlResult& res) {
   std::vector<PriceCorrectionRow> rows;
   while (res.Next()) {

@@ -117,13 +117,6 @@ struct CorrectedInvoice {
 // nothing when the query failed (reported) or found no row.
 std::optional<CorrectedInvoice> ReadCorrectedInvoice(long invoice_id, long warehouse_id, const SqlSite& site);
 
-// Appends the condition that picks the invoice's service lines (US), also
-// those of the receipt an invoice was made from, whose US rows carry the
-// receipt's number and not the invoice's:
-// "(US.Fakt_Nr=<n> OR US.Paragon_Nr IN (SELECT Nr FROM Paragon WHERE
-// Fakt_Nr=<n> AND Filia_ID=<w>)) AND US.Filia_ID=<w>".
-void AppendInvoiceServices(SqlStatement& sql, long invoice_number, long warehouse_id);
-
 // The number of a new correction inside the save's lock: the highest
 // FaktK_Nr of the warehouse plus one, 1 for the first; price corrections
 // and returns share the series. Nothing when the query failed (reported).

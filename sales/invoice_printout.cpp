@@ -355,6 +355,17 @@ std::string IssueNoteLines(const IssueNote& note) {
   return Sprintf(" AND WZ.Nr=%ld AND WZ.Filia_ID=%ld AND WZ.SP=%ld", note.number, note.warehouse_id, note.kind);
 }
 
+void AppendInvoiceServices(SqlStatement& sql, long invoice_number, long warehouse_id) {
+  sql.Raw("(US.Fakt_Nr=")
+      .Int(invoice_number)
+      .Raw(" OR (US.Fakt_Nr=0 AND US.Paragon_Nr IN (SELECT Paragon.Nr FROM Paragon WHERE Paragon.Fakt_Nr=")
+      .Int(invoice_number)
+      .Raw(" AND Paragon.Filia_ID=")
+      .Int(warehouse_id)
+      .Raw("))) AND US.Filia_ID=")
+      .Int(warehouse_id);
+}
+
 bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   SqlConnection& db = ProgramConnection();
   const WarehouseContext where = ActiveWarehouse();
@@ -424,15 +435,9 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
     // stored under the receipt's number.
     SqlStatement sql(db);
     sql.Raw("SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW "
-            "FROM US,Uslugi,StVAT WHERE (US.Fakt_Nr=")
-        .Quoted(number)
-        .Raw(" OR (US.Fakt_Nr=0 AND US.Paragon_Nr IN (SELECT Nr FROM Paragon WHERE Fakt_Nr=")
-        .Quoted(number)
-        .Raw(" AND Filia_ID=")
-        .Int(where.id)
-        .Raw("))) AND US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND US.Filia_ID=")
-        .Int(where.id)
-        .Raw(" ORDER BY US.ID");
+            "FROM US,Uslugi,StVAT WHERE US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND ");
+    AppendInvoiceServices(sql, TextToLong(number.c_str()), where.id);
+    sql.Raw(" ORDER BY US.ID");
     p.services = ReadInvoiceItems(sql, kUnit, false, ok);
     if (!ok) return false;
   }

@@ -189,6 +189,11 @@ PrintoutText InvoicePrintoutText(const InvoicePrintout& p);
 // (the user was told): the printout is abandoned.
 bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p);
 
+// Appends the condition that picks the invoice's service lines (US), also
+// those of the receipt an invoice was made from, whose US rows carry the
+// receipt's number and not the invoice's.
+void AppendInvoiceServices(SqlStatement& sql, long invoice_number, long warehouse_id);
+
 // A goods-issue note by WZH.ID. Its lines are the WZ rows with its Nr,
 // Filia_ID and SP: a note of the same number in another warehouse, or a
 // transfer, is another note.

@@ -6,6 +6,7 @@
 #include "app/db/txn.h"
 #include "app/toolkit/dates.h"
 #include "sales/correction_dialog.h"
+#include "sales/invoice_printout.h"
 #include "sales/sale_lines.h"
 #include "sales/sale_views.h"
 #include "tesselkit/busybox.h"
