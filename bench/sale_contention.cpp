@@ -89,7 +89,7 @@ StationResult RunStation(const std::string& database, const std::string& socket,
   if (!ProbeFiscalPrinter(printer, ProgramConnection())) throw std::runtime_error("the printer did not answer");
   gFiscalPrinter = &printer;
   const int station = TakeStationId();
-  if (station == 0) throw std::runtime_error("no station id");
+  if (station == 0 || !EnterStationDatabase(station)) throw std::runtime_error("no station id");
   std::mt19937 rng(static_cast<unsigned>(index + 1));
   StationResult result;
   while (result.receipts < kReceipts) {

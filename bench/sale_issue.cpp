@@ -35,7 +35,7 @@ int Run() {
   company.Sql("INSERT INTO WZH (Nr,Filia_ID,SP) VALUES (19,1,0)");
 
   const int station = TakeStationId();
-  if (station == 0) throw std::runtime_error("no station id");
+  if (station == 0 || !EnterStationDatabase(station)) throw std::runtime_error("no station id");
   std::vector<SaleLine> lines;
   std::size_t allocations = 0;
   for (long id = 1; id <= kGoods; ++id) {

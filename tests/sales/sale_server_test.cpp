@@ -31,6 +31,7 @@ class SaleServerTest : public WarehouseServerTest {
     Sql("INSERT INTO WZH (Nr,Filia_ID,SP) VALUES (19,0,0)");
     station_ = TakeStationId();
     ASSERT_NE(station_, 0);
+    ASSERT_TRUE(EnterStationDatabase(station_));
   }
 
   // Takes the sale lock and reserves `quantity` at the card price.
@@ -62,8 +63,11 @@ std::vector<const SaleLine*> Pointers(const std::vector<SaleLine>& lines) {
 }
 
 TEST_F(SaleServerTest, TheStationHoldsItsIdAndReclaimsOnlyItsOwnLeftovers) {
-  EXPECT_EQ(Rows("SELECT IS_USED_LOCK('krx:station:" + std::to_string(station_) + "')=CONNECTION_ID()"),
-            (std::vector<std::string>{"1"}));
+  // Its id lock, and its work lock in this database.
+  const std::string id = std::to_string(station_);
+  EXPECT_EQ(Rows("SELECT IS_USED_LOCK('krx:station:" + id + "')=CONNECTION_ID(),"
+                 "IS_USED_LOCK(CONCAT('krx:station:" + id + ":',DATABASE()))=CONNECTION_ID()"),
+            (std::vector<std::string>{"1|1"}));
   ResetStatementCount();
   ReclaimStationLeftovers(station_);
   EXPECT_EQ(StatementCount(), 1u);  // nothing carries the id: the one look
@@ -84,7 +88,6 @@ TEST_F(SaleServerTest, TheStationHoldsItsIdAndReclaimsOnlyItsOwnLeftovers) {
 }
 
 TEST_F(SaleServerTest, AStationHoldsCardsOnlyInTheDatabaseItWorksIn) {
-  ASSERT_TRUE(EnterStationDatabase(station_));
   // Station 65535's card here; the station of that id now lives and works
   // in another company database (ids are the server's).
   Sql("UPDATE Magazyn SET LockPID=65535 WHERE ID=1");
