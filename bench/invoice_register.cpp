@@ -72,23 +72,8 @@ int Run() {
     if (rows == nullptr || rows->Count() != kInvoices) throw std::runtime_error("reload: rows missing");
     rows->DisposeObject(rows);
   };
-  reload();
-  bench::BareFetch(bare, query, kInvoices);
-  std::vector<double> reloads, fetches;
-  std::uint64_t statements = 0;
-  for (int i = 0; i < kRuns; ++i) {
-    fetches.push_back(bench::BareFetch(bare, query, kInvoices));
-    ResetStatementCount();
-    const double start = bench::Now();
-    reload();
-    reloads.push_back(bench::Now() - start);
-    statements = std::max(statements, StatementCount());
-  }
+  bool ok = bench::RegisterReloadFigures("invoice_register", reload, bare, query, kInvoices, kRuns, 2.0);
   mysql_close(bare);
-  const double r = bench::Median(reloads), f = bench::Median(fetches);
-  std::printf("invoice_register reload %.1f ms, bare fetch %.1f ms (medians of %d)\n", r * 1e3, f * 1e3, kRuns);
-  bool ok = bench::ExactFigure("invoice_register_reload_statements", statements, 1);
-  ok = bench::Figure("invoice_register_reload_ratio", r / f, 2.0) && ok;
   ok = bench::ExactFigure("invoice_printout_statements_3", PrintoutStatements(id_of(1), 3), 15) && ok;
   ok = bench::ExactFigure("invoice_printout_statements_300", PrintoutStatements(id_of(2), 300), 15) && ok;
   return ok ? 0 : 1;

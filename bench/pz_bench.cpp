@@ -1,10 +1,12 @@
 #include "bench/pz_bench.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "app/db/sql.h"
+#include "app/db/stmt_counter.h"
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
 
@@ -38,6 +40,26 @@ void PzBenchCompany::Sql(const std::string& statement) {
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+bool RegisterReloadFigures(const std::string& name, const std::function<void()>& reload, MYSQL* bare,
+                           const std::string& query, std::uint64_t rows, int runs, double ratio) {
+  reload();
+  BareFetch(bare, query, rows);
+  std::vector<double> reloads, fetches;
+  std::uint64_t statements = 0;
+  for (int i = 0; i < runs; ++i) {
+    fetches.push_back(BareFetch(bare, query, rows));
+    ResetStatementCount();
+    const double start = Now();
+    reload();
+    reloads.push_back(Now() - start);
+    statements = std::max(statements, StatementCount());
+  }
+  const double r = Median(reloads), f = Median(fetches);
+  std::printf("%s reload %.1f ms, bare fetch %.1f ms (medians of %d)\n", name.c_str(), r * 1e3, f * 1e3, runs);
+  bool ok = ExactFigure(name + "_reload_statements", statements, 1);
+  return Figure(name + "_reload_ratio", r / f, ratio) && ok;
 }
 
 }  // namespace krx::bench

@@ -1,8 +1,12 @@
-// What the goods-received benchmarks share: a company database with one
-// warehouse, the run state pointing at it, and the median of timings (the
-// bare fetch they are measured against is in bench_support.h).
+// What the document benchmarks share: a company database with one
+// warehouse, the run state pointing at it, the median of timings and a
+// register reload measured against the bare fetch of bench_support.h.
 #pragma once
 
+#include <mysql.h>
+
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,5 +33,13 @@ class PzBenchCompany {
 };
 
 double Median(std::vector<double> values);
+
+// A register's reload measured against a bare fetch of its query on
+// `bare` (`rows` rows), `runs` times each in turn, after one of each to
+// warm up: prints "<name> reload ... ms, bare fetch ... ms" and the
+// figures "<name>_reload_statements" (exactly one) and
+// "<name>_reload_ratio" (at most `ratio`, medians). False when one missed.
+bool RegisterReloadFigures(const std::string& name, const std::function<void()>& reload, MYSQL* bare,
+                           const std::string& query, std::uint64_t rows, int runs, double ratio);
 
 }  // namespace krx::bench

@@ -60,23 +60,8 @@ int Run() {
     if (rows == nullptr || rows->Count() != kDocuments) throw std::runtime_error("reload: rows missing");
     rows->DisposeObject(rows);
   };
-  reload();
-  bench::BareFetch(bare, query, kDocuments);
-  std::vector<double> reloads, fetches;
-  std::uint64_t statements = 0;
-  for (int i = 0; i < kRuns; ++i) {
-    fetches.push_back(bench::BareFetch(bare, query, kDocuments));
-    ResetStatementCount();
-    const double start = bench::Now();
-    reload();
-    reloads.push_back(bench::Now() - start);
-    statements = std::max(statements, StatementCount());
-  }
+  bool ok = bench::RegisterReloadFigures("pz_register", reload, bare, query, kDocuments, kRuns, 2.0);
   mysql_close(bare);
-  const double r = bench::Median(reloads), f = bench::Median(fetches);
-  std::printf("pz_register reload %.1f ms, bare fetch %.1f ms (medians of %d)\n", r * 1e3, f * 1e3, kRuns);
-  bool ok = bench::ExactFigure("pz_register_reload_statements", statements, 1);
-  ok = bench::Figure("pz_register_reload_ratio", r / f, 2.0) && ok;
   ok = bench::ExactFigure("pz_printout_statements_10", PrintoutStatements(1), 9) && ok;
   ok = bench::ExactFigure("pz_printout_statements_500", PrintoutStatements(2), 9) && ok;
   return ok ? 0 : 1;
