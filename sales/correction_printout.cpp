@@ -168,25 +168,10 @@ bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout
                      where.index.c_str());
   p.invoice_number = DocumentNumberText(invoice_number, where.symbol, where.index);
 
-  SqlStatement buyer(db);
-  buyer.Raw("SELECT Nazwa,Adres,NIP,REGON FROM Odb WHERE ID=").Int(buyer_id);
-  res = db.Query(buyer, {unit, __LINE__});
-  if (!res) return false;
-  if (!res->Next()) {
-    Inform("Brak danych odbiorcy !?");
-    return false;
-  }
-  p.buyer = {std::string(res->Text(0)), std::string(res->Text(1)), std::string(res->Text(2)),
-             std::string(res->Text(3))};
-  SqlStatement payment(db);
-  payment.Raw("SELECT Nazwa,Czas FROM Zaplata WHERE ID=").Int(payment_id);
-  res = db.Query(payment, {unit, __LINE__});
-  if (!res) return false;
-  if (!res->Next()) {
-    Inform(D("Brak danych o sposobie zapłaty !?"_cp852));
-    return false;
-  }
   res.reset();
+  if (!ReadPrintoutBuyer(buyer_id, unit, p.buyer) || !ReadPrintoutPayment(payment_id, unit, nullptr, nullptr)) {
+    return false;
+  }
 
   auto item_of = [](const SqlResult& row) {
     InvoiceItem item;

@@ -366,6 +366,36 @@ void AppendInvoiceServices(SqlStatement& sql, long invoice_number, long warehous
       .Int(warehouse_id);
 }
 
+bool ReadPrintoutBuyer(long buyer_id, const char* unit, Buyer& buyer) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement sql(db);
+  sql.Raw("SELECT Nazwa,Adres,NIP,REGON FROM Odb WHERE ID=").Int(buyer_id);
+  auto res = db.Query(sql, {unit, __LINE__});
+  if (!res) return false;
+  if (!res->Next()) {
+    Inform("Brak danych odbiorcy !?");
+    return false;
+  }
+  buyer = {std::string(res->Text(0)), std::string(res->Text(1)), std::string(res->Text(2)),
+           std::string(res->Text(3))};
+  return true;
+}
+
+bool ReadPrintoutPayment(long payment_id, const char* unit, std::string* name, long* days) {
+  SqlConnection& db = ProgramConnection();
+  SqlStatement sql(db);
+  sql.Raw("SELECT Nazwa,Czas FROM Zaplata WHERE ID=").Int(payment_id);
+  auto res = db.Query(sql, {unit, __LINE__});
+  if (!res) return false;
+  if (!res->Next()) {
+    Inform(D("Brak danych o sposobie zapłaty !?"_cp852));
+    return false;
+  }
+  if (name != nullptr) *name = res->Text(0);
+  if (days != nullptr) *days = TextToLong(res->CStr(1));
+  return true;
+}
+
 bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   SqlConnection& db = ProgramConnection();
   const WarehouseContext where = ActiveWarehouse();
@@ -392,27 +422,11 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   p.receiver = res->Text(12);
   p.number = DocumentNumberText(number, where.symbol, where.index);
 
-  SqlStatement buyer(db);
-  buyer.Raw("SELECT Nazwa,Adres,NIP,REGON FROM Odb WHERE ID=").Int(buyer_id);
-  res = db.Query(buyer, {kUnit, __LINE__});
-  if (!res) return false;
-  if (!res->Next()) {
-    Inform("Brak danych odbiorcy !?");
+  res.reset();
+  if (!ReadPrintoutBuyer(buyer_id, kUnit, p.buyer) ||
+      !ReadPrintoutPayment(payment_id, kUnit, &p.payment, &p.payment_days)) {
     return false;
   }
-  p.buyer = {std::string(res->Text(0)), std::string(res->Text(1)), std::string(res->Text(2)),
-             std::string(res->Text(3))};
-
-  SqlStatement payment(db);
-  payment.Raw("SELECT Nazwa,Czas FROM Zaplata WHERE ID=").Int(payment_id);
-  res = db.Query(payment, {kUnit, __LINE__});
-  if (!res) return false;
-  if (!res->Next()) {
-    Inform(D("Brak danych o sposobie zapłaty !?"_cp852));
-    return false;
-  }
-  p.payment = res->Text(0);
-  p.payment_days = TextToLong(res->CStr(1));
 
   bool ok = true;
   if (wzh_id != 0) {

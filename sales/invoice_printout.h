@@ -189,6 +189,13 @@ PrintoutText InvoicePrintoutText(const InvoicePrintout& p);
 // (the user was told): the printout is abandoned.
 bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p);
 
+// The buyer's and the payment method's rows of a printout, reported under
+// `unit` when their statement fails. A missing row shows "Brak danych
+// odbiorcy !?" or "Brak danych o sposobie zapłaty !?": false abandons the
+// printout.
+bool ReadPrintoutBuyer(long buyer_id, const char* unit, Buyer& buyer);
+bool ReadPrintoutPayment(long payment_id, const char* unit, std::string* name, long* days);
+
 // Appends the condition that picks the invoice's service lines (US), also
 // those of the receipt an invoice was made from, whose US rows carry the
 // receipt's number and not the invoice's.
