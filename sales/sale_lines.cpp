@@ -30,6 +30,14 @@ std::string Amount(double value, std::size_t width) { return Right(Fixed2(value)
 
 std::string_view Cut(std::string_view text, std::size_t width) { return text.substr(0, width); }
 
+// A column of exactly `width` characters: a longer code or category would
+// push the columns after it out of line and off the list.
+std::string Column(std::string_view text, std::size_t width) { return Left(Cut(text, width), width); }
+
+// The stock list's header label is this wide; a wider text would overwrite
+// the picker's right border.
+constexpr std::size_t kStockHeaderWidth = 75;
+
 }  // namespace
 
 // ---- money ----
@@ -188,17 +196,17 @@ std::string StockRowText(const StockRow& row, unsigned kind, char vline) {
   std::size_t first_line = 0, category_at = 0;
   switch (kind) {
     case 0:
-      text = Left(row.code, 13) + vline + Left(row.category, 10) + vline + Left(name, 37) + vline + free;
+      text = Column(row.code, 13) + vline + Column(row.category, 10) + vline + Left(name, 37) + vline + free;
       first_line = 13;
       category_at = 14;
       break;
     case 1:
-      text = Left(row.category, 10) + vline + Left(name, 37) + vline + Left(row.code, 13) + vline + free;
+      text = Column(row.category, 10) + vline + Left(name, 37) + vline + Column(row.code, 13) + vline + free;
       first_line = 10;
       category_at = 0;
       break;
     case 2:
-      text = Left(name, 37) + vline + Left(row.code, 13) + vline + Left(row.category, 10) + vline + free;
+      text = Left(name, 37) + vline + Column(row.code, 13) + vline + Column(row.category, 10) + vline + free;
       first_line = 37;
       category_at = 52;
       break;
@@ -227,20 +235,20 @@ std::string StockHeaderText(unsigned kind, char vline, std::string_view amount) 
       text = " ";
       break;
   }
-  return Left(text, 77);
+  return Column(text, kStockHeaderWidth);
 }
 
 std::string DocumentLineText(const SaleLine& line, bool discount_on, double discount_percent, bool gross, char vline) {
   double price = DiscountedNet(line.net, discount_on, discount_percent);
   if (gross) price = price * line.vat_percent / 100 + price;
-  return Left(line.code, 13) + vline + Left(Cut(line.name, 37), 37) + vline + Amount(price, 10) + vline +
+  return Column(line.code, 13) + vline + Column(line.name, 37) + vline + Amount(price, 10) + vline +
          Right(Fixed2(line.quantity), 8);
 }
 
 std::string ChosenLineText(const SaleLine& line, bool gross, char vline) {
   double price = line.net;
   if (gross) price = price * line.vat_percent / 100 + price;
-  return Left(line.code, 13) + vline + Left(Cut(line.name, 37), 37) + vline + Amount(line.quantity, 10) + vline +
+  return Column(line.code, 13) + vline + Column(line.name, 37) + vline + Amount(line.quantity, 10) + vline +
          Amount(price, 10);
 }
 

@@ -128,7 +128,7 @@ struct StockRow {
   bool held_elsewhere = false;
 };
 std::string StockRowText(const StockRow& row, unsigned kind, char vline);
-// The stock list's header of a kind, padded to 77.
+// The stock list's header of a kind, padded to the width of its label.
 std::string StockHeaderText(unsigned kind, char vline, std::string_view amount);
 // A document line as its list shows it (unit price net, or gross when the
 // settings say so, after the discount).

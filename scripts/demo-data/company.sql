@@ -41,7 +41,8 @@ UPDATE Opcje SET Wart='2026' WHERE Nazwa='Indeks';
 UPDATE Opcje SET Wart='Sklep Żelazny Demo Sp. z o.o.' WHERE Nazwa='F_Nazwa_k';
 UPDATE Opcje SET Wart='90-123' WHERE Nazwa='F_A_Kod';
 UPDATE Opcje SET Wart='Łódź' WHERE Nazwa='F_A_Miasto';
-UPDATE Opcje SET Wart='ul. Piotrkowska 100' WHERE Nazwa='F_A_Ulica';
+-- Every address line puts "ul. " before the street itself.
+UPDATE Opcje SET Wart='Piotrkowska 100' WHERE Nazwa='F_A_Ulica';
 UPDATE Opcje SET Wart='725-100-20-30' WHERE Nazwa='F_NIP';
 UPDATE Opcje SET Wart='471234567' WHERE Nazwa='F_REGON';
 UPDATE Opcje SET Wart='Bank Łódzki S.A.' WHERE Nazwa='F_Bank';

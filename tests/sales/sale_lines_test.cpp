@@ -184,7 +184,25 @@ TEST(SaleTextTest, StockRowsOfTheThreeKinds) {
   row.name = std::string(50, 'N');
   EXPECT_EQ(StockRowText(row, 2, '|').substr(0, 38), std::string(37, 'N') + "*");
   EXPECT_EQ(StockHeaderText(1, '|', "ILOSC").substr(0, 10), "Gruap     ");
-  EXPECT_EQ(StockHeaderText(1, '|', "ILOSC").size(), 77u);
+  EXPECT_EQ(StockHeaderText(1, '|', "ILOSC").size(), 75u);
+}
+
+TEST(SaleTextTest, LongCodeAndCategoryKeepTheColumnsInLine) {
+  StockRow row{"ABCDEFGHIJKLMNOPQRST", "Materialy budowlane", "Cement", 3, false, false};
+  for (unsigned kind = 0; kind < 3; ++kind) {
+    const std::string text = StockRowText(row, kind, '|');
+    EXPECT_EQ(text.size(), 13u + 1 + 10 + 1 + 37 + 1 + 10) << kind;
+    EXPECT_EQ(text.substr(text.size() - 10), "      3.00") << kind;
+  }
+  EXPECT_EQ(StockRowText(row, 0, '|').substr(0, 25), "ABCDEFGHIJKLM|Materialy |");
+  row.held_elsewhere = true;
+  EXPECT_EQ(StockRowText(row, 1, '|').substr(0, 11), "ZABLOK.N/D|");
+  SaleLine line;
+  line.code = row.code;
+  line.name = "Cement";
+  line.quantity = 1;
+  EXPECT_EQ(DocumentLineText(line, false, 0, false, '|').substr(0, 14), "ABCDEFGHIJKLM|");
+  EXPECT_EQ(ChosenLineText(line, false, '|').substr(0, 14), "ABCDEFGHIJKLM|");
 }
 
 TEST(SaleTextTest, DocumentLineWithDiscountAndGross) {

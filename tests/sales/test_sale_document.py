@@ -198,8 +198,9 @@ class SaleDocument(unittest.TestCase):
 
     def test_picker_kinds_group_filter_reload_goods_info_and_accept(self):
         co = self.co
-        # Emalia, in a category of its own and the only goods at 8 %.
-        co.sql("INSERT INTO Kategoria (ID,Nazwa) VALUES (2,'Farby');"
+        # Emalia, in a category of its own, named longer than its column, and
+        # the only goods at 8 %.
+        co.sql("INSERT INTO Kategoria (ID,Nazwa) VALUES (2,'Farby i lakiery');"
                "INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,Cena,Stan,Filia_ID) "
                "VALUES (5,'E005','Emalia',2,2,9,4,1);"
                "INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,Filia_ID) VALUES (6,5,6,4,1);")
@@ -209,7 +210,9 @@ class SaleDocument(unittest.TestCase):
             thread = station_thread(co)
             open_invoice(s)
             open_picker(s)
-            s.wait_for("E005         │Farby     │Emalia")
+            s.wait_for("E005         │Farby i la│Emalia")
+            # The header leaves the picker's right border whole.
+            self.assertEqual(s.row(2)[79], s.row(3)[79], s.dump())
             # Keys moving through the list ask the server nothing.
             before = statements_sent(thread)
             s.text("E")
@@ -228,14 +231,14 @@ class SaleDocument(unittest.TestCase):
             s.wait_for("Wybierz rodzaj listy")
             s.keys("down", "enter")
             s.wait_for("Gruap     │Nazwa                                │KOD          │ILOŚĆ")
-            self.assertIn("Farby     │Emalia                               │E005         │      4.00",
+            self.assertIn("Farby i la│Emalia                               │E005         │      4.00",
                           s.row(3), s.dump())
             self.assertIn("Narzedzia │Klucz", s.row(4))
             s.key("f11")
             s.wait_for("Wybierz rodzaj listy")
             s.keys("down", "enter")
             s.wait_for("Nazwa                                │KOD          │Grupa     │ILOŚĆ")
-            self.assertIn("Emalia                               │E005         │Farby     │      4.00", s.row(3))
+            self.assertIn("Emalia                               │E005         │Farby i la│      4.00", s.row(3))
             self.assertIn("Klucz ", s.row(4))
 
             # "Grupa": the categories' filter form; Ctrl+R drops the filter.
