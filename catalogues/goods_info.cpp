@@ -402,7 +402,7 @@ void TTowInfoDial::ReadDiscount() {
 void TTowInfoDial::AskFilter() {
   filter_ = AskColumnFilter("Magazyn", "Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Stan,Stan_Min,SWW,Cena,MarzaProc");
   LoadGoods();
-  DrawAndFlush(list_);
+  DrawViewNow(list_);
 }
 
 void TTowInfoDial::UpdateHeader(bool redraw) {
@@ -427,12 +427,6 @@ const char* TTowInfoDial::SearchText(int index) {
   return row_text_.c_str();
 }
 
-void TTowInfoDial::DrawAndFlush(TView* view) {
-  if (owner == nullptr) return;
-  view->DrawView();
-  if (gScreen != nullptr) gScreen->FlushView(view);
-}
-
 void TTowInfoDial::ShowCalculator() {
   const double amount = TextToDouble(amount_->text);
   const double net = CalculatorNet(amount, TextToLong(margin_->text));
@@ -442,8 +436,8 @@ void TTowInfoDial::ShowCalculator() {
   calc_net_->text = DupString(AmountText(net, 12).c_str());
   DeleteStr(calc_gross_->text);
   calc_gross_->text = DupString(AmountText(GrossOf(net, vat), 12).c_str());
-  DrawAndFlush(calc_net_);
-  DrawAndFlush(calc_gross_);
+  DrawViewNow(calc_net_);
+  DrawViewNow(calc_gross_);
 }
 
 void TTowInfoDial::HandleEvent(TEventRecord* event) {
@@ -485,7 +479,7 @@ void TTowInfoDial::HandleEvent(TEventRecord* event) {
     gLastGoodsId = FocusedId();
     ChangeRecord("Magazyn", "MarzaProc,Cena,Uwagi", gLastGoodsId);
     LoadGoods();
-    DrawAndFlush(list_);
+    DrawViewNow(list_);
     return;
   }
 

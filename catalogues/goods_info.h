@@ -152,7 +152,6 @@ class TTowInfoDial : public TDialog {
   void FillCustomers();
   void FocusList();
   void ShowCalculator();
-  void DrawAndFlush(TView* view);
 
   bool built_ = false;
   bool discount_on_ = false;

@@ -91,7 +91,7 @@ void TCorrectionDial::UpdateTotals(bool redraw) {
     fresh += item.fresh;
   }
   totals_->SetText(CorrectionTotalsText(current, fresh, VLine()).c_str());
-  if (redraw) DrawAndFlush(totals_);
+  if (redraw) DrawViewNow(totals_);
 }
 
 void TCorrectionDial::ChangeFocused() {
@@ -122,7 +122,7 @@ void TCorrectionDial::ChangeFocused() {
   dialog->FocusSubview(line);
   if (gDeskTop->RunModal(dialog) == cm::kOK) {
     item.fresh = TextToDouble(LineValue(line).c_str());
-    DrawAndFlush(list_);
+    DrawViewNow(list_);
     UpdateTotals(true);
   }
   dialog->DisposeObject(dialog);

@@ -95,7 +95,7 @@ TFaListBox::TFaListBox(TRectangle rect, TScrollBar* bar, const std::vector<SaleL
 void TFaListBox::SetDiscount(bool on, double percent) {
   discount_on_ = on;
   discount_percent_ = percent;
-  DrawAndFlush(this);
+  DrawViewNow(this);
 }
 
 const char* TFaListBox::ItemText(int index, int) {
@@ -281,7 +281,7 @@ void TFaktDial::ShowUnpaidInvoices() {
 void TFaktDial::ShowLines() {
   list_->SetItemCount(static_cast<int>(lines_.size()));
   if (!lines_.empty()) list_->SetFocusedItem(0);
-  DrawAndFlush(list_);
+  DrawViewNow(list_);
 }
 
 void TFaktDial::UpdateTotals() {
@@ -290,7 +290,7 @@ void TFaktDial::UpdateTotals() {
   net_text_->SetText(Format("Netto: %.2lf", t.net).c_str());
   gross_text_->SetText(Format("Brutto: %.2lf", t.gross).c_str());
   for (TView* view : {static_cast<TView*>(count_text_), static_cast<TView*>(net_text_), static_cast<TView*>(gross_text_)}) {
-    DrawAndFlush(view);
+    DrawViewNow(view);
   }
 }
 
@@ -407,7 +407,7 @@ void TFaktDial::ChangeLinePrice() {
     line.gross = (1 + line.vat_percent / 100) * line.net;
   }
   dialog->DisposeObject(dialog);
-  DrawAndFlush(list_);
+  DrawViewNow(list_);
   UpdateTotals();
 }
 

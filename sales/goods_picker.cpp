@@ -165,7 +165,7 @@ void TFaAdd1Dial::UpdateHeader(bool redraw) {
   DeleteStr(header_->text);
   header_->text = DupString(text.c_str());
   header_->hotLetter = HotLetter(header_->text);
-  if (redraw) DrawAndFlush(header_);
+  if (redraw) DrawViewNow(header_);
 }
 
 void TFaAdd1Dial::LoadStock(const std::string& condition) {
@@ -220,7 +220,7 @@ void TFaAdd1Dial::LoadStock(const std::string& condition) {
   } else {
     Focus(this, method_);
   }
-  DrawAndFlush(stock_);
+  DrawViewNow(stock_);
   SetGoodsInfoGoods(FocusedGoods());
   CloseBusyBox();
 }
@@ -230,7 +230,7 @@ void TFaAdd1Dial::FocusStock() { Focus(this, stock_->range > 0 ? static_cast<TVi
 void TFaAdd1Dial::ShowChosen() {
   chosen_list_->SetItemCount(static_cast<int>(chosen_.size()));
   if (!chosen_.empty()) chosen_list_->SetFocusedItem(0);
-  DrawAndFlush(chosen_list_);
+  DrawViewNow(chosen_list_);
 }
 
 std::vector<const SaleLine*> TFaAdd1Dial::Held() const {

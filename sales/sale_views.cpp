@@ -26,17 +26,11 @@ std::string Format(const char* format, double value) {
   return buffer;
 }
 
-void DrawAndFlush(TView* view) {
-  if (view->owner == nullptr) return;
-  view->DrawView();
-  if (gScreen != nullptr) gScreen->FlushView(view);
-}
-
 void SetLineText(TInputLine* line, const std::string& text) {
   std::vector<char> buffer(line->maxLen + 1u, '\0');
   std::memcpy(buffer.data(), text.data(), std::min<std::size_t>(text.size(), line->maxLen));
   line->SetData(buffer.data(), __FILE__, __LINE__);
-  DrawAndFlush(line);
+  DrawViewNow(line);
 }
 
 long ActiveWarehouseId() { return gConf != nullptr ? gConf->warehouse_id : 0; }

@@ -17,8 +17,6 @@ TStaticChar* HLine(int x1, int y, int x2, bool twice);
 std::string D(const char* cp852);
 // One number through a printf format ("%.2lf" and the like).
 std::string Format(const char* format, double value);
-// Draws the view and copies it to the terminal, while it is on the screen.
-void DrawAndFlush(TView* view);
 // Puts `text` into an input line (cut to its length) and shows it.
 void SetLineText(TInputLine* line, const std::string& text);
 // The run's active warehouse (0 before one is chosen).

@@ -202,7 +202,7 @@ void TGwDetails::EditFocused() {
     item.period = period->text;
   }
   dialog->DisposeObject(dialog);
-  DrawAndFlush(list_);
+  DrawViewNow(list_);
 }
 
 void TGwDetails::HandleEvent(TEventRecord* event) {

@@ -173,3 +173,13 @@ int MakeCells(TCell* cells, const char* text, unsigned char attr) {
   cells[count] = {0, 0};
   return count;
 }
+
+void DrawViewNow(TView* view) {
+  if (view == nullptr || view->owner == nullptr || view->owner->owner == nullptr) return;
+  const bool focused = (view->state & sf::kFocused) != 0;
+  const TPoint cursor = gScreen != nullptr ? gScreen->GetCursor() : TPoint{};
+  view->DrawView();
+  if (gScreen == nullptr) return;
+  if (!focused) gScreen->SetCursor(cursor.x, cursor.y);
+  gScreen->FlushView(view);
+}

@@ -109,6 +109,12 @@ class TView : public TObject {
   TPoint Origin() const;
 };
 
+// Draws `view` and copies it to the terminal at once, while it is on the
+// screen (its group is inserted somewhere); outside a full redraw. A view
+// without the focus hides the cursor as it draws: the cursor stays where
+// the focused view put it.
+void DrawViewNow(TView* view);
+
 // Text with "~" marks into cells: attr1 until a "~", then attr2 until the
 // next, and so on; the marks are dropped. The cells end with a zero pair
 // and must hold the text's length + 1. Returns the number of characters.

@@ -64,15 +64,7 @@ void TellNotSaved() { Inform(D("^cDane NIE zostały zapisane!"_cp852)); }
 // Replaces a static text and shows it at once while its window is on the screen.
 void ShowText(TStaticText* view, const std::string& text) {
   view->SetText(text.c_str());
-  if (view->owner == nullptr || view->owner->owner == nullptr) return;
-  view->DrawView();
-  if (gScreen != nullptr) gScreen->FlushView(view);
-}
-
-void DrawAndFlush(TView* view) {
-  if (view->owner == nullptr || view->owner->owner == nullptr) return;
-  view->DrawView();
-  if (gScreen != nullptr) gScreen->FlushView(view);
+  DrawViewNow(view);
 }
 
 PurchaseCashPayment& CashPayment() {
@@ -433,7 +425,7 @@ void TPZAddDial::ReloadGoods() {
   const int count = ShowListRows(*list_, goods, remembered);
   // An empty list cannot take the focus: "~D~odaj" makes the first card.
   if (!filter_had_focus) FocusSubview(count > 0 ? static_cast<TView*>(list_) : add_button_);
-  DrawAndFlush(list_);
+  DrawViewNow(list_);
   CloseBusyBox();
 }
 
@@ -459,7 +451,7 @@ void TPZAddDial::FocusGoods(long id) {
   for (int i = 0; i < list_->items->Count(); ++i) {
     if (static_cast<TLBItem*>(list_->items->ItemAt(i))->index != id) continue;
     list_->SetFocusedItem(i);
-    DrawAndFlush(list_);
+    DrawViewNow(list_);
     return;
   }
 }
@@ -501,15 +493,15 @@ void TPZAddDial::AddLine() {
                .c_str()));
   if (!name_filter_.empty()) {
     filter_line_->text[0] = '\0';
-    DrawAndFlush(filter_line_);
+    DrawViewNow(filter_line_);
     name_filter_.clear();
     reload_pending_ = false;
     ReloadGoods();
   }
   quantity_->text[0] = '\0';
   price_->text[0] = '\0';
-  DrawAndFlush(quantity_);
-  DrawAndFlush(price_);
+  DrawViewNow(quantity_);
+  DrawViewNow(price_);
   FocusSubview(list_);
 }
 
@@ -667,7 +659,7 @@ ReceiptDocument TPZDial::Document() const {
 
 void TPZDial::UpdateTotals() {
   list_->SetItemCount(static_cast<int>(lines_.size()));
-  DrawAndFlush(list_);
+  DrawViewNow(list_);
   const ReceiptTotals totals = TotalsOf(lines_);
   ShowText(count_text_, D(CountText(totals).c_str()));
   ShowText(net_text_, NetText(totals));

@@ -50,12 +50,6 @@ std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
 void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation | mf::kOKButton); }
 long ActiveWarehouseId() { return gConf != nullptr ? gConf->warehouse_id : 0; }
 
-void DrawAndFlush(TView* view) {
-  if (view->owner == nullptr || view->owner->owner == nullptr) return;
-  view->DrawView();
-  if (gScreen != nullptr) gScreen->FlushView(view);
-}
-
 std::string Cut(std::string_view text, std::size_t length) { return std::string(text.substr(0, length)); }
 
 }  // namespace
@@ -245,14 +239,14 @@ void TBOMagAddDial::LoadGoods(const std::string& condition) {
     }
     const int count = ShowListRows(*list_, rows, remembered);
     FocusSubview(count > 0 ? static_cast<TView*>(list_) : add_button_);
-    DrawAndFlush(list_);
+    DrawViewNow(list_);
   }
   CloseBusyBox();
 }
 
 void TBOMagAddDial::ShowText(TStaticText* view, const std::string& text) {
   view->SetText(text.c_str());
-  DrawAndFlush(view);
+  DrawViewNow(view);
 }
 
 void TBOMagAddDial::ShowDetails() {
@@ -377,7 +371,7 @@ TBOMagDial::TBOMagDial(TRectangle rect, const char* title, TransactionGuard& gua
 
 void TBOMagDial::UpdateHeader(bool redraw) {
   header_->SetText(OpeningStockHeader(listBox->GetListKind(), FrameBar()).c_str());
-  if (redraw) DrawAndFlush(header_);
+  if (redraw) DrawViewNow(header_);
 }
 
 TLBItem* TBOMagDial::FormatRow(const SqlResult& row) {

@@ -49,12 +49,6 @@ constexpr std::uint16_t kCmGroupFilter = 223;
 std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
 void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation | mf::kOKButton); }
 
-void DrawAndFlush(TView* view) {
-  if (view->owner == nullptr || view->owner->owner == nullptr) return;
-  view->DrawView();
-  if (gScreen != nullptr) gScreen->FlushView(view);
-}
-
 long ActiveWarehouseId() { return gConf != nullptr ? gConf->warehouse_id : 0; }
 
 void ShowRangeMessage(double bound) {
@@ -448,7 +442,7 @@ void TMMAdd1Dial::LoadGoods(const std::string& condition) {
   if (rows != nullptr) {
     const int count = ShowListRows(*list_, rows, remembered);
     FocusSubview(count > 0 ? static_cast<TView*>(list_) : cancel_);
-    DrawAndFlush(list_);
+    DrawViewNow(list_);
   }
   CloseBusyBox();
 }
@@ -531,7 +525,7 @@ void TMMAdd2ListBox::EditBatchQuantity() {
   if (!confirmed) return;
   // The quantity is kept only once the batch holds it.
   if (ChangeReservation(batch.id, batch.quantity, wanted) == ReserveResult::kDone) batch.quantity = wanted;
-  DrawAndFlush(this);
+  DrawViewNow(this);
 }
 
 // The ruler over step 2's list in the frame set of the display mode.
@@ -586,7 +580,7 @@ void TMMAdd2Dial::LoadBatches() {
     const int count = static_cast<int>(batches_.size());
     list_->SetItemCount(count);
     FocusSubview(count > 0 ? static_cast<TView*>(list_) : cancel_);
-    DrawAndFlush(list_);
+    DrawViewNow(list_);
   }
   CloseBusyBox();
 }
@@ -703,14 +697,14 @@ TransferDocument TMMDial::Document() const {
 
 void TMMDial::UpdateTotals() {
   list_->SetItemCount(static_cast<int>(items_.size()));
-  DrawAndFlush(list_);
+  DrawViewNow(list_);
   ReceiptTotals totals;
   totals.count = static_cast<int>(items_.size());
   for (const TransferItem& item : items_) totals.net += item.price * item.quantity;
   count_text_->SetText(D(CountText(totals).c_str()).c_str());
   net_text_->SetText(NetText(totals).c_str());
-  DrawAndFlush(count_text_);
-  DrawAndFlush(net_text_);
+  DrawViewNow(count_text_);
+  DrawViewNow(net_text_);
 }
 
 void TMMDial::AddItems() {

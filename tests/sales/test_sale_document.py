@@ -71,6 +71,10 @@ class SaleDocument(unittest.TestCase):
             s.wait_for("[F5] OK")
             s.wait_for("Netto: 50.40")
             s.wait_for("Brutto: 61.99")
+            # Redrawing the lines and totals leaves the cursor with the
+            # focused field (a view drawn without the focus parks it at 0,0).
+            focused_at = s.cursor
+            self.assertNotEqual(focused_at, (0, 0), s.dump())
             # The customer with 5 % off while "Rabat" is ticked; the unpaid
             # invoice is overdue.
             s.keys("tab", "tab", "tab", "down")
@@ -78,6 +82,7 @@ class SaleDocument(unittest.TestCase):
             # Czysty's invoice is paid: no window.
             s.wait_for("Odbiorca:  Czysty")
             s.settle()
+            self.assertNotEqual(s.cursor, (0, 0), s.dump())
             self.assertNotIn("Niezapłacone", s.screen_text())
             s.keys("down", "down", "enter")
             s.wait_for("Niezapłacone faktury")
