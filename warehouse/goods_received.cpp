@@ -34,6 +34,7 @@
 #include "tesselkit/terminal.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/goods_details.h"
 #include "warehouse/list_rows.h"
 #include "warehouse/receipt_register.h"
 #include "warehouse/stock.h"
@@ -323,10 +324,7 @@ class TPZAddDial : public TDialog {
   TMyIdxListBox* list_ = nullptr;
   TButton* add_button_ = nullptr;
   TPZSInputLine* filter_line_ = nullptr;
-  TInfoText* group_text_ = nullptr;
-  TInfoText* name_text_ = nullptr;
-  TInfoText* unit_text_ = nullptr;
-  TInfoText* vat_text_ = nullptr;
+  GoodsDetails details_;
   TSInputLine* quantity_ = nullptr;
   TSInputLine* price_ = nullptr;
   std::string group_condition_;
@@ -368,14 +366,7 @@ TPZAddDial::TPZAddDial(TRectangle rect, const char* title, std::vector<ReceiptLi
   Insert(new TLabel(TRectangle(30, 13, 43, 14), "Filtr ~n~azwy:", filter_line_));
   Insert(filter_line_);
   Insert(new TStaticText(TRectangle(1, 15, 68, 16), Rule(frame::kDHLine, 67).c_str()));
-  group_text_ = new TInfoText(TRectangle(2, 16, 50, 17), "GRUPA: ---");
-  name_text_ = new TInfoText(TRectangle(2, 17, 50, 18), "NAZWA: ---");
-  unit_text_ = new TInfoText(TRectangle(2, 18, 40, 19), D("ILOŚĆ JEDNOSTKOWA: ---"_cp852).c_str());
-  vat_text_ = new TInfoText(TRectangle(45, 18, 60, 19), "VAT: ---");
-  Insert(group_text_);
-  Insert(name_text_);
-  Insert(unit_text_);
-  Insert(vat_text_);
+  details_.InsertInto(this);
   Insert(new TStaticText(TRectangle(1, 19, 68, 20), Rule(frame::kHLine, 67).c_str()));
   quantity_ = new TSInputLine(TRectangle(9, 20, 21, 21), 10);
   quantity_->SetValidator(new TCyfryZKValidator(1));
@@ -430,20 +421,7 @@ void TPZAddDial::ReloadGoods() {
 }
 
 void TPZAddDial::ShowGoodsDetails() {
-  if (!built_) return;
-  const long id = FocusedGoodsId();
-  if (id == 0) return;
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Nazwa FROM Magazyn,Kategoria,StVAT "
-          "WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.StVAT_ID=StVAT.ID AND Magazyn.ID=")
-      .Int(id);
-  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
-  if (!res || !res->Next()) return;
-  const std::string group(res->Text(0)), name(res->Text(1)), unit(res->Text(2)), vat(res->Text(3));
-  ShowText(group_text_, Sprintf("GRUPA:%-10s", group.c_str()));
-  ShowText(name_text_, Sprintf("NAZWA:%-40s", name.c_str()));
-  ShowText(unit_text_, D(Sprintf("%s JEDNOSTKOWA:%-10s", "ILOŚĆ"_cp852, unit.c_str()).c_str()));
-  ShowText(vat_text_, Sprintf("VAT:%-10s", vat.c_str()));
+  if (built_) details_.Show(FocusedGoodsId(), kUnit);
 }
 
 void TPZAddDial::FocusGoods(long id) {

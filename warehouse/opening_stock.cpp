@@ -32,6 +32,7 @@
 #include "tesselkit/statictext.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/goods_details.h"
 #include "warehouse/list_rows.h"
 #include "warehouse/report_common.h"
 #include "warehouse/text_format.h"
@@ -164,16 +165,12 @@ class TBOMagAddDial : public TDialog {
 
  private:
   void ShowDetails();
-  void ShowText(TStaticText* view, const std::string& text);
 
   std::set<long> listed_;
   TransactionGuard& guard_;
   TMyIdxListBox* list_ = nullptr;
   TButton* add_button_ = nullptr;
-  TStaticText* group_text_ = nullptr;
-  TStaticText* name_text_ = nullptr;
-  TStaticText* unit_text_ = nullptr;
-  TStaticText* vat_text_ = nullptr;
+  GoodsDetails details_;
   TSInputLine* quantity_ = nullptr;
   TSInputLine* price_ = nullptr;
   bool built_ = false;
@@ -192,14 +189,7 @@ TBOMagAddDial::TBOMagAddDial(TRectangle rect, const char* title, std::set<long> 
   Insert(add_button_);
   Insert(new TButton(TRectangle(14, 13, 25, 15), "Grupa", kCmGroupFilter, 0));
   Insert(new TStaticText(TRectangle(1, 15, 68, 16), FrameRule(frame::kDHLine, 67).c_str()));
-  group_text_ = new TStaticText(TRectangle(2, 16, 50, 17), "GRUPA: ---");
-  Insert(group_text_);
-  name_text_ = new TStaticText(TRectangle(2, 17, 50, 18), "NAZWA: ---");
-  Insert(name_text_);
-  unit_text_ = new TStaticText(TRectangle(2, 18, 40, 19), D("ILOŚĆ JEDNOSTKOWA: ---"_cp852).c_str());
-  Insert(unit_text_);
-  vat_text_ = new TStaticText(TRectangle(45, 18, 60, 19), "VAT: ---");
-  Insert(vat_text_);
+  details_.InsertInto(this);
   Insert(new TStaticText(TRectangle(1, 19, 68, 20), FrameRule(frame::kHLine, 67).c_str()));
   quantity_ = new TSInputLine(TRectangle(9, 20, 21, 21), 10);
   quantity_->SetValidator(new TCyfryZKValidator(1));
@@ -244,26 +234,9 @@ void TBOMagAddDial::LoadGoods(const std::string& condition) {
   CloseBusyBox();
 }
 
-void TBOMagAddDial::ShowText(TStaticText* view, const std::string& text) {
-  view->SetText(text.c_str());
-  DrawViewNow(view);
-}
 
 void TBOMagAddDial::ShowDetails() {
-  if (!built_) return;
-  const long id = FocusedRowId(*list_);
-  if (id == 0) return;
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Nazwa FROM Magazyn,Kategoria,StVAT "
-          "WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.StVAT_ID=StVAT.ID AND Magazyn.ID=")
-      .Int(id);
-  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
-  if (!res || !res->Next()) return;
-  const std::string group(res->Text(0)), name(res->Text(1)), unit(res->Text(2)), vat(res->Text(3));
-  ShowText(group_text_, Sprintf("GRUPA:%-10s", group.c_str()));
-  ShowText(name_text_, Sprintf("NAZWA:%-40s", name.c_str()));
-  ShowText(unit_text_, D(Sprintf("%s:%-10s", "ILOŚĆ JEDNOSTKOWA"_cp852, unit.c_str()).c_str()));
-  ShowText(vat_text_, Sprintf("VAT:%-10s", vat.c_str()));
+  if (built_) details_.Show(FocusedRowId(*list_), kUnit);
 }
 
 void TBOMagAddDial::InsertLine() {
