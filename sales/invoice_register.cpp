@@ -206,16 +206,8 @@ TFaViewDial::TFaViewDial(TRectangle rect, const char* title, int kind, long invo
 long TFaViewDial::FocusedId() const { return list_ != nullptr ? FocusedRowId(*list_) : 0; }
 
 void TFaViewDial::LoadList() {
-  const int remembered = list_->focused;
   OpenBusyBox(0, nullptr);
-  TCollection* rows = LoadInvoiceRegisterRows(where_, customer_filter_);
-  if (rows == nullptr) {
-    CloseBusyBox();
-    return;
-  }
-  const int count = ShowListRows(*list_, rows, remembered);
-  // An empty list cannot take the focus.
-  FocusSubview(count > 0 ? static_cast<TView*>(list_) : close_button_);
+  ShowRegisterRows(*this, *list_, close_button_, LoadInvoiceRegisterRows(where_, customer_filter_), list_->focused);
   CloseBusyBox();
 }
 

@@ -281,15 +281,8 @@ TParViewDial::TParViewDial(TRectangle rect, const char* title, const ReceiptRang
 long TParViewDial::FocusedId() const { return FocusedRowId(*list_); }
 
 void TParViewDial::LoadList() {
-  const int remembered = list_->focused;
   OpenBusyBox(0, nullptr);
-  TCollection* rows = LoadRetailReceiptRows(where_);
-  if (rows == nullptr) {
-    CloseBusyBox();
-    return;
-  }
-  const int count = ShowListRows(*list_, rows, remembered);
-  FocusSubview(count > 0 ? static_cast<TView*>(list_) : close_button_);
+  ShowRegisterRows(*this, *list_, close_button_, LoadRetailReceiptRows(where_), list_->focused);
   CloseBusyBox();
 }
 

@@ -21,6 +21,12 @@ int ShowListRows(TListBox& list, TCollection* rows, int remembered) {
   return count;
 }
 
+void ShowRegisterRows(TGroup& dialog, TListBox& list, TView* otherwise, TCollection* rows, int remembered) {
+  if (rows == nullptr) return;
+  const int count = ShowListRows(list, rows, remembered);
+  dialog.FocusSubview(count > 0 ? static_cast<TView*>(&list) : otherwise);
+}
+
 long FocusedRowId(const TListBox& list) {
   if (list.items == nullptr || list.range == 0) return 0;
   const auto* item = static_cast<TLBItem*>(list.items->ItemAt(list.focused));

@@ -7,6 +7,7 @@
 
 #include "app/db/sql.h"
 #include "tesselkit/collection.h"
+#include "tesselkit/group.h"
 #include "tesselkit/listbox.h"
 
 namespace krx {
@@ -21,6 +22,12 @@ TCollection* LoadListRows(const SqlStatement& query, const SqlSite& site, RowTex
 // the row at `remembered`, or on the last one when the list became
 // shorter. The number of rows.
 int ShowListRows(TListBox& list, TCollection* rows, int remembered);
+
+// A register's reload: `rows` (null when their statement failed, reported:
+// the list keeps what it shows) go to `list` as ShowListRows gives them,
+// and the focus goes to the list, or to `otherwise` when it is empty (an
+// empty list cannot take the focus).
+void ShowRegisterRows(TGroup& dialog, TListBox& list, TView* otherwise, TCollection* rows, int remembered);
 
 // The id of the focused row; 0 when the list is empty.
 long FocusedRowId(const TListBox& list);

@@ -336,16 +336,8 @@ TPZViewDial::TPZViewDial(TRectangle rect, const char* title, const ReceiptRange&
 long TPZViewDial::FocusedId() const { return FocusedRowId(*list_); }
 
 void TPZViewDial::Reload() {
-  const int remembered = list_->focused;
   OpenBusyBox(0, nullptr);
-  TCollection* rows = LoadReceiptRegisterRows(where_);
-  if (rows == nullptr) {
-    CloseBusyBox();
-    return;
-  }
-  const int count = ShowListRows(*list_, rows, remembered);
-  // An empty list cannot take the focus.
-  FocusSubview(count > 0 ? static_cast<TView*>(list_) : close_button_);
+  ShowRegisterRows(*this, *list_, close_button_, LoadReceiptRegisterRows(where_), list_->focused);
   CloseBusyBox();
 }
 
