@@ -7,7 +7,7 @@ krx_add_unit_test(sales_unit
           ${CMAKE_CURRENT_LIST_DIR}/registers_test.cpp
   LIBS krx_sales
   PREFIX sales.)
-krx_add_screen_test(sales.document SCRIPT test_sale_document.py SERVER TIMEOUT 300)
+krx_add_screen_test(sales.document SCRIPT test_sale_document.py SERVER LOCK general_log TIMEOUT 300)
 krx_add_screen_test(sales.stations SCRIPT test_sale_stations.py SERVER TIMEOUT 300)
 krx_add_screen_test(sales.issue SCRIPT test_sale_issue.py SERVER TIMEOUT 300)
 krx_add_screen_test(sales.faults SCRIPT test_sale_faults.py SERVER TIMEOUT 300)

@@ -14,5 +14,5 @@ krx_add_e2e_gtest(warehouse_server
   LIBS krx_warehouse krx_testsupport
   SERVER TIMEOUT 180
   PREFIX warehouse.)
-krx_add_screen_test(warehouse.goods_received SCRIPT test_goods_received.py SERVER TIMEOUT 600)
+krx_add_screen_test(warehouse.goods_received SCRIPT test_goods_received.py SERVER LOCK general_log TIMEOUT 600)
 krx_add_screen_test(warehouse.receipt_register SCRIPT test_receipt_register.py SERVER TIMEOUT 600)
