@@ -80,9 +80,7 @@ void TAccessDial::LoadList() {
   }
   list_->ReplaceList(items);
   if (items->Count() > 0) list_->SetFocusedItem(0);
-  if (owner == nullptr) return;
-  list_->DrawView();
-  if (gScreen != nullptr) gScreen->FlushView(list_);
+  DrawViewNow(list_);
 }
 
 void TAccessDial::GrantHost() { ChangeHost(true); }

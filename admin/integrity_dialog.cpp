@@ -104,9 +104,7 @@ void TRaport1::AddLine(std::string_view text, bool separator_first) {
   report_.push_back(ToDisplayCharset(text));
   list_->SetItemCount(static_cast<int>(report_.size()));
   list_->SetFocusedItem(static_cast<int>(report_.size()) - 1);
-  if (owner == nullptr) return;
-  list_->DrawView();
-  if (gScreen != nullptr) gScreen->FlushView(list_);
+  DrawViewNow(list_);
 }
 
 void TRaport1::CheckDatabase() {

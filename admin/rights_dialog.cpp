@@ -75,8 +75,7 @@ void TUzytAccDial::HandleEvent(TEventRecord* event) {
 }
 
 void TUzytAccDial::ShowMarks() {
-  list_->DrawView();
-  if (gScreen != nullptr) gScreen->FlushView(list_);
+  DrawViewNow(list_);
 }
 
 bool TUzytAccDial::SaveRights() {

@@ -30,30 +30,18 @@ int Run() {
       "INSERT INTO PZ (Nr,SP,Magazyn_ID,Cena,Ilosc,WzIlosc,RezerwaTMP,StVAT_ID,Filia_ID) "
       "SELECT seq,seq%5,1,1.25,10,seq%3,seq%2,1,1 FROM seq_1_to_10000");
   MYSQL* bare = testsupport::ConnectAs("app", company.name()).release();
-  auto load = [] {
+  std::size_t listed = 0;
+  auto load = [&listed] {
     auto batches = LoadTransferBatches(1);
     if (!batches) throw std::runtime_error("load failed");
-    return batches->size();
+    listed = batches->size();
   };
-  load();
-  bench::BareFetch(bare, kQuery, kBatches);
-  std::vector<double> loads, fetches;
-  std::uint64_t statements = 0;
-  std::size_t listed = 0;
-  for (int i = 0; i < kRuns; ++i) {
-    fetches.push_back(bench::BareFetch(bare, kQuery, kBatches));
-    ResetStatementCount();
-    const double start = bench::Now();
-    listed = load();
-    loads.push_back(bench::Now() - start);
-    statements = std::max(statements, StatementCount());
-  }
+  const bench::LoadTiming t = bench::TimeAgainstBareFetch(load, bare, kQuery, kBatches, kRuns);
   mysql_close(bare);
-  const double l = bench::Median(loads), f = bench::Median(fetches);
-  std::printf("mm_batches load %.2f ms (%zu listed), bare fetch %.2f ms (medians of %d)\n", l * 1e3, listed,
-              f * 1e3, kRuns);
-  bool ok = bench::ExactFigure("mm_batches_statements", statements, 1);
-  ok = bench::Figure("mm_batches_ratio", l / f, 2.0) && ok;
+  std::printf("mm_batches load %.2f ms (%zu listed), bare fetch %.2f ms (medians of %d)\n", t.load * 1e3, listed,
+              t.fetch * 1e3, kRuns);
+  bool ok = bench::ExactFigure("mm_batches_statements", t.statements, 1);
+  ok = bench::Figure("mm_batches_ratio", t.load / t.fetch, 2.0) && ok;
   return ok ? 0 : 1;
 }
 

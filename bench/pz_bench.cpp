@@ -42,24 +42,32 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-bool RegisterReloadFigures(const std::string& name, const std::function<void()>& reload, MYSQL* bare,
-                           const std::string& query, std::uint64_t rows, int runs, double ratio) {
-  reload();
+LoadTiming TimeAgainstBareFetch(const std::function<void()>& load, MYSQL* bare, const std::string& query,
+                                std::uint64_t rows, int runs) {
+  load();
   BareFetch(bare, query, rows);
-  std::vector<double> reloads, fetches;
-  std::uint64_t statements = 0;
+  std::vector<double> loads, fetches;
+  LoadTiming timing;
   for (int i = 0; i < runs; ++i) {
     fetches.push_back(BareFetch(bare, query, rows));
     ResetStatementCount();
     const double start = Now();
-    reload();
-    reloads.push_back(Now() - start);
-    statements = std::max(statements, StatementCount());
+    load();
+    loads.push_back(Now() - start);
+    timing.statements = std::max(timing.statements, StatementCount());
   }
-  const double r = Median(reloads), f = Median(fetches);
-  std::printf("%s reload %.1f ms, bare fetch %.1f ms (medians of %d)\n", name.c_str(), r * 1e3, f * 1e3, runs);
-  bool ok = ExactFigure(name + "_reload_statements", statements, 1);
-  return Figure(name + "_reload_ratio", r / f, ratio) && ok;
+  timing.load = Median(loads);
+  timing.fetch = Median(fetches);
+  return timing;
+}
+
+bool RegisterReloadFigures(const std::string& name, const std::function<void()>& reload, MYSQL* bare,
+                           const std::string& query, std::uint64_t rows, int runs, double ratio) {
+  const LoadTiming t = TimeAgainstBareFetch(reload, bare, query, rows, runs);
+  std::printf("%s reload %.1f ms, bare fetch %.1f ms (medians of %d)\n", name.c_str(), t.load * 1e3, t.fetch * 1e3,
+              runs);
+  bool ok = ExactFigure(name + "_reload_statements", t.statements, 1);
+  return Figure(name + "_reload_ratio", t.load / t.fetch, ratio) && ok;
 }
 
 }  // namespace krx::bench

@@ -34,6 +34,16 @@ class PzBenchCompany {
 
 double Median(std::vector<double> values);
 
+// A load (one list's statement and rows) timed against a bare fetch of its
+// query on `bare` (`rows` rows), `runs` times each in turn after one of each
+// to warm up: the medians, and the most statements one load sent.
+struct LoadTiming {
+  double load = 0, fetch = 0;
+  std::uint64_t statements = 0;
+};
+LoadTiming TimeAgainstBareFetch(const std::function<void()>& load, MYSQL* bare, const std::string& query,
+                                std::uint64_t rows, int runs);
+
 // A register's reload measured against a bare fetch of its query on
 // `bare` (`rows` rows), `runs` times each in turn, after one of each to
 // warm up: prints "<name> reload ... ms, bare fetch ... ms" and the

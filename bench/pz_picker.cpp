@@ -31,32 +31,19 @@ int Run() {
       "FROM seq_1_to_100000");
   const SqlStatement query = PickerGoodsQuery(ProgramConnection(), 1, "", "");
   MYSQL* bare = testsupport::ConnectAs("app", company.name()).release();
-  auto reload = [&query] {
+  int listed = 0;
+  auto reload = [&query, &listed] {
     TCollection* rows = LoadPickerRows(query);
     if (rows == nullptr) throw std::runtime_error("reload failed");
-    const int count = rows->Count();
+    listed = rows->Count();
     rows->DisposeObject(rows);
-    return count;
   };
-  reload();
-  bench::BareFetch(bare, query.text(), kCards);
-  std::vector<double> reloads, fetches;
-  std::uint64_t statements = 0;
-  int listed = 0;
-  for (int i = 0; i < kRuns; ++i) {
-    fetches.push_back(bench::BareFetch(bare, query.text(), kCards));
-    ResetStatementCount();
-    const double start = bench::Now();
-    listed = reload();
-    reloads.push_back(bench::Now() - start);
-    statements = std::max(statements, StatementCount());
-  }
+  const bench::LoadTiming t = bench::TimeAgainstBareFetch(reload, bare, query.text(), kCards, kRuns);
   mysql_close(bare);
-  const double r = bench::Median(reloads), f = bench::Median(fetches);
-  std::printf("pz_picker reload %.1f ms (%d rows listed), bare fetch %.1f ms (medians of %d)\n", r * 1e3, listed,
-              f * 1e3, kRuns);
-  bool ok = bench::ExactFigure("pz_picker_reload_statements", statements, 1);
-  ok = bench::Figure("pz_picker_reload_ratio", r / f, 1.5) && ok;
+  std::printf("pz_picker reload %.1f ms (%d rows listed), bare fetch %.1f ms (medians of %d)\n", t.load * 1e3,
+              listed, t.fetch * 1e3, kRuns);
+  bool ok = bench::ExactFigure("pz_picker_reload_statements", t.statements, 1);
+  ok = bench::Figure("pz_picker_reload_ratio", t.load / t.fetch, 1.5) && ok;
   return ok ? 0 : 1;
 }
 

@@ -124,8 +124,7 @@ class TStanMinDial : public TStdDial2 {
   void UpdateHeader(bool redraw) override {
     header_->SetText(MinimumStockHeader(listBox->GetListKind(), FrameBar()).c_str());
     if (!redraw) return;
-    header_->DrawView();
-    if (gScreen != nullptr) gScreen->FlushView(header_);
+    DrawViewNow(header_);
   }
 
   void PrintList() override {

@@ -213,8 +213,7 @@ class TCennikDial : public TStdDial2 {
   void UpdateHeader(bool redraw) override {
     header_->SetText(PriceListHeader(listBox->GetListKind(), FrameBar()).c_str());
     if (!redraw) return;
-    header_->DrawView();
-    if (gScreen != nullptr) gScreen->FlushView(header_);
+    DrawViewNow(header_);
   }
 
   void ChangeEntry() override {

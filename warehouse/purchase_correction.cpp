@@ -372,8 +372,7 @@ void TPZKorDial::ChangeLine() {
       case QuantityCheck::kAccepted:
         line.new_quantity = wanted;
         line.new_price = TextToDouble(price->text);
-        list_->DrawView();
-        if (gScreen != nullptr) gScreen->FlushView(list_);
+        DrawViewNow(list_);
         break;
     }
   }

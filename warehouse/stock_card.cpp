@@ -331,8 +331,7 @@ class TKartViewDial : public TDialog {
   void UpdateHeader(bool redraw) {
     header_->SetText(StockCardHeader(list_->GetListKind(), FrameBar()).c_str());
     if (!redraw) return;
-    header_->DrawView();
-    if (gScreen != nullptr) gScreen->FlushView(header_);
+    DrawViewNow(header_);
   }
 
   void PrintStockCard(bool preview) {

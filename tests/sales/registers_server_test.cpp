@@ -24,11 +24,9 @@ class ReceiptInvoiceTest : public WarehouseServerTest {
  protected:
   void SetUp() override {
     WarehouseServerTest::SetUp();
-    conf_ = std::make_unique<TConf>(TRectangle(0, 22, 79, 23));
-    conf_->warehouse_id = 1;
+    UseRunState(1);
     conf_->warehouse_symbol = "M1";
     conf_->document_index = "IDX";
-    gConf = conf_.get();
     Sql("INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'M1','Centrala'),(5,'M5','Inny')");
     Sql("INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'22%','A',22)");
     Sql("INSERT INTO Magazyn (ID,Kod,Nazwa,StVAT_ID,Il_Jedn,Filia_ID) VALUES (1,'K','Kawa',1,'kg',1)");
@@ -44,19 +42,12 @@ class ReceiptInvoiceTest : public WarehouseServerTest {
     Sql("INSERT INTO Paragon (ID,Nr,WZH_ID,Data,Filia_ID,Brutto,Uslugi) VALUES (1,7,1,'2004-07-01',1,85.40,'T')");
   }
 
-  void TearDown() override {
-    gConf = nullptr;
-    WarehouseServerTest::TearDown();
-  }
-
   ReceiptInvoiceForm Form() { return {"2004.07.05", 1, 1, "Jan \"X\" O'Y \\"}; }
 
   std::vector<std::string> Stored() {
     return Rows("SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,Brutto,BruttoZ,Odebral "
                 "FROM Fakt WHERE Filia_ID=1 ORDER BY Nr");
   }
-
-  std::unique_ptr<TConf> conf_;
 };
 
 TEST_F(ReceiptInvoiceTest, StoredOnceAndPrintedWithTheReceiptsServices) {

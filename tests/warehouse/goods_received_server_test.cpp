@@ -25,14 +25,7 @@ class GoodsReceivedSaveTest : public WarehouseServerTest {
     Sql("INSERT INTO Zaplata (ID,Nazwa,Kasa) VALUES (1,'gotowka','T'),(2,'przelew','N')");
     Sql("INSERT INTO Dost (ID,Nazwa) VALUES (7,'Hurtownia')");
     Sql("INSERT INTO Magazyn (ID,Nazwa,StVAT_ID,Stan,Filia_ID) VALUES (11,'Woda',1,5,1),(12,'Sok',2,0,1)");
-    conf_ = std::make_unique<TConf>(TRectangle(0, 22, 79, 23));
-    conf_->warehouse_id = 1;
-    gConf = conf_.get();
-  }
-  void TearDown() override {
-    gConf = nullptr;
-    conf_.reset();
-    WarehouseServerTest::TearDown();
+    UseRunState(1);
   }
 
   static ReceiptLine Line(long goods, long vat_id, double vat, double net, double quantity) {
@@ -55,23 +48,11 @@ class GoodsReceivedSaveTest : public WarehouseServerTest {
   }
   // What the four tables hold, for "nothing changed" checks.
   std::vector<std::string> Tables() {
-    std::vector<std::string> all;
-    for (const char* q : {"SELECT ID,Stan FROM Magazyn ORDER BY ID", "SELECT * FROM PZH ORDER BY ID",
-                          "SELECT * FROM PZ ORDER BY ID"}) {
-      for (const std::string& row : Rows(q)) all.push_back(row);
-      all.push_back("--");
-    }
-    return all;
+    return Dump({"SELECT ID,Stan FROM Magazyn ORDER BY ID", "SELECT * FROM PZH ORDER BY ID",
+                 "SELECT * FROM PZ ORDER BY ID"});
   }
-  // Another station takes the whole lock set at once (lock_wait_timeout 2).
-  bool SecondStationLocks() {
-    auto other = testsupport::ConnectAs("admin", db_.name());
-    return mysql_query(other.get(), "SET SESSION lock_wait_timeout=2") == 0 &&
-           mysql_query(other.get(), "LOCK TABLES Magazyn WRITE, PZH WRITE, PZ WRITE") == 0 &&
-           mysql_query(other.get(), "UNLOCK TABLES") == 0;
-  }
-
-  std::unique_ptr<TConf> conf_;
+  // Another station takes the whole lock set at once.
+  bool SecondStationLocks() { return OtherStationLocks("Magazyn WRITE, PZH WRITE, PZ WRITE"); }
 };
 
 TEST_F(GoodsReceivedSaveTest, StoresHeaderBatchesAndStockWithTheFirstNumber) {

@@ -31,14 +31,7 @@ class TransferServerTest : public WarehouseServerTest {
     Sql("INSERT INTO PZH (ID,Nr,SP,NrFakt,Data,Filia_ID) VALUES (1,1,0,'F','2026-12-01',1)");
     Sql("INSERT INTO PZ (ID,Nr,SP,Magazyn_ID,Cena,Ilosc,WzIlosc,RezerwaTMP,StVAT_ID,Filia_ID) VALUES "
         "(101,1,0,11,2.50,10,0,0,1,1),(102,1,0,12,1.20,2,0,0,2,1)");
-    conf_ = std::make_unique<TConf>(TRectangle(0, 22, 79, 23));
-    conf_->warehouse_id = 1;
-    gConf = conf_.get();
-  }
-  void TearDown() override {
-    gConf = nullptr;
-    conf_.reset();
-    WarehouseServerTest::TearDown();
+    UseRunState(1);
   }
 
   static TransferItem Item(long goods, long batch, const char* name, double price, double quantity, long vat) {
@@ -65,23 +58,10 @@ class TransferServerTest : public WarehouseServerTest {
     }
   }
   Rows_ Tables() {
-    Rows_ all;
-    for (const char* q : {"SELECT * FROM Magazyn ORDER BY ID", "SELECT * FROM PZH ORDER BY ID",
-                          "SELECT * FROM PZ ORDER BY ID", "SELECT * FROM WZH ORDER BY ID",
-                          "SELECT * FROM WZ ORDER BY ID"}) {
-      for (const std::string& row : Rows(q)) all.push_back(row);
-      all.push_back("--");
-    }
-    return all;
+    return Dump({"SELECT * FROM Magazyn ORDER BY ID", "SELECT * FROM PZH ORDER BY ID", "SELECT * FROM PZ ORDER BY ID",
+                 "SELECT * FROM WZH ORDER BY ID", "SELECT * FROM WZ ORDER BY ID"});
   }
-  bool SecondStationLocks() {
-    auto other = testsupport::ConnectAs("admin", db_.name());
-    return mysql_query(other.get(), "SET SESSION lock_wait_timeout=2") == 0 &&
-           mysql_query(other.get(), "LOCK TABLES Magazyn WRITE, WZH WRITE, WZ WRITE, PZH WRITE, PZ WRITE") == 0 &&
-           mysql_query(other.get(), "UNLOCK TABLES") == 0;
-  }
-
-  std::unique_ptr<TConf> conf_;
+  bool SecondStationLocks() { return OtherStationLocks("Magazyn WRITE, WZH WRITE, WZ WRITE, PZH WRITE, PZ WRITE"); }
 };
 
 TEST_F(TransferServerTest, SavesBothSidesAndCopiesTheCardOnce) {

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <mysql.h>
+
 #include <cstdlib>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/db/connect.h"
 #include "app/db/sql.h"
+#include "mgbase/tconf.h"
 #include "tests/support/scratch.h"
 #include "tests/support/test_server.h"
 
@@ -26,7 +31,40 @@ class WarehouseServerTest : public ::testing::Test {
     ASSERT_TRUE(ConnectDatabase(ProgramConnection(), s)) << out.text();
     ASSERT_TRUE(ProgramConnection().SelectDatabase(db_.name(), {}));
   }
-  void TearDown() override { ProgramConnection().Close(); }
+  void TearDown() override {
+    if (conf_) {
+      gConf = nullptr;
+      conf_.reset();
+    }
+    ProgramConnection().Close();
+  }
+
+  // krx-mg's run state with warehouse `warehouse_id` active, until TearDown.
+  void UseRunState(long warehouse_id) {
+    conf_ = std::make_unique<TConf>(TRectangle(0, 22, 79, 23));
+    conf_->warehouse_id = warehouse_id;
+    gConf = conf_.get();
+  }
+
+  // The rows of each query in turn, each query's closed by "--": a picture
+  // of whole tables for "nothing changed" checks.
+  std::vector<std::string> Dump(std::initializer_list<const char*> queries) {
+    std::vector<std::string> all;
+    for (const char* q : queries) {
+      for (const std::string& row : Rows(q)) all.push_back(row);
+      all.push_back("--");
+    }
+    return all;
+  }
+
+  // Another station takes `lock_list` ("Magazyn WRITE, ...") at once
+  // (lock_wait_timeout 2): nothing holds those tables any more.
+  bool OtherStationLocks(const std::string& lock_list) {
+    auto other = testsupport::ConnectAs("admin", db_.name());
+    return mysql_query(other.get(), "SET SESSION lock_wait_timeout=2") == 0 &&
+           mysql_query(other.get(), ("LOCK TABLES " + lock_list).c_str()) == 0 &&
+           mysql_query(other.get(), "UNLOCK TABLES") == 0;
+  }
 
   void Sql(const std::string& text) {
     SqlStatement stmt(ProgramConnection());
@@ -57,6 +95,7 @@ class WarehouseServerTest : public ::testing::Test {
 
   testsupport::TestHome home_;
   testsupport::TestDatabase db_;
+  std::unique_ptr<TConf> conf_;
 };
 
 }  // namespace krx
