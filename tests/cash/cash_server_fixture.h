@@ -32,7 +32,7 @@ class CashServerTest : public ::testing::Test {
     ASSERT_TRUE(ConnectDatabase(conn_, s)) << out.text();
     ASSERT_TRUE(conn_.SelectDatabase(ServerEnvironment::name, {}));
     Reset();
-    thread_ = Value("SELECT CONNECTION_ID()");
+    log_.Follow(Value("SELECT CONNECTION_ID()"));
   }
 
   // Empty voucher tables, one invoice (ID 1) and one goods receipt (ID 1),
@@ -74,31 +74,14 @@ class CashServerTest : public ::testing::Test {
   }
 
   // The statements this connection sent since the last StartLog.
-  void StartLog() { since_ = LogRows().size(); }
-  std::vector<std::string> Logged() {
-    std::vector<std::string> rows = LogRows();
-    rows.erase(rows.begin(), rows.begin() + static_cast<long>(since_));
-    return rows;
-  }
+  void StartLog() { log_.Start(); }
+  std::vector<std::string> Logged() { return log_.Since(); }
 
   SqlConnection conn_;
   RecordingReporter reporter_;
 
  private:
-  std::vector<std::string> LogRows() {
-    const std::string sql =
-        "SELECT argument FROM mysql.general_log WHERE command_type='Query' AND thread_id=" + thread_;
-    std::vector<std::string> rows;
-    MYSQL* root = ServerEnvironment::root();
-    if (mysql_query(root, sql.c_str()) != 0) return rows;
-    MYSQL_RES* res = mysql_store_result(root);
-    while (MYSQL_ROW row = mysql_fetch_row(res)) rows.emplace_back(row[0]);
-    mysql_free_result(res);
-    return rows;
-  }
-
-  std::string thread_;
-  std::size_t since_ = 0;
+  testsupport::StatementLog log_;
 };
 
 }  // namespace krx

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/scratch.h"
 #include "tests/support/test_server.h"
@@ -45,6 +48,36 @@ class LoggedServer : public ::testing::Environment {
   std::unique_ptr<TestHome> home_;
   std::unique_ptr<TestDatabase> db_;
   static inline Connection root_;
+};
+
+// The statements one connection sent, read back from the general log.
+class StatementLog {
+ public:
+  // Follows the connection whose CONNECTION_ID() is `thread`.
+  void Follow(std::string thread) { thread_ = std::move(thread); }
+  // What it sends from now on is what Since() gives.
+  void Start() { since_ = All().size(); }
+  std::vector<std::string> Since() {
+    std::vector<std::string> rows = All();
+    rows.erase(rows.begin(), rows.begin() + static_cast<long>(std::min(since_, rows.size())));
+    return rows;
+  }
+
+ private:
+  std::vector<std::string> All() {
+    const std::string sql =
+        "SELECT argument FROM mysql.general_log WHERE command_type='Query' AND thread_id=" + thread_;
+    std::vector<std::string> rows;
+    MYSQL* root = LoggedServer::root();
+    if (mysql_query(root, sql.c_str()) != 0) return rows;
+    MYSQL_RES* res = mysql_store_result(root);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) rows.emplace_back(row[0]);
+    mysql_free_result(res);
+    return rows;
+  }
+
+  std::string thread_;
+  std::size_t since_ = 0;
 };
 
 }  // namespace krx::testsupport

@@ -37,7 +37,7 @@ class FormInsertTest : public ::testing::Test {
     ASSERT_TRUE(conn_.Execute("DROP TRIGGER IF EXISTS Kategoria_refused", {}));
     ASSERT_TRUE(conn_.Execute("DELETE FROM Kategoria", {}));
     ASSERT_TRUE(conn_.Execute("DELETE FROM Magazyn", {}));
-    thread_ = Value("SELECT CONNECTION_ID()");
+    log_.Follow(Value("SELECT CONNECTION_ID()"));
   }
 
   std::string Value(const char* sql) {
@@ -47,29 +47,13 @@ class FormInsertTest : public ::testing::Test {
   }
 
   // What this connection sent from now on, read back by the next call.
-  void StartLog() { since_ = LogRows().size(); }
-  std::vector<std::string> Logged() {
-    std::vector<std::string> rows = LogRows();
-    rows.erase(rows.begin(), rows.begin() + static_cast<long>(since_));
-    return rows;
-  }
+  void StartLog() { log_.Start(); }
+  std::vector<std::string> Logged() { return log_.Since(); }
 
   SqlConnection conn_;
 
  private:
-  std::vector<std::string> LogRows() {
-    const std::string sql = "SELECT argument FROM mysql.general_log WHERE command_type='Query' AND thread_id=" + thread_;
-    std::vector<std::string> rows;
-    MYSQL* root = ServerEnvironment::root();
-    if (mysql_query(root, sql.c_str()) != 0) return rows;
-    MYSQL_RES* res = mysql_store_result(root);
-    while (MYSQL_ROW row = mysql_fetch_row(res)) rows.emplace_back(row[0]);
-    mysql_free_result(res);
-    return rows;
-  }
-
-  std::string thread_;
-  std::size_t since_ = 0;
+  testsupport::StatementLog log_;
 };
 
 TEST_F(FormInsertTest, AnInsertRunsUnderTheTablesWriteLockAndGivesTheNewId) {
