@@ -4,6 +4,7 @@
     with krxtest.Database() as db:            # t_xxxxxxxx from the creation script
         krxtest.sql("INSERT INTO Filia ...", database=db.name)
         rows = krxtest.sql("SELECT ...", database=db.name)   # bytes, tab-separated
+        krxtest.wait_until(lambda: count(db), 3)  # stored data, not the screen
     with krxtest.Home() as home:              # .my.cnf, bin/krx-mg.cfg, res/, tmp/
         screen.start([...], home=home.path)
 
@@ -16,6 +17,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTDB = os.path.join(HERE, "testdb")
@@ -52,6 +54,27 @@ def sql(statements, database=None, account="admin", check=True):
     if check and res.returncode != 0:
         raise RuntimeError("SQL failed: " + res.stderr.decode("latin1"))
     return res.stdout
+
+
+def wait_until(read, expect, timeout=10.0, what=None):
+    """Polls read() until its value matches `expect` (a value compared with
+    ==, or a predicate called with the value) and returns that value.
+
+    Programs may write after the window that caused the write has closed,
+    so a test reads stored rows, files or the fiscal journal through this,
+    never right after a screen change. When the time runs out it fails
+    showing the last value read (and `what`, naming it)."""
+    match = expect if callable(expect) else (lambda value: value == expect)
+    deadline = time.monotonic() + timeout
+    while True:
+        value = read()
+        if match(value):
+            return value
+        if time.monotonic() >= deadline:
+            wanted = "" if callable(expect) else " (expected %r)" % (expect,)
+            raise AssertionError("%s did not come within %.0f s: last read %r%s"
+                                 % (what or "the expected value", timeout, value, wanted))
+        time.sleep(0.05)
 
 
 class Database:
