@@ -145,7 +145,8 @@ class AdminUsers(unittest.TestCase):
             s.text("Nowe1")
             s.key("enter")
             s.wait_gone("Zmień dane użytkownika")
-            self.assertNotEqual(user("janek")[1], pass_hash)
+            krxtest.wait_until(lambda: user("janek")[1], lambda stored: stored != pass_hash,
+                               what="janek's new password hash")
             admit(krxmg.KRX_MG, self.home, "janek", "Nowe1")
 
             # Refused logins write nothing and touch no file.
