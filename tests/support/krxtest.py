@@ -5,6 +5,7 @@
         krxtest.sql("INSERT INTO Filia ...", database=db.name)
         rows = krxtest.sql("SELECT ...", database=db.name)   # bytes, tab-separated
         krxtest.wait_until(lambda: count(db), 3)  # stored data, not the screen
+        krxtest.wait_until(lambda: krxtest.file_contents(path, "cp852"), "text")
     with krxtest.Home() as home:              # .my.cnf, bin/krx-mg.cfg, res/, tmp/
         screen.start([...], home=home.path)
 
@@ -75,6 +76,17 @@ def wait_until(read, expect, timeout=10.0, what=None):
             raise AssertionError("%s did not come within %.0f s: last read %r%s"
                                  % (what or "the expected value", timeout, value, wanted))
         time.sleep(0.05)
+
+
+def file_contents(path, encoding=None):
+    """The file's contents (bytes, or text in `encoding`), or None while it
+    does not exist: a read for wait_until()."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except FileNotFoundError:
+        return None
+    return data.decode(encoding) if encoding else data
 
 
 class Database:

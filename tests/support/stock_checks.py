@@ -21,7 +21,6 @@ checks here as their tables come.
 
 import os
 import subprocess
-import time
 
 import krxtest
 
@@ -132,6 +131,13 @@ def broken_sale_invariants(co):
     return {name: rows for name, rows in ((n, co.query(q)) for n, q in SALE_INVARIANTS.items()) if rows}
 
 
+def wait_sale_invariants(co, timeout=10.0):
+    """Waits until the sale's invariants hold: a sales window stores its
+    document, and gives its reservations back, after it has left the
+    screen; fails showing those that do not."""
+    return krxtest.wait_until(lambda: broken_sale_invariants(co), {}, timeout, "the sale's invariants")
+
+
 def check_sale(t, co):
     """The sale's own invariants, with every station closed."""
     t.assertEqual(broken_sale_invariants(co), {}, "sale invariants")
@@ -168,15 +174,19 @@ def add_stock_fixture(co):
 
 
 def wait_lock_held(co, timeout=10):
-    """Waits until some connection holds a table lock on the company's
-    PZH (the save is inside its lock); True when it does."""
-    end = time.time() + timeout
-    while time.time() < end:
-        rows = krxtest.sql("SHOW OPEN TABLES FROM %s WHERE In_use>0;" % co.name)
-        if rows.strip():
-            return True
-        time.sleep(0.1)
-    return False
+    """Waits until some connection holds a table lock in the company's
+    database (a save is inside its lock); fails when none comes."""
+    return krxtest.wait_until(lambda: krxtest.sql("SHOW OPEN TABLES FROM %s WHERE In_use>0;" % co.name).strip(),
+                              bool, timeout, "a table lock in " + co.name)
+
+
+def wait_lock_waited(co, timeout=10):
+    """Waits until a connection of the company's database waits for a
+    table lock another one holds; fails when none comes."""
+    return krxtest.wait_until(
+        lambda: co.query("SELECT ID FROM information_schema.PROCESSLIST WHERE DB='%s' "
+                         "AND STATE LIKE 'Waiting for table%%';" % co.name),
+        bool, timeout, "a connection waiting for a table lock in " + co.name)
 
 
 class _Database:
