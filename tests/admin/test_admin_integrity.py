@@ -233,14 +233,19 @@ class AdminIntegrity(unittest.TestCase):
             s.key("ctrl-t")
             s.wait_for("UPDATE KW SET KS_Status=0 WHERE ID=1;", timeout=30)
             db = self.faulty.name
-            self.assertEqual(adm.query("SELECT ID,Stan,RezerwaTMP,LockPID FROM Magazyn WHERE ID<=4;", db),
-                             [["1", "0.90", "0.00", "0"], ["2", "0.00", "0.00", "0"],
-                              ["3", "0.00", "0.00", "0"], ["4", "0.00", "0.00", "0"]])
-            self.assertEqual(adm.query("SELECT ID,Brutto FROM PZH WHERE ID IN (10,11);", db),
-                             [["10", "13.53"], ["11", "24.60"]])
-            self.assertEqual(adm.query("SELECT SUM(RezerwaTMP) FROM PZ;", db), [["0.00"]])
-            self.assertEqual(adm.query("SELECT ID,KS_Status FROM KP;", db), [["1", "0"], ["2", "0"]])
-            self.assertEqual(adm.query("SELECT KS_Status FROM KW;", db), [["0"]])
+            # Each line shows before it runs; the repairs commit after the last.
+            krxtest.wait_until(lambda: (
+                adm.query("SELECT ID,Stan,RezerwaTMP,LockPID FROM Magazyn WHERE ID<=4;", db),
+                adm.query("SELECT ID,Brutto FROM PZH WHERE ID IN (10,11);", db),
+                adm.query("SELECT SUM(RezerwaTMP) FROM PZ;", db),
+                adm.query("SELECT ID,KS_Status FROM KP;", db),
+                adm.query("SELECT KS_Status FROM KW;", db)), (
+                [["1", "0.90", "0.00", "0"], ["2", "0.00", "0.00", "0"],
+                 ["3", "0.00", "0.00", "0"], ["4", "0.00", "0.00", "0"]],
+                [["10", "13.53"], ["11", "24.60"]],
+                [["0.00"]],
+                [["1", "0"], ["2", "0"]],
+                [["0"]]), what="the repaired rows")
 
             # What is left are the faults no repair line touches.
             s.key("ctrl-r")
@@ -382,7 +387,8 @@ class AdminIntegrity(unittest.TestCase):
                 self.assertNotIn("Pominięto (aktywne stanowiska): 1", " ".join(lines))
                 self.assertIn("      BAZA Magazyn) ID: 1      RezerwaTMP: 1.00", lines)
                 self.assertFalse(any(l.startswith("Baza w użyciu") for l in lines))
-                self.assertEqual(self.stock_state(), ([["1", "0.00", "0"], ["2", "1.00", "22"]], [["0.00"]]))
+                krxtest.wait_until(self.stock_state, ([["1", "0.00", "0"], ["2", "1.00", "22"]], [["0.00"]]),
+                                   what="the repaired stock")
             finally:
                 for station in raced:
                     station.end()
@@ -392,7 +398,8 @@ class AdminIntegrity(unittest.TestCase):
             elsewhere = Station("krx", 22)
             try:
                 self.check_and_answer(s, "ctrl-t")
-                self.assertEqual(self.stock_state(), ([["1", "0.00", "0"], ["2", "0.00", "0"]], [["0.00"]]))
+                krxtest.wait_until(self.stock_state, ([["1", "0.00", "0"], ["2", "0.00", "0"]], [["0.00"]]),
+                                   what="the repaired stock")
             finally:
                 elsewhere.end()
 

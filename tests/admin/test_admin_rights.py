@@ -62,12 +62,12 @@ class AdminRights(unittest.TestCase):
             s.key("ctrl-w")
             s.wait_for("└─[x]─ Faktura VAT...")
             self.close(s, ("tab", "tab", "tab", "tab", "enter"))  # "Zamknij"
-            self.assertEqual(self.rights(), items)
+            krxtest.wait_until(self.rights, items, what="the rights saved on closing")
 
             self.open_rights(s)
             s.key("ctrl-n")
             self.close(s, ("esc",))
-            self.assertEqual(self.rights(), [])
+            krxtest.wait_until(self.rights, [], what="the rights saved on closing")
 
             # Space and "Zmień" (Enter) on items; a heading stays as it is.
             self.open_rights(s)
@@ -77,7 +77,7 @@ class AdminRights(unittest.TestCase):
             s.wait_for("└─[x]─ Gwarancje...")
             self.assertIn("└─[x]─ Faktura VAT...", s.screen_text())
             self.close(s, ("esc",))
-            self.assertEqual(self.rights(), [1, 72])
+            krxtest.wait_until(self.rights, [1, 72], what="the rights saved on closing")
 
             # A failure on the third row leaves the rights as they were.
             krxtest.sql(FAIL_THIRD, database="krx")
