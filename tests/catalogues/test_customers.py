@@ -5,6 +5,7 @@ documents that name a counterparty, and a delete."""
 import unittest
 
 import krxmg
+import krxtest
 
 CUSTOMERS = "INSERT INTO Odb (ID,Kod,Nazwa,NIP,UpustProc,Widoczny) VALUES " \
             "(1,'K3','Adam Sklep','111-111-11-11',7.5,'T')," \
@@ -109,8 +110,9 @@ class CustomersAndSuppliers(unittest.TestCase):
             co.sql("DELETE FROM Fakt;")
             self.find(s, "K3")
             self.delete(s)
-            self.assertNotIn("Adam Sklep", s.screen_text())
-            self.assertEqual(co.query("SELECT ID FROM Odb ORDER BY ID;"), [["2"], ["3"]])
+            krxtest.wait_until(lambda: co.query("SELECT ID FROM Odb ORDER BY ID;"), [["2"], ["3"]],
+                               what="the customers left")
+            s.wait_gone("Adam Sklep")
 
             # Add: listed at once, Widoczny from the column's default.
             s.key("ctrl-d")
@@ -119,10 +121,11 @@ class CustomersAndSuppliers(unittest.TestCase):
             s.key("tab")
             s.text("Nowy Odbiorca")
             s.key("enter")
+            krxtest.wait_until(lambda: co.query("SELECT Kod,Widoczny FROM Odb WHERE Nazwa='Nowy Odbiorca';"),
+                               [["K0", "T"]], what="the added customer")
+            s.wait_gone(" Dodaj dane ")
             s.wait_for("Nowy Odbiorca")
             self.assertEqual(order(s, ["Nowy Odbiorca", "Cezary Hurt"]), ["Nowy Odbiorca", "Cezary Hurt"])
-            self.assertEqual(co.query("SELECT Kod,Widoczny FROM Odb WHERE Nazwa='Nowy Odbiorca';"),
-                             [["K0", "T"]])
 
             # Filter on the name; an emptied filter shows every row again.
             s.key("ctrl-f")
@@ -165,8 +168,9 @@ class CustomersAndSuppliers(unittest.TestCase):
             co.sql("DELETE FROM PZH;")
             self.find(s, "P")
             self.delete(s)
-            self.assertNotIn("Browar Alfa", s.screen_text())
-            self.assertEqual(co.query("SELECT ID FROM Dost ORDER BY ID;"), [["2"], ["3"]])
+            krxtest.wait_until(lambda: co.query("SELECT ID FROM Dost ORDER BY ID;"), [["2"], ["3"]],
+                               what="the suppliers left")
+            s.wait_gone("Browar Alfa")
 
 
 if __name__ == "__main__":

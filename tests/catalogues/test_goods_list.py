@@ -5,6 +5,7 @@ the pick lists into the active warehouse, a filter on the category."""
 import unittest
 
 import krxmg
+import krxtest
 
 
 class GoodsList(unittest.TestCase):
@@ -68,11 +69,11 @@ class GoodsList(unittest.TestCase):
             s.settle()
             s.keys("down", "enter")
             s.key("enter")
+            krxtest.wait_until(
+                lambda: co.query("SELECT Kod,Kategoria_ID,Il_Jedn,StVAT_ID,Filia_ID FROM Magazyn"
+                                 " WHERE Nazwa='Maslo extra';"),
+                [["M9", "2", "szt", "2", self.centrala]], what="the new card")
             s.wait_for("Maslo extra")
-            self.assertEqual(
-                co.query("SELECT Kod,Kategoria_ID,Il_Jedn,StVAT_ID,Filia_ID FROM Magazyn"
-                         " WHERE Nazwa='Maslo extra';"),
-                [["M9", "2", "szt", "2", self.centrala]])
 
             # A filter on the group is an exact test of the category.
             s.key("ctrl-f")

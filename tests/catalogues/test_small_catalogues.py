@@ -8,6 +8,7 @@ import re
 import unittest
 
 import krxmg
+import krxtest
 
 BUTTON_ROW = 20
 
@@ -138,8 +139,9 @@ class SmallCatalogues(unittest.TestCase):
             s.key("tab")
             s.text("3")
             s.key("enter")
+            krxtest.wait_until(lambda: co.query("SELECT Nazwa,Kasa,Czas FROM Zaplata"), [["Gotowka", "T", "3"]],
+                               what="the added payment method")
             s.wait_for("Gotowka")
-            self.assertEqual(co.query("SELECT Nazwa,Kasa,Czas FROM Zaplata"), [["Gotowka", "T", "3"]])
             s.key("esc")
 
             self.open(s, "t", "u", title="Usługi")

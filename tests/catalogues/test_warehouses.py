@@ -6,6 +6,7 @@ register that comes back at start-up while Filia is empty."""
 import unittest
 
 import krxmg
+import krxtest
 
 REFUSED = "Nie można usunąć tego magazynu."
 TITLE = "Magazyny/Filie/Składy"
@@ -111,9 +112,10 @@ class Warehouses(unittest.TestCase):
                 s.key("ctrl-u")
                 s.wait_for("Usuń dane")
                 s.key("enter")
-                s.wait_for("Zamknij")
+                krxtest.wait_until(lambda: co.query("SELECT ID FROM Filia WHERE Nazwa='Omega'"), [],
+                                   what="Omega's row")
+                s.wait_gone("Omega")
                 self.assertEqual(list_rows(s), [], s.dump())
-                self.assertEqual(co.query("SELECT ID FROM Filia WHERE Nazwa='Omega'"), [])
                 s.key("esc")
 
     def test_empty_filia_opens_the_register_until_a_warehouse_exists(self):
