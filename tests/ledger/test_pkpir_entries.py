@@ -7,6 +7,7 @@ the error window of a database without Kpir."""
 import unittest
 
 import krxmg
+import krxtest
 import pkpir
 
 LONG_NUMBER = "12345678901/HURT/IDX/2025/"  # 26 characters, wider than its line
@@ -90,7 +91,8 @@ class LedgerEntries(unittest.TestCase):
             s.text("U'\"\\")
             s.key("ctrl-o")
             s.wait_gone("Dane wpisu 2/2")
-            new = entry_id(self.co, "Data='2020-01-15'")
+            new = int(krxtest.wait_until(lambda: self.co.query("SELECT ID FROM Kpir WHERE Data='2020-01-15'"),
+                                         lambda rows: rows != [], what="the added entry")[0][0])
             self.assertEqual(stored(self.co, ("Nr_dowodu", "Firma", "Adres", "Opis", "Uwagi"), new),
                              ["N'1\"\\2", "Odbiorca \"Q\" Sp.", "ul. Ta\\k 1", "Opis 'a' \"b\" \\c", "U'\"\\"])
             self.assertEqual(self.co.query("SELECT Przychod1,Przychod2,Koszt1,Inne FROM Kpir WHERE ID=%d" % new),
@@ -113,8 +115,8 @@ class LedgerEntries(unittest.TestCase):
             s.text("tylko uwagi")
             s.key("ctrl-o")
             s.wait_gone("Dane wpisu 2/2")
-            self.assertEqual(stored(self.co, ("Nr_dowodu", "Firma", "Uwagi"), imported),
-                             [LONG_NUMBER, LONG_FIRM, "tylko uwagi"])
+            krxtest.wait_until(lambda: stored(self.co, ("Nr_dowodu", "Firma", "Uwagi"), imported),
+                               [LONG_NUMBER, LONG_FIRM, "tylko uwagi"], what="the changed entry")
             self.assertIn("Zakup A", self.info(s))  # focus back on the first row
 
             first = entry_id(self.co, "Data='2020-01-10'")
@@ -131,7 +133,8 @@ class LedgerEntries(unittest.TestCase):
             self.assertRegex(amounts, r"Koszty uboczne zakupu\.+: +║")  # 0 opens empty
             s.key("ctrl-o")
             s.wait_gone("Dane wpisu 2/2")
-            self.assertEqual(stored(self.co, ("Firma", "Adres"), first), ["F'\"\\", "A'\"\\"])
+            krxtest.wait_until(lambda: stored(self.co, ("Firma", "Adres"), first), ["F'\"\\", "A'\"\\"],
+                               what="the changed entry")
             self.assertEqual(self.co.query("SELECT Koszt1,Koszt2 FROM Kpir WHERE ID=%d" % first),
                              [["5.00", "0.00"]])
 
@@ -217,7 +220,8 @@ class LedgerEntries(unittest.TestCase):
             s.text("O3")
             s.key("ctrl-o")
             s.wait_gone("Dane wpisu 2/2")
-            self.assertEqual(self.co.query("SELECT Nr_dowodu FROM Kpir WHERE Data='2020-03-01'"), [["N3"]])
+            krxtest.wait_until(lambda: self.co.query("SELECT Nr_dowodu FROM Kpir WHERE Data='2020-03-01'"), [["N3"]],
+                               what="the added entry")
 
     def test_error_window_of_a_database_without_kpir(self):
         self.co.sql("DROP TABLE Kpir;")

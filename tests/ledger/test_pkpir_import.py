@@ -5,12 +5,12 @@ renamed customer and an edited entry do; a failure that leaves none of its
 kind; two programs importing at once."""
 
 import subprocess
-import time
 import unittest
 
 import krxmg
 import krxtest
 import pkpir
+import stock_checks
 
 LONG_SUPPLIER = "Dostawca Materialow Budowlanych i Wykonczeniowych Nowak S.A."[:60]
 SALES = "Sprzedaż towarów i usług"
@@ -168,7 +168,7 @@ class InvoiceImport(unittest.TestCase):
         with pkpir.start(self.co) as first, pkpir.start(self.co) as second:
             holder.stdin.write(b"LOCK TABLES Kpir WRITE; SELECT SLEEP(4); UNLOCK TABLES;\n")
             holder.stdin.flush()
-            time.sleep(0.5)
+            stock_checks.wait_lock_held(self.co)
             for s in (first, second):
                 self.import_period(s, answers=False)
                 s.wait_for("Analiza danych....")
