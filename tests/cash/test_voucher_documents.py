@@ -4,10 +4,10 @@ pre-filled dialog, the paid amount rising with each part, a negative rest,
 a counterparty or document that has gone, and the injected failure of the
 paid amount's update with fiscal printing on."""
 
-import time
 import unittest
 
 import krxmg
+import krxtest
 import screen
 from cash_screens import CUSTOMERS, SUPPLIERS, check_invariants, today
 
@@ -105,7 +105,12 @@ class VoucherForDocument(unittest.TestCase):
             s.wait_for("Dane NIE zostały zapisane!")
             s.key("enter")
             self.assertEqual(s.wait_exit().code, 0)
-        time.sleep(0.3)
+        # Once the stand-in has seen each connection close, all the driver
+        # sent is in its journal.
+        def unclosed():
+            kinds = [e["ev"] for e in server.events()]
+            return kinds.count("open") - kinds.count("close")
+        krxtest.wait_until(unclosed, 0, what="connections the stand-in has not seen close")
         self.assertEqual(self.co.query("SELECT count(*) FROM KP;"), [["1"]])
         self.assertEqual(self.co.query("SELECT BruttoZ FROM Fakt WHERE ID=1;"), [["0.00"]])
         self.assertEqual([e for e in server.events() if e["ev"] in ("cash", "drawer")], [])

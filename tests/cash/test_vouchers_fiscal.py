@@ -4,10 +4,10 @@ after the voucher is written and before it is committed, so every refusal,
 silence or absence of the printer stores nothing, and every way of giving
 up sends nothing."""
 
-import time
 import unittest
 
 import krxmg
+import krxtest
 from cash_screens import (CUSTOMERS, SUPPLIERS, check_invariants, end_program, fill_voucher, open_voucher,
                           today)
 
@@ -131,9 +131,7 @@ class FiscalVouchers(unittest.TestCase):
             s.key("f10")
             s.text("k")
             s.text("s")
-            deadline = time.monotonic() + 10
-            while not self.done(server, "drawer") and time.monotonic() < deadline:
-                time.sleep(0.1)
+            krxtest.wait_until(lambda: len(self.done(server, "drawer")), 1, what="the drawer command")
         self.assertEqual(len(self.done(server, "drawer")), 1)
 
 
