@@ -5,11 +5,10 @@ one that cannot be written."""
 
 import os
 import shutil
-import time
 import unittest
 
 import krxmg
-import screen
+import krxtest
 
 SETTINGS = """[FAVAT]
 pmode=1
@@ -57,20 +56,12 @@ class OptionDialogs(unittest.TestCase):
         with open(self.path) as f:
             return f.read()
 
-    def assertSaved(self, s, expected):
+    def assertSaved(self, expected):
         """Waits for the settings file to hold `expected`. The print options
         dialog leaves the screen before its values are saved, each in a
         rewrite of the file flushed to disk, so on a loaded machine a test
         that reads the file at once finds none or only some of them."""
-        deadline = time.monotonic() + screen.DEFAULT_TIMEOUT
-        while time.monotonic() < deadline:
-            try:
-                if self.settings() == expected:
-                    return
-            except FileNotFoundError:
-                pass
-            s.settle(first=0.05)
-        self.assertEqual(self.settings(), expected)
+        krxtest.wait_until(lambda: krxtest.file_contents(self.path, "utf-8"), expected, what="the settings file")
 
     def open_item(self, s, letter, title):
         s.key("f10")
@@ -125,7 +116,7 @@ class OptionDialogs(unittest.TestCase):
                 expected = changed(expected, "KW", "pmode", 3)
                 expected = changed(expected, "DEFPRN", "select", "3 trzecia")
                 expected = changed(expected, "FISKALNA", "select", 1)
-                self.assertSaved(s, expected)
+                self.assertSaved(expected)
                 self.assertNotIn("Uruchom program ponownie", s.screen_text())
 
                 # Unticking the fiscal printer writes select=0.
@@ -133,7 +124,7 @@ class OptionDialogs(unittest.TestCase):
                 self.assertIn("[X] Posnet Thermal", s.screen_text())
                 s.keys(*(["tab"] * 7), "space", "enter")
                 s.wait_gone(" Opcje wydruków ")
-                self.assertSaved(s, changed(expected, "FISKALNA", "select", 0))
+                self.assertSaved(changed(expected, "FISKALNA", "select", 0))
 
                 # Without a file every value shows as 0 and OK creates it.
                 os.remove(self.path)
@@ -142,8 +133,8 @@ class OptionDialogs(unittest.TestCase):
                 self.assertIn("[ ] Posnet Thermal", s.screen_text())
                 s.key("enter")
                 s.wait_gone(" Opcje wydruków ")
-                self.assertSaved(s, "".join("[%s]\npmode=0\n" % k for k in ("FAVAT", "WZ", "KP", "MM", "PZ", "KW"))
-                                    + "[DEFPRN]\nselect=\n[FISKALNA]\nselect=0\n")
+                self.assertSaved("".join("[%s]\npmode=0\n" % k for k in ("FAVAT", "WZ", "KP", "MM", "PZ", "KW"))
+                                 + "[DEFPRN]\nselect=\n[FISKALNA]\nselect=0\n")
 
                 # A file that cannot be written is told before the restart box.
                 shutil.rmtree(os.path.dirname(self.path))

@@ -4,10 +4,10 @@ the fiscal menu commands and the printer's error windows; with fiscal
 printing off nothing ever reaches the server."""
 
 import socket
-import time
 import unittest
 
 import krxmg
+import krxtest
 
 # Other screen tests import these from here too.
 from fiscalstandin import SOCKET, StandIn, fiscal_setting  # noqa: F401
@@ -73,8 +73,10 @@ class FiscalKrxMg(unittest.TestCase):
     def test_probe_menu_commands_and_goodbye(self):
         server = self.standin()
         with self.co.start() as s:
-            self.assertEqual(server.requests(),
-                             ["open", "/KASA_NR", "/GET_PTU", "/DISCON", "close"])
+            # The stand-in journals the close once it has read "/DISCON",
+            # which is not answered: that may come after the menu.
+            krxtest.wait_until(server.requests, ["open", "/KASA_NR", "/GET_PTU", "/DISCON", "close"],
+                               what="the start-up probe")
             printer_menu(s, 2)  # Informacja o stawkach PTU: not asked again
             s.wait_for("Wprowadzone stawki VAT:")
             text = s.screen_text()
@@ -84,21 +86,22 @@ class FiscalKrxMg(unittest.TestCase):
             self.assertEqual(len(server.requests()), 5)
 
             fiscal_menu(s, "1")  # Stan kasy, with the user's cashier
-            time.sleep(1)
-            self.assertIn("0#t0001\rAnna\r", server.requests())
+            krxtest.wait_until(server.requests, lambda requests: "0#t0001\rAnna\r" in requests,
+                               what="the register state request")
 
             printer_menu(s, 0)  # the clock
             s.wait_for("Aktualny czas ustawiony w drukarce:")
             s.key("enter")
             self.assertIn("/GET_RTC", server.requests())
 
-            before = len(server.requests())
+            before = len(krxtest.wait_until(server.requests,
+                                            lambda requests: requests.count("open") == requests.count("close"),
+                                            what="the clock's connection closed"))
             printer_menu(s, 1)  # set the clock? no: nothing is sent
             s.wait_for("zgodny z zegarem w komputerze?")
             s.text("n")  # "Nie" takes the focus, Enter presses it
             s.key("enter")
-            time.sleep(0.5)
-            self.assertEqual(len(server.requests()), before)
+            s.wait_gone("zgodny z zegarem w komputerze?")
 
             fiscal_menu(s, "5")  # periodic report
             s.wait_for("Raport okresowy")
@@ -106,11 +109,13 @@ class FiscalKrxMg(unittest.TestCase):
             s.key("tab")
             s.text("2005.01.31")
             s.key("enter")
-            time.sleep(1)
-            self.assertTrue(any(r.startswith("04;12;1;05;1;31;0#o0001\rAnna\r") for r in server.requests()),
-                            server.requests())
+            requests = krxtest.wait_until(server.requests, lambda requests: len(requests) > before + 1,
+                                          what="the periodic report")
+            # Nothing went out for the clock: the report's connection comes next.
+            self.assertEqual(requests[before], "open", requests[before:])
+            self.assertTrue(requests[before + 1].startswith("04;12;1;05;1;31;0#o0001\rAnna\r"), requests[before:])
             self.assertEqual(end_program(s).code, 0)
-        self.assertEqual(server.requests()[-3:], ["open", "/DISCON", "close"])
+        krxtest.wait_until(lambda: server.requests()[-3:], ["open", "/DISCON", "close"], what="the goodbye")
 
     def test_probe_failures_end_the_program(self):
         cases = [
@@ -133,7 +138,8 @@ class FiscalKrxMg(unittest.TestCase):
                     s.key("enter")
                     self.assertEqual(s.wait_exit(timeout=30).code, 0)
                     if "rules" in options:  # the goodbye still goes out
-                        self.assertEqual(server.requests()[-3:], ["open", "/DISCON", "close"])
+                        krxtest.wait_until(lambda: server.requests()[-3:], ["open", "/DISCON", "close"],
+                                           what="the goodbye")
                 server.stop()
 
     def test_five_rates_leave_two_unread(self):
@@ -188,12 +194,12 @@ class FiscalKrxMg(unittest.TestCase):
             c.recv(1027)
             c.close()
             printer_menu(s, 3)
-            time.sleep(1.5)
-            events = server.events()
+            # CAN goes out unanswered: the journal, not the screen, tells it came.
+            def reset_done(events):
+                return (any(e["ev"] == "cancel" for e in events) and
+                        any(e["ev"] == "request" and e["kind"] == 2 and e["text"] == "\u0018" for e in events))
+            events = krxtest.wait_until(server.events, reset_done, what="the reset's CAN and cancel")
             self.assertTrue(any(e["ev"] == "request" and e["text"].startswith("0$e") for e in events))
-            self.assertTrue(any(e["ev"] == "request" and e["kind"] == 2 and e["text"] == "\u0018"
-                                for e in events), events)
-            self.assertTrue(any(e["ev"] == "cancel" for e in events), events)
             self.assertEqual(end_program(s).code, 0)
         server.stop()
 
@@ -202,10 +208,9 @@ class FiscalKrxMg(unittest.TestCase):
         fiscal_setting(self.co, False)
         try:
             with self.co.start() as s:
+                # Each menu opens only once the command before it is done.
                 fiscal_menu(s, "1")
-                time.sleep(0.5)
                 printer_menu(s, 2)
-                time.sleep(0.5)
                 self.assertEqual(end_program(s).code, 0)
         finally:
             fiscal_setting(self.co, True)

@@ -124,9 +124,10 @@ class KrxMgStart(unittest.TestCase):
             s.wait_for("Notes użytkownika  [ESC]-aby zamknąć")
             s.text("kupic papier")
             s.key("esc")
+            krxtest.wait_until(lambda: krxtest.file_contents(self.home.path + "/res/jan.notes", "cp852"),
+                               "kupic papier\n" + "\n" * 19, what="the notes file")
+            s.wait_gone("Notes użytkownika")
             s.wait_for("kupic papier")
-            with open(self.home.path + "/res/jan.notes") as f:
-                self.assertEqual(f.read(), "kupic papier\n" + "\n" * 19)
 
     def test_start_ends_without_indeks_and_on_a_failed_statement(self):
         with self.start() as s:
