@@ -9,6 +9,7 @@ import unittest
 
 import capture
 import krxmg
+import krxtest
 
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
 CONTROL = "bold_on=27,69\nbold_off=27 70\ninitcode=27;64\nendcode=12\nlinefeed=13,10\n"
@@ -254,8 +255,9 @@ class Corrections(unittest.TestCase):
             self.confirm(s, "2026.12.17", 'cena "nowa"')
             s.wait_gone(" Korekta cen na fakturze ")
             s.wait_for(" Ewidencja faktur sprzedaży ")
-        self.assertEqual(self.co.query("SELECT FaktK_Nr,Fakt_Nr,Data,Przyczyna,PZH_ID FROM FaktKH WHERE FaktK_Nr=8;"),
-                         [["8", "7", "2026-12-17", "cena `nowa`", "0"]])
+            krxtest.wait_until(
+                lambda: self.co.query("SELECT FaktK_Nr,Fakt_Nr,Data,Przyczyna,PZH_ID FROM FaktKH WHERE FaktK_Nr=8;"),
+                [["8", "7", "2026-12-17", "cena `nowa`", "0"]], what="the price correction")
         self.assertEqual(self.co.query("SELECT WZ_ID,US_ID,Cena FROM FaktK WHERE FaktK_Nr=8 ORDER BY WZ_ID;"),
                          [["1", "0", "15.50"], ["2", "0", "15.75"]])
 
@@ -293,8 +295,8 @@ class Corrections(unittest.TestCase):
                 s.settle()
                 outcomes.append("Dane NIE zostały zapisane!" in s.screen_text())
             self.assertEqual(sorted(outcomes), [False, True])
-        self.assertEqual(self.co.query("SELECT Data,Przyczyna,PZH_ID<>0 FROM FaktKH WHERE FaktK_Nr>7;"),
-                         [["2026-12-17", "zwrot", "1"]])
+            krxtest.wait_until(lambda: self.co.query("SELECT Data,Przyczyna,PZH_ID<>0 FROM FaktKH WHERE FaktK_Nr>7;"),
+                               [["2026-12-17", "zwrot", "1"]], what="the return")
         self.assertEqual(self.co.query("SELECT Stan FROM Magazyn WHERE ID=1;"), [["12.00"]])
         self.assertEqual(self.co.query("SELECT Nr,NrFakt,SP FROM PZH WHERE SP=4 ORDER BY Nr;")[-1],
                          ["18", "zwrot 8/ZW", "4"])
@@ -363,8 +365,9 @@ class Corrections(unittest.TestCase):
             s.wait_for("SN-0001/A")
             s.key("ctrl-o")
             s.wait_gone(DETAILS)
-            self.assertEqual(self.co.query("SELECT WZH_Nr,WZ_ID,Serial,Period FROM Gwarancja ORDER BY WZ_ID;"),
-                             [["3", "1", "SN-0001/A", "12 m-cy"], ["3", "2", " ", " "], ["3", "3", " ", " "]])
+            krxtest.wait_until(
+                lambda: self.co.query("SELECT WZH_Nr,WZ_ID,Serial,Period FROM Gwarancja ORDER BY WZ_ID;"),
+                [["3", "1", "SN-0001/A", "12 m-cy"], ["3", "2", " ", " "], ["3", "3", " ", " "]], what="the warranty")
             s.key("enter")
             s.wait_for(DETAILS)
             s.wait_for("│ 12 m-cy    │ SN-0001/A")
@@ -402,8 +405,12 @@ class Corrections(unittest.TestCase):
                 s.wait_for(DETAILS)
             a.key("ctrl-o")
             b.key("ctrl-o")
-            a.wait_gone(DETAILS)
-            b.wait_gone(DETAILS)
+            # Each saves after its window has gone; keys are handled in
+            # order, so once its register has closed too, its save is done.
+            for s in (a, b):
+                s.wait_gone(DETAILS)
+                s.key("esc")
+                s.wait_gone(WARRANTIES)
         self.assertEqual(self.co.query("SELECT WZ_ID,COUNT(*) FROM Gwarancja GROUP BY WZ_ID HAVING COUNT(*)>1;"), [])
         self.assertEqual(self.co.query("SELECT COUNT(*) FROM Gwarancja;"), [["3"]])
 

@@ -41,7 +41,10 @@ class SaleDocument(unittest.TestCase):
         self.co.sql(FIXTURE)
 
     def assertNothingHeld(self, s=None):
-        self.assertEqual(self.co.query(HELD), [["0", "0"]], s.dump() if s else "")
+        """Waits for every reservation and sale lock to be given back: a
+        window gives them back after it has left the screen."""
+        krxtest.wait_until(lambda: self.co.query(HELD), [["0", "0"]],
+                           what="the reservations given back" + ("\n" + s.dump() if s else ""))
 
     def test_invoice_picker_split_discount_service_and_cancel(self):
         co = self.co

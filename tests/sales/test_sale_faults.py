@@ -7,6 +7,7 @@ import re
 import unittest
 
 import krxmg
+import krxtest
 from sale_screens import add_goods, broken_invariants, enter_quantity, open_entry, open_invoice, open_picker
 
 # Wiertarka: batches A (3 free at 10.00) and B (5 free at 12.00); Mlotek:
@@ -95,7 +96,7 @@ class SaleFaults(unittest.TestCase):
             b.wait_for("Ilość pozycji: 2")
             b.key("f5")
             b.wait_gone("[F5] OK")
-        self.assertEqual(co.query("SELECT Nr FROM Fakt WHERE Nr>10"), [["11"]])
+            krxtest.wait_until(lambda: co.query("SELECT Nr FROM Fakt WHERE Nr>10"), [["11"]], what="B's invoice")
         self.assertEqual(co.query(HOLDINGS), [["1", "0.00", "0.00", "0"], ["2", "5.00", "0.00", "0"]])
         self.assertEqual(co.query(BATCHES), [["1", "3.00", "0.00"], ["2", "5.00", "0.00"], ["3", "0.00", "0.00"]])
         self.assertEqual(broken_invariants(co), {})
@@ -110,9 +111,10 @@ class SaleFaults(unittest.TestCase):
             co.sql("ALTER TABLE PZ RENAME COLUMN Cena TO CenaX;")
             open_entry(s, "A")
             acknowledge_error(s, "CenaX|Cena")
+            krxtest.wait_until(lambda: co.query(HOLDINGS), [["1", "8.00", "0.00", "0"], ["2", "5.00", "0.00", "0"]],
+                               what="the sale lock given back")
             s.settle()
             self.assertNotIn("Stan:", s.screen_text(), s.dump())
-            self.assertEqual(co.query(HOLDINGS), [["1", "8.00", "0.00", "0"], ["2", "5.00", "0.00", "0"]])
             co.sql("ALTER TABLE PZ RENAME COLUMN CenaX TO Cena;")
 
             # The reservation's table lock fails when the entry is confirmed:
@@ -127,8 +129,8 @@ class SaleFaults(unittest.TestCase):
             s.wait_for(re.compile(r"\(moduł: u_faktura linia: \d+\)"), timeout=20)
             co.sql("RENAME TABLE PZx TO PZ;")
             acknowledge_error(s, "PZ")
-            s.settle()
-            self.assertEqual(co.query(HOLDINGS), [["1", "8.00", "0.00", "0"], ["2", "5.00", "0.00", "0"]])
+            krxtest.wait_until(lambda: co.query(HOLDINGS), [["1", "8.00", "0.00", "0"], ["2", "5.00", "0.00", "0"]],
+                               what="the sale lock given back")
 
             # Both goods on the document; leaving it, the release's last
             # statement (Mlotek's batch) fails: Wiertarka's part, already

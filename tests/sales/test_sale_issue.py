@@ -9,6 +9,8 @@ import signal
 import unittest
 
 import krxmg
+import krxtest
+import stock_checks
 from sale_screens import add_goods, add_service, broken_invariants, enter_quantity, open_invoice, open_picker
 
 # Wiertarka: batches A (3 free at 10.00) and B (5 free at 12.00), card
@@ -126,8 +128,9 @@ class SaleIssue(unittest.TestCase):
             s.wait_for("Brutto: 38.88")
             s.key("f5")
             s.wait_gone("[F5] OK")
-        self.assertEqual(co.query("SELECT Nr,WZH_ID,Uslugi,Brutto,WZInfo,WZSWW,WZIlosc,WZJM FROM Fakt WHERE Nr>41"),
-                         [["42", "0", "T", "38.88", "Montaz kompletu", "45.20.11", "1.00", "kpl"]])
+            krxtest.wait_until(
+                lambda: co.query("SELECT Nr,WZH_ID,Uslugi,Brutto,WZInfo,WZSWW,WZIlosc,WZJM FROM Fakt WHERE Nr>41"),
+                [["42", "0", "T", "38.88", "Montaz kompletu", "45.20.11", "1.00", "kpl"]], what="the invoice")
         self.assertEqual(co.query("SELECT COUNT(*) FROM WZH"), [["0"]])
         self.assertEqual(broken_invariants(co), {})
 
@@ -207,6 +210,7 @@ class SaleIssue(unittest.TestCase):
                     s.wait_for("Faktura nie została wystawiona.")
                     s.key("enter")
                     s.wait_gone("[F5] OK")
+                    stock_checks.wait_sale_invariants(co)
                 co.sql("DROP TRIGGER refuse;")
                 self.assertNothingStored()
                 self.assertEqual(broken_invariants(co), {})

@@ -5,10 +5,11 @@ that fails in the middle of a receipt."""
 
 import os
 import signal
-import time
 import unittest
 
 import krxmg
+import krxtest
+import stock_checks
 from sale_screens import add_goods, add_service, broken_invariants, enter_quantity, open_picker
 
 # The stand-in and the fiscal setting of the test HOME, shared with the
@@ -57,6 +58,9 @@ class SaleReceipt(unittest.TestCase):
     def receipt_requests(self, standin):
         return [r for r in standin.requests() if "$" in r]
 
+    def receipt_numbers(self, standin):
+        return [e["number"] for e in standin.events() if e["ev"] == "receipt"]
+
     def test_receipt_with_goods_and_a_service(self):
         co = self.co
         standin = self.start_standin()
@@ -70,7 +74,9 @@ class SaleReceipt(unittest.TestCase):
             s.wait_for("Brutto: 63.16")  # 15.38 * 2 + 32.40
             issue_receipt(s)
             s.wait_gone("[F4] OK")
-            s.settle()
+            # The drawer opens last, after the receipt is stored and registered.
+            krxtest.wait_until(lambda: self.receipt_requests(standin), lambda requests: "1$d" in requests,
+                               what="the drawer command")
 
         self.assertEqual(co.query("SELECT Nr,Brutto,Uslugi,Fakt_Nr,WZH_ID<>0 FROM Paragon"),
                          [["1", "63.16", "T", "0", "1"]])
@@ -127,7 +133,8 @@ class SaleReceipt(unittest.TestCase):
             s.wait_gone("[F4] OK")
             self.sell_one(s, False)
             s.wait_gone("[F4] OK")
-            s.settle()
+            krxtest.wait_until(lambda: self.receipt_numbers(standin), ["KRX000001", "KRX000002"],
+                               what="the registered receipts")
         receipts = [e for e in standin.events() if e["ev"] == "receipt"]
         self.assertEqual([r["number"] for r in receipts], ["KRX000001", "KRX000002"], receipts)
         self.assertFalse(any(r["dup"] for r in receipts))
@@ -148,6 +155,7 @@ class SaleReceipt(unittest.TestCase):
             s.wait_for("Paragon nie został wystawiony.")
             s.key("enter")
             s.wait_gone("[F4] OK")
+            stock_checks.wait_sale_invariants(co)
         self.assertEqual(co.query("SELECT (SELECT COUNT(*) FROM Paragon)+(SELECT COUNT(*) FROM WZH)+"
                                   "(SELECT COUNT(*) FROM WZ)"), [["0"]])
         self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["3.00"]])
@@ -172,10 +180,8 @@ class SaleReceipt(unittest.TestCase):
             open_receipt(b)
             open_picker(b)
             a.key("f4")
-            deadline = time.monotonic() + 10
-            while co.query("SELECT COUNT(*) FROM Paragon WHERE Nr=5") != [["1"]]:
-                self.assertLess(time.monotonic(), deadline, "A's receipt was not stored")
-                time.sleep(0.05)
+            krxtest.wait_until(lambda: co.query("SELECT COUNT(*) FROM Paragon WHERE Nr=5"), [["1"]],
+                               what="A's stored receipt")
             b.key("ctrl-r")
             b.wait_for("A001")
             enter_quantity(b, "A", "1")
@@ -210,8 +216,8 @@ class SaleReceipt(unittest.TestCase):
                 b.key("f4")
                 a.wait_gone("[F4] OK", timeout=30)
                 b.wait_gone("[F4] OK", timeout=30)
-            a.settle()
-            b.settle()
+            krxtest.wait_until(lambda: len(self.receipt_numbers(standin)), 4, timeout=30,
+                               what="the registered receipts")
         receipts = [e for e in standin.events() if e["ev"] == "receipt"]
         self.assertFalse(any(r["dup"] for r in receipts), receipts)
         journal = sorted((r["number"], "%.2f" % float(r["total"])) for r in receipts)
@@ -232,10 +238,8 @@ class SaleReceipt(unittest.TestCase):
             with open(os.path.join(standin.dir, "rules"), "w") as rules:
                 rules.write("kind=3 text^=/ISONLINE times=2 -> offline\n")
             standin.proc.send_signal(signal.SIGHUP)
-            deadline = time.monotonic() + 5
-            while len([e for e in standin.events() if e["ev"] == "rules"]) < 2:
-                self.assertLess(time.monotonic(), deadline, "the rules were not re-read")
-                time.sleep(0.05)
+            krxtest.wait_until(lambda: len([e for e in standin.events() if e["ev"] == "rules"]), 2, timeout=5,
+                               what="the rules re-read")
             s.key("f4")
             for _ in range(2):
                 s.wait_for("Drukarka fiskalna niepodłączona.")
@@ -243,8 +247,8 @@ class SaleReceipt(unittest.TestCase):
                 s.settle()
             issue_receipt(s, first=True, press=False)
             s.wait_gone("[F4] OK")
-            s.settle()
-        self.assertEqual([e["number"] for e in standin.events() if e["ev"] == "receipt"], ["KRX000001"])
+            krxtest.wait_until(lambda: self.receipt_numbers(standin), ["KRX000001"], what="the registered receipt")
+        self.assertEqual(self.receipt_numbers(standin), ["KRX000001"])
         self.assertEqual(broken_invariants(co), {})
 
     def test_printer_offline_answered_no_stores_nothing(self):
@@ -261,6 +265,7 @@ class SaleReceipt(unittest.TestCase):
             s.wait_for("Wystawianie paragonu")
             s.key("enter")
             s.wait_gone("[F4] OK")
+            stock_checks.wait_sale_invariants(co)
         self.assertEqual(co.query("SELECT COUNT(*) FROM Paragon"), [["0"]])
         self.assertEqual(broken_invariants(co), {})
 

@@ -213,6 +213,7 @@ class SaleSoak(unittest.TestCase):
                 self.assertEqual(co.query(live_check(transfer)), [], self.trail())
             for st in stations:
                 self.leave(st)
+            stock_checks.wait_sale_invariants(co)
         stock_checks.check_all(self, co)
         stock_checks.check_sale(self, co)
 

@@ -8,6 +8,8 @@ import signal
 import unittest
 
 import krxmg
+import krxtest
+import stock_checks
 from sale_screens import (broken_invariants, enter_quantity, open_entry, open_invoice, open_picker, station_id,
                           station_thread)
 
@@ -91,7 +93,7 @@ class SaleStations(unittest.TestCase):
             # reservation of Mlotek stays whole.
             a.key("esc")
             a.wait_gone("[F5] OK")
-            self.assertEqual(self.card(), [["8.00", "0.00"]])
+            krxtest.wait_until(self.card, [["8.00", "0.00"]], what="A's reservation given back")
             self.assertEqual(co.query("SELECT RezerwaTMP,LockPID<>0 FROM Magazyn WHERE ID=2"), [["2.00", "1"]])
             b.key("ctrl-r")
             b.wait_for(FREE_ROW)
@@ -125,10 +127,11 @@ class SaleStations(unittest.TestCase):
             b.text("1")
             b.key("enter")
             b.wait_gone("Stan:")
-            self.assertEqual(self.card(), [["8.00", "8.00"]])
+            krxtest.wait_until(self.card, [["8.00", "8.00"]], what="B's reservation")
             self.assertEqual(self.batches(), [["3.00"], ["5.00"]])
             b.key("esc")
             b.wait_gone("Dodaj towary do faktury")
+            stock_checks.wait_sale_invariants(co)
         self.assertEqual(broken_invariants(co), {})
 
     def test_enter_on_the_same_goods_at_once_opens_one_entry(self):
@@ -150,7 +153,7 @@ class SaleStations(unittest.TestCase):
                 for s, entry in zip((a, b), opened):
                     s.key("esc" if entry else "enter")
                     s.wait_gone("Stan: 8.00" if entry else "Towar zablokowy")
-                self.assertEqual(broken_invariants(co), {})
+                stock_checks.wait_sale_invariants(co)
 
     def test_simultaneous_invoices_number_consecutively(self):
         co = self.co
@@ -172,7 +175,8 @@ class SaleStations(unittest.TestCase):
             b.key("f5")
             a.wait_gone("[F5] OK")
             b.wait_gone("[F5] OK")
-        self.assertEqual(co.query("SELECT Nr FROM Fakt WHERE Nr>10 ORDER BY Nr"), [["11"], ["12"]])
+            krxtest.wait_until(lambda: co.query("SELECT Nr FROM Fakt WHERE Nr>10 ORDER BY Nr"), [["11"], ["12"]],
+                               what="both invoices")
         self.assertEqual(co.query("SELECT Nr FROM WZH WHERE Nr>20 ORDER BY Nr"), [["21"], ["22"]])
         self.assertEqual(co.query("SELECT ID,Stan FROM Magazyn ORDER BY ID"), [["1", "6.00"], ["2", "3.00"]])
         self.assertEqual(co.query("SELECT ID,WzIlosc FROM PZ ORDER BY ID"), [["1", "2.00"], ["2", "0.00"], ["3", "2.00"]])
@@ -202,7 +206,7 @@ class SaleStations(unittest.TestCase):
             s.key("enter")
             s.wait_for(" BAZA DANYCH: " + second.description)
             krxmg.wait_menu(s)
-            self.assertEqual(second.query(RECLAIMED), [[str(station)]] * 2)
+            krxtest.wait_until(lambda: second.query(RECLAIMED), [[str(station)]] * 2, what="the cards reclaimed")
             self.assertEqual(station_id(second, station_thread(second)), station)
 
     def test_held_goods_left_by_a_transfer_are_not_reclaimed(self):
