@@ -315,7 +315,8 @@ class GoodsReceived(unittest.TestCase):
             self.ok(s)
             s.wait_gone(TITLE)
             krxmg.wait_menu(s)
-        self.assertEqual([h[:2] for h in self.headers()], [["1", "2026-12-09"], ["2", "2026-12-09"]])
+            krxtest.wait_until(lambda: [h[:2] for h in self.headers()], [["1", "2026-12-09"], ["2", "2026-12-09"]],
+                               what="the second PZ")
         self.assertEqual(self.co.query("SELECT Nr,Brutto FROM PZH WHERE SP=0 ORDER BY ID;"),
                          [["1", "2.15"], ["2", "0.00"]])
         self.checks()
@@ -350,7 +351,7 @@ class GoodsReceived(unittest.TestCase):
                     self.enter_pz(s, [("Woda", "4", "2")], date="2026.12.01")
                     self.ok(s)
                     s.wait_for(question)
-                    self.assertTrue(stock_checks.wait_lock_held(self.co))
+                    stock_checks.wait_lock_held(self.co)
                     os.kill(s.pid, signal.SIGKILL)
                     s.wait_exit()
                 finally:
@@ -371,13 +372,14 @@ class GoodsReceived(unittest.TestCase):
             self.ok(b)
             # B waits on A's lock while A's question is open (reading the
             # tables from here would wait as well).
-            time.sleep(1.5)
-            self.assertIn("Stany magazynowe", b.screen_text())
+            stock_checks.wait_lock_waited(self.co)
+            b.wait_for("Stany magazynowe")
             a.keys("btab", "enter")  # Yes (Cancel has the focus)
             krxmg.wait_menu(a)
             b.wait_gone("Stany magazynowe")
             krxmg.wait_menu(b)
-        self.assertEqual(sorted((h[2], h[0]) for h in self.headers()), [("", "1"), ("A", "2"), ("B", "3")])
+            krxtest.wait_until(lambda: sorted((h[2], h[0]) for h in self.headers()),
+                               [("", "1"), ("A", "2"), ("B", "3")], what="both PZ")
         self.assertEqual(self.co.query("SELECT ID,Stan FROM Magazyn ORDER BY ID;"), [["11", "1.00"], ["12", "2.00"]])
         self.checks()
 

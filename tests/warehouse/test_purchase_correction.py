@@ -7,7 +7,6 @@ SIGKILL of the holder frees it). Every scenario ends with S1-S6."""
 import os
 import re
 import signal
-import time
 import unittest
 
 import krxmg
@@ -276,7 +275,7 @@ class PurchaseCorrection(unittest.TestCase):
             # B's save waits for the stock tables A holds.
             b.key("ctrl-o")
             b.wait_for("Stany magazynowe")
-            time.sleep(1.5)
+            stock_checks.wait_lock_waited(self.co)
             self.assertIn("Stany magazynowe", b.screen_text())
             # A is killed with its correction unsaved: B goes on at once.
             os.kill(a.pid, signal.SIGKILL)

@@ -10,6 +10,7 @@ import unittest
 
 import capture
 import krxmg
+import krxtest
 import screen
 import stock_checks
 
@@ -83,6 +84,14 @@ class ReceiptRegister(unittest.TestCase):
     def pages(self):
         """The captured page files, in the order printed, as bytes."""
         return self.printer.pages()
+
+    def page_count(self):
+        """How many pages are printed, or None while the print command is
+        still copying one."""
+        try:
+            return len(self.pages())
+        except FileNotFoundError:
+            return None
 
     def assert_golden(self, page, name):
         path = os.path.join(GOLDEN, name)
@@ -242,7 +251,7 @@ class ReceiptRegister(unittest.TestCase):
                         s.settle()
                         s.key(key)
                     krxmg.wait_menu(s)
-                self.assertEqual(len(self.pages()), printed)
+                    krxtest.wait_until(self.page_count, printed, what="the pages printed after the save")
                 if printed:
                     self.assertNotIn("RAZEM:", self.pages()[0].decode("cp852"))
         stock_checks.check_all(self, self.co)

@@ -7,6 +7,7 @@ S1-S6."""
 import unittest
 
 import krxmg
+import krxtest
 import stock_checks
 
 TITLE = " Przesunięcie międzymagazynowe "
@@ -35,6 +36,11 @@ class Transfer(unittest.TestCase):
 
     def reserved(self):
         return self.co.query("SELECT RezerwaTMP FROM PZ WHERE ID=101;")[0][0]
+
+    def wait_reserved(self, quantity):
+        """The batch's reservation, changed after the window that asked for
+        it has closed."""
+        krxtest.wait_until(self.reserved, quantity, what="the batch's reservation")
 
     # ---- driving the window ----
 
@@ -104,7 +110,7 @@ class Transfer(unittest.TestCase):
             self.assertIn("PRZESUNIĘCIE", screen)
             self.set_quantity(s, "2")
             s.wait_gone(QUANTITY)
-            self.assertEqual(self.reserved(), "2.00")
+            self.wait_reserved("2.00")
             s.key("ctrl-d")
             s.wait_gone(STEP2)
             s.key("btab")
@@ -116,7 +122,8 @@ class Transfer(unittest.TestCase):
             self.assertEqual(self.reserved(), "3.00")
             self.ok(s)
             krxmg.wait_menu(s)
-        self.assertEqual(self.co.query("SELECT Nr,NrFakt,Odb_ID,SP FROM WZH;"), [["1", "0", self.w2, "2"]])
+            krxtest.wait_until(lambda: self.co.query("SELECT Nr,NrFakt,Odb_ID,SP FROM WZH;"),
+                               [["1", "0", self.w2, "2"]], what="the transfer")
         self.assertEqual(self.co.query("SELECT ID,Stan FROM Magazyn WHERE Filia_ID=%s ORDER BY ID;" % self.w1),
                          [["11", "2.00"], ["12", "0.00"]])
         # The name is copied unchanged (the client shows "\\" doubled).
@@ -139,11 +146,11 @@ class Transfer(unittest.TestCase):
             self.to_batch(s)
             self.set_quantity(s, "2")
             s.wait_gone(QUANTITY)
-            self.assertEqual(self.reserved(), "2.00")
+            self.wait_reserved("2.00")
             s.key("esc")
             s.wait_gone(STEP2)
             s.key("btab")
-            self.assertEqual(self.reserved(), "0.00")
+            self.wait_reserved("0.00")
             self.assertIn("Ilość pozycji: 0", s.screen_text())
             # "Usuń" takes back one item's own quantity.
             self.add(s, "1")
@@ -164,7 +171,7 @@ class Transfer(unittest.TestCase):
             # "Porzuć" gives back the rest.
             s.key("esc")
             krxmg.wait_menu(s)
-        self.assertEqual(self.reserved(), "0.00")
+            self.wait_reserved("0.00")
         self.assertEqual(self.co.query("SELECT COUNT(*) FROM WZH;"), [["0"]])
         self.checks()
 
@@ -182,7 +189,7 @@ class Transfer(unittest.TestCase):
             self.assertIn(TITLE, s.screen_text())
             s.key("esc")
             krxmg.wait_menu(s)
-            self.assertEqual(self.reserved(), "0.00")
+            self.wait_reserved("0.00")
             self.open(s)
             self.add(s, "13.13")
             self.ok(s)
@@ -191,6 +198,7 @@ class Transfer(unittest.TestCase):
             s.wait_for("Dane NIE zostały zapisane!")
             s.key("enter")
             krxmg.wait_menu(s)
+            self.wait_reserved("0.00")
         self.assertEqual(self.co.query("SELECT * FROM Magazyn;") + self.co.query("SELECT * FROM PZ;"), before)
         self.assertEqual(self.co.query("SELECT COUNT(*) FROM WZH;") + self.co.query("SELECT COUNT(*) FROM PZH;"),
                          [["0"], ["1"]])
@@ -214,13 +222,13 @@ class Transfer(unittest.TestCase):
             self.assertEqual(self.reserved(), "3.00")
             self.set_quantity(b, "2")
             b.wait_gone(QUANTITY)
-            self.assertEqual(self.reserved(), "5.00")
+            self.wait_reserved("5.00")
             for s in (a, b):
                 s.key("esc")
                 s.wait_gone(STEP2)
                 s.key("esc")
                 krxmg.wait_menu(s)
-        self.assertEqual(self.reserved(), "0.00")
+            self.wait_reserved("0.00")
         self.checks()
 
 
