@@ -6,6 +6,7 @@ import os
 import tempfile
 import unittest
 
+import krxtest
 import screen
 
 TKDEMO = screen.build_path("tesselkit/demo/tkdemo")
@@ -55,9 +56,8 @@ class Form(unittest.TestCase):
             s.text("1234567.5")
             s.wait_for("1`234`567.5")
             s.key("enter")
-            s.wait_for(STATUS)
-            lines = record_lines(self.record)
-            self.assertEqual(lines, ["Formularz 52|2024.02.29|1234567.5|5||0|0"])
+            krxtest.wait_until(lambda: record_lines(self.record), ["Formularz 52|2024.02.29|1234567.5|5||0|0"],
+                               what="the form's record")
 
     def test_history_radio_and_check_boxes(self):
         with start_demo(self.record) as s:
@@ -73,16 +73,18 @@ class Form(unittest.TestCase):
             s.keys("ctrl-R", "down", "down")
             s.keys("ctrl-W", "space", "down", "down", "space")
             s.key("enter")
-            s.wait_for(STATUS)
-            self.assertEqual(record_lines(self.record)[-1].split("|")[4:], ["Bank", "2", "5"])
+            line = krxtest.wait_until(lambda: record_lines(self.record), lambda lines: lines != [],
+                                      what="the form's record")[-1]
+            self.assertEqual(line.split("|")[4:], ["Bank", "2", "5"])
 
     def test_cancel_keeps_nothing_of_the_validators(self):
         with start_demo(self.record) as s:
             s.keys("ctrl-F", "f")
             s.wait_for(" Formularz ")
             s.key("esc")
-            s.wait_for(STATUS)
-            self.assertTrue(record_lines(self.record)[0].startswith("Formularz 53|"))
+            line = krxtest.wait_until(lambda: record_lines(self.record), lambda lines: lines != [],
+                                      what="the form's record")[0]
+            self.assertTrue(line.startswith("Formularz 53|"), line)
 
 
 class Buttons(unittest.TestCase):
@@ -125,6 +127,7 @@ class AmountInWords(unittest.TestCase):
                 s.wait_for("kropka dziesiętna")
                 s.keys("enter", "esc")
                 s.wait_for(STATUS)
+                krxtest.wait_until(lambda: len(record_lines(record, "iso8859_2")), 3, what="the forms' records")
             self.assertEqual(record_lines(record, "iso8859_2"), [
                 "Slownie 52|1234.56|jeden tysiąc dwieście trzydzieści cztery złote   pięćdziesiąt sześć groszy   ",
                 "Slownie 52|101|sto jeden złotych   ",
