@@ -1,8 +1,8 @@
 // What the invoice import costs:
-//   ledger_import_statements  statements of one kind that books k = 25 of
-//                             40 sales invoices (15 are in the book):
-//                             candidates, book, k inserts and the
-//                             transaction guard's five (exact)
+//   ledger_import_statements  statements of one kind that books 25 of
+//                             40 sales invoices (15 are in the book): the
+//                             packet size, candidates, book, one multi-row
+//                             insert and the transaction guard's five (exact)
 //   ledger_import_match_ratio time of the duplicate check for 20,000
 //                             candidates against 20,000 book rows over its
 //                             time for 5,000 x 5,000 (target 6; a walk of
@@ -104,7 +104,7 @@ int RunAll() {
   }
   std::printf("ledger_import match 5,000 x 5,000 %.2f ms, 20,000 x 20,000 %.2f ms\n", small * 1e3, large * 1e3);
   bool ok = true;
-  ok &= bench::ExactFigure("ledger_import_statements", statements, 2 + (kInvoices - kBooked) + kGuardStatements);
+  ok &= bench::ExactFigure("ledger_import_statements", statements, 1 + 2 + 1 + kGuardStatements);
   ok &= bench::Figure("ledger_import_match_ratio", large / small, 6);
   return ok ? 0 : 1;
 }

@@ -37,6 +37,13 @@ void PzBenchCompany::Sql(const std::string& statement) {
   if (!ProgramConnection().Execute(sql, {"bench", __LINE__})) throw std::runtime_error("failed: " + statement);
 }
 
+void PzBenchCompany::AddGoodsCards(int count) {
+  const std::string n = std::to_string(count);
+  Sql("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Filia_ID) "
+      "SELECT CONCAT('K',LPAD((seq*7919)%" + n + ",6,'0')),CONCAT('Towar nr ',seq,' opakowanie zbiorcze'),1,1,1 "
+      "FROM seq_1_to_" + n);
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];

@@ -25,6 +25,9 @@ class PzBenchCompany {
   const std::string& name() const { return db_.name(); }
   // Runs a statement on the program's connection; throws when it fails.
   void Sql(const std::string& statement);
+  // `count` goods cards of warehouse 1 in category 1, their codes in an
+  // order of their own, so that ordering by code does real work.
+  void AddGoodsCards(int count);
 
  private:
   testsupport::TestHome home_;

@@ -25,10 +25,7 @@ constexpr int kRuns = 5;
 
 int Run() {
   bench::PzBenchCompany company;
-  company.Sql(
-      "INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Filia_ID) "
-      "SELECT CONCAT('K',LPAD((seq*7919)%100000,6,'0')),CONCAT('Towar nr ',seq,' opakowanie zbiorcze'),1,1,1 "
-      "FROM seq_1_to_100000");
+  company.AddGoodsCards(kCards);
   const SqlStatement query = PickerGoodsQuery(ProgramConnection(), 1, "", "");
   MYSQL* bare = testsupport::ConnectAs("app", company.name()).release();
   int listed = 0;

@@ -1,5 +1,6 @@
 #include "ledger/invoice_import.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -66,14 +67,14 @@ struct BusyBox {
   BusyBox& operator=(const BusyBox&) = delete;
 };
 
-std::optional<std::vector<ImportCandidate>> ReadCandidates(SqlConnection& db, TransactionGuard& guard,
-                                                           InvoiceKind kind, const ImportScope& scope) {
+std::optional<std::vector<ImportCandidate>> ReadCandidates(SqlConnection& db, InvoiceKind kind,
+                                                           const ImportScope& scope) {
   const KindRules& rules = Rules(kind);
   SqlStatement sql(db);
   sql.Raw(rules.candidates).Raw(rules.date_column).Raw(">=").Quoted(scope.from);
   sql.Raw(" AND ").Raw(rules.date_column).Raw("<=").Quoted(scope.to);
   sql.Raw(" AND Filia_ID=").Int(scope.warehouse_id);
-  auto rows = guard.Query(sql, {kUnit, __LINE__});
+  auto rows = db.Query(sql, {kUnit, __LINE__});
   if (!rows) return std::nullopt;
   std::vector<ImportCandidate> candidates;
   while (rows->Next()) {
@@ -103,42 +104,84 @@ bool CancelBooked(SqlConnection& db, TransactionGuard& guard, CandidateMatcher& 
 
 }  // namespace
 
+std::vector<std::string> MultiRowInserts(std::string_view head, const std::vector<std::string>& rows,
+                                         std::size_t limit) {
+  std::vector<std::string> statements;
+  std::string statement;
+  for (const std::string& row : rows) {
+    if (!statement.empty() && statement.size() + 1 + row.size() > limit) statements.push_back(std::move(statement));
+    if (statement.empty()) {
+      statement.assign(head);
+    } else {
+      statement += ',';
+    }
+    statement += row;
+  }
+  if (!statement.empty()) statements.push_back(std::move(statement));
+  return statements;
+}
+
+namespace {
+
+// The longest statement the import may send: what the server takes in one
+// packet (the command byte goes with the text) and what the builder takes.
+std::optional<std::size_t> StatementLimit(SqlConnection& db) {
+  auto packet = db.Query("SELECT @@max_allowed_packet", {kUnit, __LINE__});
+  if (!packet) return std::nullopt;
+  const long long bytes = packet->Next() ? TextToLong(packet->CStr(0)) : 0;
+  if (bytes <= 1) return SqlStatement::kMaxLength;
+  return std::min<std::size_t>(static_cast<std::size_t>(bytes) - 1, SqlStatement::kMaxLength);
+}
+
+// The value list of one entry, escaped on the live connection.
+SqlStatement EntryValues(SqlConnection& db, const ImportCandidate& c, const std::string& description) {
+  SqlStatement values(db);
+  values.Raw("(").Quoted(c.date).Raw(",").Quoted(c.number).Raw(",").Quoted(c.name).Raw(",").Quoted(c.address);
+  values.Raw(",").Quoted(description).Raw(",").Fixed(c.amount, 2).Raw(")");
+  return values;
+}
+
+}  // namespace
+
 std::optional<int> BookInvoices(SqlConnection& db, InvoiceKind kind, const ImportScope& scope) {
   const KindRules& rules = Rules(kind);
+  const std::optional<std::size_t> limit = StatementLimit(db);
+  if (!limit) return std::nullopt;
+  // The invoices are read before the lock: a plain read sees committed
+  // documents only and holds Fakt (or PZH) no longer than itself, so no
+  // station issuing a document waits for the import's inserts. An invoice
+  // stored meanwhile is booked by the next import.
+  const auto candidates = ReadCandidates(db, kind, scope);
+  if (!candidates) return std::nullopt;
   // The check and the inserts under one lock: two users importing one
   // period book each invoice once, and a failure leaves none of the kind.
-  TransactionGuard guard(db,
-                         kind == InvoiceKind::kSales
-                             ? std::initializer_list<TableLock>{{"Kpir", LockMode::kWrite},
-                                                                {"Fakt", LockMode::kRead},
-                                                                {"Odb", LockMode::kRead}}
-                             : std::initializer_list<TableLock>{{"Kpir", LockMode::kWrite},
-                                                                {"PZH", LockMode::kRead},
-                                                                {"Dost", LockMode::kRead}},
-                         {kUnit, __LINE__});
+  // The entries go in a few long statements, not one each, so the book is
+  // held for a moment even for a month of invoices.
+  TransactionGuard guard(db, {{"Kpir", LockMode::kWrite}}, {kUnit, __LINE__});
   if (!guard.ok()) return std::nullopt;
-  const auto candidates = ReadCandidates(db, guard, kind, scope);
-  if (!candidates) return std::nullopt;
   CandidateMatcher matcher(*candidates);
   if (!CancelBooked(db, guard, matcher, scope)) return std::nullopt;
   // Typed texts are kept in the display's code page: so is the description.
   const std::string description = ToDisplayCharset(rules.description);
-  int added = 0;
+  std::vector<std::string> rows;
   for (std::size_t i = 0; i < candidates->size(); ++i) {
     if (!matcher.Remains(i)) continue;
-    const ImportCandidate& c = (*candidates)[i];
-    SqlStatement sql(db);
-    sql.Raw("INSERT INTO Kpir SET Data=").Quoted(c.date);
-    sql.Raw(",Nr_dowodu=").Quoted(c.number);
-    sql.Raw(",Firma=").Quoted(c.name);
-    sql.Raw(",Adres=").Quoted(c.address);
-    sql.Raw(",Opis=").Quoted(description);
-    sql.Raw(",").Raw(rules.amount_column).Raw("=").Fixed(c.amount, 2);
-    if (!guard.Execute(sql, {kUnit, __LINE__})) return std::nullopt;
-    ++added;
+    const SqlStatement values = EntryValues(db, (*candidates)[i], description);
+    if (!values.ok()) {
+      guard.Execute(values, {kUnit, __LINE__});  // refused unsent: reports why and rolls back
+      return std::nullopt;
+    }
+    rows.push_back(values.text());
+  }
+  const std::string head =
+      std::string("INSERT INTO Kpir (Data,Nr_dowodu,Firma,Adres,Opis,") + rules.amount_column + ") VALUES ";
+  for (const std::string& text : MultiRowInserts(head, rows, *limit)) {
+    SqlStatement insert(db);
+    insert.Raw(text);
+    if (!guard.Execute(insert, {kUnit, __LINE__})) return std::nullopt;
   }
   if (!guard.Commit({kUnit, __LINE__})) return std::nullopt;
-  return added;
+  return static_cast<int>(rows.size());
 }
 
 namespace {

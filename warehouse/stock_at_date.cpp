@@ -45,26 +45,45 @@ struct Sums {
   double quantity = 0, value = 0;
 };
 
-// The receipts (`receipts`) or issues up to `date` of the warehouse,
-// either grouped by card (`card` 0) or of one card.
-SqlStatement SumStatement(bool receipts, bool values, long card, const WarehouseContext& ctx, const std::string& date) {
+// The receipts (`receipts`) or issues up to `date` of one card.
+SqlStatement CardSumStatement(bool receipts, bool values, long card, const WarehouseContext& ctx,
+                              const std::string& date) {
   SqlStatement sql(ProgramConnection());
-  const bool grouped = card == 0;
   if (receipts) {
-    sql.Raw(grouped ? "SELECT PZ.Magazyn_ID," : "SELECT ");
-    sql.Raw(values ? "SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ,PZH" : "SUM(Ilosc) FROM PZ,PZH");
-    sql.Raw(" WHERE PZ.Nr=PZH.Nr AND PZ.SP=PZH.SP AND PZ.Filia_ID=PZH.Filia_ID");
-    if (!grouped) sql.Raw(" AND PZ.Magazyn_ID=").Int(card);
+    sql.Raw(values ? "SELECT SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ,PZH" : "SELECT SUM(Ilosc) FROM PZ,PZH");
+    sql.Raw(" WHERE PZ.Nr=PZH.Nr AND PZ.SP=PZH.SP AND PZ.Filia_ID=PZH.Filia_ID AND PZ.Magazyn_ID=").Int(card);
     sql.Raw(" AND PZ.Filia_ID=").Int(ctx.id).Raw(" AND PZH.Data<=").Quoted(date);
-    if (grouped) sql.Raw(" GROUP BY PZ.Magazyn_ID");
   } else {
-    sql.Raw(grouped ? "SELECT WZ.Magazyn_ID," : "SELECT ");
-    sql.Raw(values ? "SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,WZH,PZ" : "SUM(Ilosc) FROM WZ,WZH");
+    sql.Raw(values ? "SELECT SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,WZH,PZ" : "SELECT SUM(Ilosc) FROM WZ,WZH");
     sql.Raw(" WHERE WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=WZH.Filia_ID");
     if (values) sql.Raw(" AND WZ.PZ_ID=PZ.ID");
-    if (!grouped) sql.Raw(" AND WZ.Magazyn_ID=").Int(card);
+    sql.Raw(" AND WZ.Magazyn_ID=").Int(card);
     sql.Raw(" AND WZ.Filia_ID=").Int(ctx.id).Raw(" AND WZH.Data<=").Quoted(date);
-    if (grouped) sql.Raw(" GROUP BY WZ.Magazyn_ID");
+  }
+  return sql;
+}
+
+// The same sums for every card of the warehouse, a row per card. The
+// headers up to the date are picked by number and kind in a subquery, not
+// joined: the server then reads the headers once into a lookup table and
+// every line looks its header up there, where a join looks each line's
+// header up in the table itself (and, without a key on the number, reads
+// all headers for every line). A header's number and kind are unique in
+// its warehouse, so each line still counts once.
+SqlStatement GroupedSumStatement(bool receipts, bool values, const WarehouseContext& ctx, const std::string& date) {
+  SqlStatement sql(ProgramConnection());
+  if (receipts) {
+    sql.Raw(values ? "SELECT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ"
+                   : "SELECT PZ.Magazyn_ID,SUM(Ilosc) FROM PZ");
+    sql.Raw(" WHERE PZ.Filia_ID=").Int(ctx.id);
+    sql.Raw(" AND (PZ.Nr,PZ.SP) IN (SELECT Nr,SP FROM PZH WHERE Filia_ID=").Int(ctx.id);
+    sql.Raw(" AND Data<=").Quoted(date).Raw(") GROUP BY PZ.Magazyn_ID ORDER BY NULL");
+  } else {
+    sql.Raw(values ? "SELECT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ WHERE WZ.PZ_ID=PZ.ID AND"
+                   : "SELECT WZ.Magazyn_ID,SUM(Ilosc) FROM WZ WHERE");
+    sql.Raw(" WZ.Filia_ID=").Int(ctx.id);
+    sql.Raw(" AND (WZ.Nr,WZ.SP) IN (SELECT Nr,SP FROM WZH WHERE Filia_ID=").Int(ctx.id);
+    sql.Raw(" AND Data<=").Quoted(date).Raw(") GROUP BY WZ.Magazyn_ID ORDER BY NULL");
   }
   return sql;
 }
@@ -74,7 +93,7 @@ std::unordered_map<long, Sums> GroupedSums(bool receipts, bool values, const War
                                            const std::string& date) {
   std::unordered_map<long, Sums> sums;
   SilentSql silent;
-  auto rows = ProgramConnection().Query(SumStatement(receipts, values, 0, ctx, date), {kUnit, 0});
+  auto rows = ProgramConnection().Query(GroupedSumStatement(receipts, values, ctx, date), {kUnit, 0});
   if (!rows) return sums;
   while (rows->Next()) {
     Sums& s = sums[std::atol(rows->CStr(0))];
@@ -87,7 +106,7 @@ std::unordered_map<long, Sums> GroupedSums(bool receipts, bool values, const War
 Sums CardSums(bool receipts, bool values, long card, const WarehouseContext& ctx, const std::string& date) {
   Sums s;
   SilentSql silent;
-  auto rows = ProgramConnection().Query(SumStatement(receipts, values, card, ctx, date), {kUnit, 0});
+  auto rows = ProgramConnection().Query(CardSumStatement(receipts, values, card, ctx, date), {kUnit, 0});
   if (!rows || !rows->Next()) return s;
   s.quantity = ColumnDouble(*rows, 0);
   if (values) s.value = ColumnDouble(*rows, 1);

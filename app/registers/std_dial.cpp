@@ -50,8 +50,10 @@ TButton* InsertButtons(TDialog* dialog, std::uint16_t flags, const std::string& 
 
 // Runs the reload's statement and formats its rows into a new collection
 // in the order of the result; null when the statement failed (reported).
+// A collection holds at most TCollection::kMaxCount rows: the rows past it
+// are not formatted (the collection would refuse them), `cut` tells.
 TCollection* FetchRows(const SqlStatement& sql, const SqlSite& site,
-                       const std::function<TLBItem*(const SqlResult&)>& format) {
+                       const std::function<TLBItem*(const SqlResult&)>& format, bool& cut) {
   // The busy box closes on every way out.
   struct Busy {
     Busy() { OpenBusyBox(0, nullptr); }
@@ -60,8 +62,16 @@ TCollection* FetchRows(const SqlStatement& sql, const SqlSite& site,
   auto result = ProgramConnection().Query(sql, site);
   if (!result) return nullptr;
   auto* rows = new TCollection;
-  while (result->Next()) rows->Insert(format(*result));
+  while (rows->Count() < TCollection::kMaxCount && result->Next()) rows->Insert(format(*result));
+  cut = result->RowCount() > static_cast<std::uint64_t>(rows->Count());
   return rows;
+}
+
+// Said once the busy box is gone and the rows are in the list.
+void TellListCut() {
+  MessageBox(ToDisplayCharset("^cLista pokazuje tylko pierwsze^n^c65535 pozycji.^n^cUstaw filtr, aby zawęzić listę."_cp852)
+                 .c_str(),
+             mf::kInformation | mf::kOKButton);
 }
 
 // Hands fresh rows to the list, keeps the focused row (lowered to the
@@ -175,10 +185,12 @@ void TStdDial2::Reload() {
   sql.Raw(select_[kind]);
   if (!where_.empty()) sql.Raw(" ").Raw(where_);
   if (!order_[kind].empty()) sql.Raw(" ORDER BY ").Raw(order_[kind]);
+  bool cut = false;
   TCollection* fresh =
-      FetchRows(sql, {"u_stddial2", 226, 233}, [this](const SqlResult& row) { return FormatRow(row); });
+      FetchRows(sql, {"u_stddial2", 226, 233}, [this](const SqlResult& row) { return FormatRow(row); }, cut);
   if (fresh == nullptr) return;
   InstallRows(this, listBox, closeButton, rows_, fresh);
+  if (cut) TellListCut();
 }
 
 const char* TStdDial2::ItemText(int index) const { return TextAt(rows_, index); }
@@ -240,10 +252,12 @@ void TStdDial::Reload() {
   if (query_.empty()) return;
   SqlStatement sql(ProgramConnection());
   sql.Raw(query_);
+  bool cut = false;
   TCollection* fresh =
-      FetchRows(sql, {"u_stddial", 179, 186}, [this](const SqlResult& row) { return FormatRow(row); });
+      FetchRows(sql, {"u_stddial", 179, 186}, [this](const SqlResult& row) { return FormatRow(row); }, cut);
   if (fresh == nullptr) return;
   InstallRows(this, listBox, closeButton, rows_, fresh);
+  if (cut) TellListCut();
 }
 
 long TStdDial::FocusedId() const { return FocusedIdOf(listBox, rows_); }

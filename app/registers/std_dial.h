@@ -54,6 +54,8 @@ class TStdDial2 : public TDialog {
   // Enables "Zmi~e~ń" and "~U~suń" (201, 202) in the one global command set
   // when there are rows, else disables them and focuses "Zamknij". A failed
   // query shows the error window (u_stddial2 226/233) and keeps the rows.
+  // A list holds at most TCollection::kMaxCount rows: of a longer result it
+  // takes the first and then tells the user that a filter narrows it.
   void Reload();
 
   const char* ItemText(int index) const;

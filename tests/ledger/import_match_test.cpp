@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ledger/import_match.h"
+#include "ledger/invoice_import.h"
 
 namespace krx::ledger {
 namespace {
@@ -76,6 +77,26 @@ TEST(LedgerImport, DuplicateRule) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Left(c.candidates, c.book), c.left);
   }
+}
+
+// "H " is the head; rows of 3 bytes joined by ",": one row makes a 5-byte
+// statement, two 9, three 13.
+TEST(LedgerImport, MultiRowInsertsKeepEachStatementWithinTheLimit) {
+  const std::vector<std::string> three = {"(1)", "(2)", "(3)"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    std::size_t limit;
+    std::vector<std::string> statements;
+  } const cases[] = {
+      {"nothing to send", {}, 100, {}},
+      {"all in one", three, 13, {"H (1),(2),(3)"}},
+      {"a byte short of three", three, 12, {"H (1),(2)", "H (3)"}},
+      {"exactly two", three, 9, {"H (1),(2)", "H (3)"}},
+      {"one each", three, 8, {"H (1)", "H (2)", "H (3)"}},
+      {"a row too long alone", {"(1)", "(22222)", "(3)"}, 8, {"H (1)", "H (22222)", "H (3)"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MultiRowInserts("H ", c.rows, c.limit), c.statements) << c.what;
 }
 
 }  // namespace

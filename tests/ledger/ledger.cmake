@@ -15,6 +15,11 @@ krx_add_e2e_gtest(ledger_schema
   LIBS krx_ledger krx_testsupport
   SERVER
   PREFIX ledger.)
+krx_add_e2e_gtest(ledger_import_server
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/invoice_import_server_test.cpp
+  LIBS krx_ledger krx_testsupport
+  SERVER
+  PREFIX ledger.)
 krx_add_screen_test(ledger.start SCRIPT test_pkpir_start.py SERVER PRIVATE TIMEOUT 300)
 krx_add_screen_test(ledger.entries SCRIPT test_pkpir_entries.py SERVER TIMEOUT 300)
 krx_add_screen_test(ledger.import SCRIPT test_pkpir_import.py SERVER TIMEOUT 300)

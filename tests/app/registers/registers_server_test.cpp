@@ -179,6 +179,52 @@ TEST_F(RegisterServerTest, FailedQueryKeepsTheRowsAndShowsItsPlace) {
   one->DisposeObject(one);
 }
 
+// A list holds at most 65,535 rows: a longer result lists its first 65,535
+// in the query's order and says so once they are in; one at the limit
+// says nothing. Both register kinds read rows the same way.
+TEST_F(RegisterServerTest, AResultPastTheListsLimitListsItsFirstRowsAndSaysSo) {
+  Sql("DELETE FROM Kategoria");
+  Sql("INSERT INTO Kategoria (ID,Nazwa) SELECT seq,CONCAT('K',LPAD(seq,6,'0')) FROM seq_1_to_65535");
+  int told = 0;
+  auto expect_told = [&] {
+    keys.Then([&] {
+      int lines = 0;
+      for (int y = 0; y < 25; ++y) {
+        lines += Row(y).find("Lista pokazuje tylko pierwsze") != std::string::npos;
+        lines += Row(y).find("65535 pozycji.") != std::string::npos;
+      }
+      told += lines == 2;
+      keys.Add({rd::kEnter});
+    });
+  };
+
+  auto* dialog = new TestRegister;
+  expect_told();
+  dialog->Reload();
+  EXPECT_EQ(told, 0);
+  EXPECT_EQ(dialog->RowCount(), 65535);
+  keys.steps.clear();
+
+  Sql("INSERT INTO Kategoria (ID,Nazwa) VALUES (65536,'A'),(65537,'ZZ')");
+  expect_told();
+  dialog->Reload();
+  EXPECT_EQ(told, 1);
+  ASSERT_EQ(dialog->RowCount(), 65535);
+  EXPECT_STREQ(dialog->ItemText(0), "A");
+  EXPECT_STREQ(dialog->ItemText(65534), "K065534");
+  EXPECT_TRUE(ChangeAndDeleteAllowed());
+  dialog->DisposeObject(dialog);
+
+  auto* one = new TestOneQuery;
+  one->SetQuery("SELECT ID,Nazwa FROM Kategoria ORDER BY ID DESC");
+  expect_told();
+  one->Reload();
+  EXPECT_EQ(told, 2);
+  ASSERT_EQ(one->RowCount(), 65535);
+  EXPECT_EQ(Texts(one).back(), "K000003");
+  one->DisposeObject(one);
+}
+
 TEST_F(RegisterServerTest, AnAndFilterJoinsTheKindsOwnWhere) {
   auto* dialog = new TestRegister;
   dialog->SetWhere("ID<4", true);
