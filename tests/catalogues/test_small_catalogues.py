@@ -192,5 +192,32 @@ class SmallCatalogues(unittest.TestCase):
         self.assertEqual(after, expected)
 
 
+class MissingTable(unittest.TestCase):
+    def test_error_window_leaves_no_busy_box_behind(self):
+        """A register whose table is missing: around the error window (and
+        its shadow, one row below it) the desktop is as it was before the
+        register was asked for, and again so once the window closes."""
+        with krxmg.Company() as co:
+            co.sql("RENAME TABLE Kategoria TO Kategoria_x;")
+            with co.start() as s:
+                s.wait_for("Sprzedaż")
+                s.settle()
+                before = s.rows()
+                s.text("t")
+                s.text("t")
+                s.wait_for("Błąd bazy danych")
+                s.settle()
+                top = next(r for r, line in enumerate(s.rows()) if "Błąd bazy danych" in line)
+                bottom = next(r for r in range(top, 23) if "╚" in s.row(r))
+                for r in range(1, 23):
+                    if not top <= r <= bottom + 1:
+                        self.assertEqual(s.row(r), before[r], "row %d\n%s" % (r, s.dump()))
+                s.settle(first=1.5)  # the window rings twice, a second apart, before it reads keys
+                s.key("enter")
+                s.wait_gone("Błąd bazy danych")
+                s.settle()
+                self.assertEqual(s.rows()[1:23], before[1:23], s.dump())
+
+
 if __name__ == "__main__":
     unittest.main()
