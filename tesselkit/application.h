@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "tesselkit/desktop.h"
 #include "tesselkit/group.h"
@@ -56,6 +57,11 @@ extern int gErrorNumber;
 // The wait an application's Idle uses: returns when a key arrives, or
 // after 10 ms without one, so an idle loop costs almost no processor.
 void TerminalIdleWait();
+
+// What a program prints, after giving the terminal back, when it will not
+// run on this terminal: one not 80x25 is told its size; one whose TERM no
+// terminal description knows is told that instead of a size of -1.
+std::string WrongTerminalSizeMessage(int columns, int lines);
 
 // The banner lines for the current encoding and library profile.
 void PrintBanner(std::FILE* out);
