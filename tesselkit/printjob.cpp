@@ -34,10 +34,14 @@ constexpr int kMaxCopies = 99;
 constexpr int kCommandNotFound = 127;
 constexpr int kCommandNotRunnable = 126;
 
-// The first line of the command's error output, in characters a message
-// box shows as they are ("^" would start a box format code). The page
-// file is named by its base name, so that a command's complaint about it
-// ("Permission denied") still fits the box.
+// What a message box line holds.
+constexpr std::size_t kBoxLine = 38;
+
+// The first line of the command's error output for the error box, in
+// characters a box shows as they are ("^" would start a box format code),
+// wrapped at a blank into at most two box lines. The page file is named by
+// its base name, so that a command's complaint about it ("Permission
+// denied") still fits.
 std::string FirstLine(std::string output, const std::string& file) {
   const std::string base = file.substr(file.rfind('/') + 1);
   for (std::size_t at = output.find(file); !file.empty() && at != std::string::npos; at = output.find(file, at)) {
@@ -49,9 +53,12 @@ std::string FirstLine(std::string output, const std::string& file) {
     if (c == '\n') break;
     const unsigned char byte = static_cast<unsigned char>(c);
     line += (byte < 32 || byte == 127 || c == '^') ? ' ' : c;
-    if (line.size() >= 40) break;
   }
-  return line;
+  if (line.size() <= kBoxLine) return line;
+  std::size_t cut = line.rfind(' ', kBoxLine);
+  if (cut == std::string::npos || cut == 0) cut = kBoxLine;
+  const std::size_t rest = line.find_first_not_of(' ', cut);
+  return line.substr(0, cut) + "^n" + (rest == std::string::npos ? "" : line.substr(rest, kBoxLine));
 }
 
 enum class RunResult { Accepted, NotStarted, NotFound, NotRunnable, Failed };

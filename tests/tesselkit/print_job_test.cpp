@@ -331,8 +331,11 @@ TEST_F(PrintJobTest, CommandThatCannotReadThePageSaysSoAndThePageStaysPrivate) {
   EXPECT_EQ(report->PrintJob(0, 1), 5);
   ASSERT_EQ(ui_.boxes.size(), 1u);
   const std::string& text = ui_.boxes[0].text;
-  EXPECT_EQ(text.rfind("^cBLAD modulu TPrnMgr^n^cnumer 8 !^ncat: tslk", 0), 0u) << text;
-  EXPECT_NE(text.find(": Permission denied"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("^cBLAD modulu TPrnMgr^n^cnumer 8 !^ncat: ", 0), 0u) << text;
+  // The page by its base name, so that the reason fits the box's lines.
+  EXPECT_EQ(text.find(home_), std::string::npos) << text;
+  EXPECT_NE(text.find("tslk"), std::string::npos) << text;
+  EXPECT_NE(text.find("Permission^ndenied"), std::string::npos) << text;
 }
 
 TEST_F(PrintJobTest, ProfileWithoutProgramPrintsWithLpr) {
