@@ -22,8 +22,6 @@ std::FILE* gBannerStream = nullptr;
 
 namespace {
 
-constexpr int kIdleWaitLimitMs = 10;
-
 void ShowStatus(std::uint16_t context, bool flush) {
   if (gStatusLine == nullptr) return;
   if (flush) {
@@ -53,8 +51,6 @@ void DisposeGlobal(T*& view) {
 }
 
 }  // namespace
-
-void TerminalIdleWait() { WaitForTerminalInput(kIdleWaitLimitMs); }
 
 std::string WrongTerminalSizeMessage(int columns, int lines) {
   if (TerminalTypeUnknown()) {
@@ -153,7 +149,7 @@ void TApplication::HandleEvent(TEventRecord* event) {
   if (gScreen != nullptr) gScreen->Repaint();
 }
 
-void TApplication::Idle() { TerminalIdleWait(); }
+void TApplication::Idle() { IdleWait(); }
 
 void TApplication::Run() {
   ::MarkEventHandled(this, &gEvent);

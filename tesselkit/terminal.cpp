@@ -6,7 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -374,3 +378,27 @@ bool WaitForTerminalInput(int ms) {
   return CurrentKeySource().Wait(ms);
 }
 
+namespace {
+
+// The earliest moment a view asked to be woken at, on the steady clock;
+// none when negative.
+std::int64_t gWakeAtMs = -1;
+
+std::int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void WakeIdleWithin(int ms) {
+  const std::int64_t at = SteadyMs() + (ms > 0 ? ms : 0);
+  if (gWakeAtMs < 0 || at < gWakeAtMs) gWakeAtMs = at;
+}
+
+void IdleWait() {
+  int timeout = -1;
+  if (gWakeAtMs >= 0) timeout = static_cast<int>(std::clamp<std::int64_t>(gWakeAtMs - SteadyMs(), 0, INT_MAX));
+  gWakeAtMs = -1;
+  WaitForTerminalInput(timeout);
+}

@@ -116,5 +116,14 @@ void RefreshTerminal();
 // that changed since the last one.
 void ForgetTerminalContents();
 void BeepTerminal();
-// Waits up to ms milliseconds for a key; true when one is waiting.
+// Waits up to ms milliseconds for a key (a negative ms: until one comes);
+// true when one is waiting.
 bool WaitForTerminalInput(int ms);
+
+// The idle wait of the event loops. A view that must act at a moment of
+// its own (a clock's next second, a timer) calls WakeIdleWithin on every
+// pass of its loop; IdleWait then waits for a key until the earliest
+// moment asked for since the last wait, or for as long as it takes when
+// nothing was asked: an idle station does not wake up for nothing.
+void WakeIdleWithin(int ms);
+void IdleWait();
