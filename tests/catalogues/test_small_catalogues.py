@@ -196,7 +196,8 @@ class MissingTable(unittest.TestCase):
     def test_error_window_leaves_no_busy_box_behind(self):
         """A register whose table is missing: around the error window (and
         its shadow, one row below it) the desktop is as it was before the
-        register was asked for, and again so once the window closes."""
+        register was asked for; the empty register that opens after it
+        shows nothing of the busy box either."""
         with krxmg.Company() as co:
             co.sql("RENAME TABLE Kategoria TO Kategoria_x;")
             with co.start() as s:
@@ -215,8 +216,10 @@ class MissingTable(unittest.TestCase):
                 s.settle(first=1.5)  # the window rings twice, a second apart, before it reads keys
                 s.key("enter")
                 s.wait_gone("Błąd bazy danych")
+                s.wait_for("Kategorie towarów")
                 s.settle()
-                self.assertEqual(s.rows()[1:23], before[1:23], s.dump())
+                inside = [s.row(r)[2:75] for r in range(3, 20)]
+                self.assertFalse([r for r in inside if r.strip(" ║^■░v")], s.dump())
 
 
 if __name__ == "__main__":
