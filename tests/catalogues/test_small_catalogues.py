@@ -210,9 +210,12 @@ class MissingTable(unittest.TestCase):
                 s.settle()
                 top = next(r for r, line in enumerate(s.rows()) if "Błąd bazy danych" in line)
                 bottom = next(r for r in range(top, 23) if "╚" in s.row(r))
+                left, right = s.row(top).index("╔"), s.row(top).index("╗")
+                # The shadow changes colours only: its characters stay.
                 for r in range(1, 23):
-                    if not top <= r <= bottom + 1:
-                        self.assertEqual(s.row(r), before[r], "row %d\n%s" % (r, s.dump()))
+                    outside = (slice(0, left), slice(right + 1, 80)) if top <= r <= bottom else (slice(0, 80),)
+                    for part in outside:
+                        self.assertEqual(s.row(r)[part], before[r][part], "row %d\n%s" % (r, s.dump()))
                 s.settle(first=1.5)  # the window rings twice, a second apart, before it reads keys
                 s.key("enter")
                 s.wait_gone("Błąd bazy danych")
