@@ -1,5 +1,7 @@
 #include "tesselkit/application.h"
 
+#include <cstdlib>
+
 #include "tesselkit/crash.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
@@ -19,8 +21,6 @@ void (*gOpenTerminal)() = StartTerminal;
 std::FILE* gBannerStream = nullptr;
 
 namespace {
-
-constexpr int kIdleWaitLimitMs = 10;
 
 void ShowStatus(std::uint16_t context, bool flush) {
   if (gStatusLine == nullptr) return;
@@ -52,7 +52,18 @@ void DisposeGlobal(T*& view) {
 
 }  // namespace
 
-void TerminalIdleWait() { WaitForTerminalInput(kIdleWaitLimitMs); }
+std::string WrongTerminalSizeMessage(int columns, int lines) {
+  if (TerminalTypeUnknown()) {
+    std::string type;
+    const char* term = std::getenv("TERM");
+    for (const char* c = term ? term : ""; *c != '\0' && type.size() < 40; ++c) {
+      type += (*c > ' ' && *c < 127) ? *c : '?';
+    }
+    return "Nieznany typ terminala: \"" + type + "\"\n";
+  }
+  return "Wymagane ustawienie terminala 80 kolumn i 25 linii.\nTeraz jest " + std::to_string(columns) +
+         " kolum i " + std::to_string(lines) + " linii\n";
+}
 
 void PrintBanner(std::FILE* out) {
   const bool ledger = CurrentLibraryProfile() == LibraryProfile::kLedger;
@@ -138,7 +149,7 @@ void TApplication::HandleEvent(TEventRecord* event) {
   if (gScreen != nullptr) gScreen->Repaint();
 }
 
-void TApplication::Idle() { TerminalIdleWait(); }
+void TApplication::Idle() { IdleWait(); }
 
 void TApplication::Run() {
   ::MarkEventHandled(this, &gEvent);

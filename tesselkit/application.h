@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "tesselkit/desktop.h"
 #include "tesselkit/group.h"
@@ -29,8 +30,9 @@ class TApplication : public TGroup {
   // The status line and the menu bar see every event first; 257 repaints
   // and, on the console, F12 offers to switch colour and monochrome.
   void HandleEvent(TEventRecord* event) override;
-  // Waits for the terminal (TerminalIdleWait), so that loops which idle
-  // here, the drop-down menus among them, do not spin.
+  // Waits for the terminal (IdleWait), so that loops which idle here, the
+  // drop-down menus among them, neither spin nor wake up for nothing. An
+  // override must call it.
   void Idle() override;
   // Slot 21: reads and dispatches events until command 55. An event
   // nobody takes is offered in two passes and then dropped.
@@ -53,9 +55,10 @@ extern TStatusLine* gStatusLine;
 // report prints it.
 extern int gErrorNumber;
 
-// The wait an application's Idle uses: returns when a key arrives, or
-// after 10 ms without one, so an idle loop costs almost no processor.
-void TerminalIdleWait();
+// What a program prints, after giving the terminal back, when it will not
+// run on this terminal: one not 80x25 is told its size; one whose TERM no
+// terminal description knows is told that instead of a size of -1.
+std::string WrongTerminalSizeMessage(int columns, int lines);
 
 // The banner lines for the current encoding and library profile.
 void PrintBanner(std::FILE* out);

@@ -29,6 +29,14 @@ std::tm Now() {
 
 bool gClockOpen = false;
 
+// Milliseconds to the next second of the wall clock, a little past it so
+// that the time text has turned when the loop wakes.
+int MsToNextSecond() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int>(1000 - now.tv_nsec / 1000000) + 2;
+}
+
 // The digit value of a character of the date or time text.
 unsigned char DigitOf(char ch) {
   if (ch == '.') return TDigit::kPoint;
@@ -110,6 +118,11 @@ void TDATIDial::HandleEvent(TEventRecord* event) {
   for (int p = 0; p < 8; ++p) {
     if (p != 2 && p != 5) time[p]->SetDigit(DigitOf(shownTime[p]), true);
   }
+}
+
+void TDATIDial::Idle() {
+  TDialog::Idle();
+  WakeIdleWithin(MsToNextSecond());
 }
 
 void ShowClock() {

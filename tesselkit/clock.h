@@ -45,6 +45,8 @@ class TDATIDial : public TDialog {
 
   TDATIDial(TRectangle rect, const char* title);
   void HandleEvent(TEventRecord* event) override;
+  // Asks the idle wait to end at the next second, when the time turns.
+  void Idle() override;
 };
 
 // Runs the date-and-time window modally on the desktop; a second call

@@ -85,6 +85,7 @@ const char* SignalName(int signalNumber) {
     case SIGFPE: return "FPE";
     case SIGTERM: return "TERM";
     case SIGQUIT: return "QUIT";
+    case SIGHUP: return "HUP";
     default: return "UNKNOW";
   }
 }
@@ -155,7 +156,7 @@ void InstallCrashHandler() {
   // A fault inside the handler must reach it again (and end the process
   // with status 1) rather than being held back or killing it by signal.
   action.sa_flags = SA_NODEFER;
-  for (int signalNumber : {SIGSEGV, SIGFPE, SIGTERM, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
+  for (int signalNumber : {SIGSEGV, SIGFPE, SIGTERM, SIGQUIT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
 }
 
 const char* CrashMessage(int signalNumber) {
@@ -218,6 +219,11 @@ void ReportSignal(int signalNumber) {
 
   if (gHaveSettings) tcsetattr(STDIN_FILENO, TCSANOW, &gOriginalSettings);
   WriteText(STDOUT_FILENO, gResetStrings);
+  // Nobody is left at a hung-up terminal to read a message.
+  if (signalNumber == SIGHUP) {
+    AppendReport(signalNumber);
+    _exit(1);
+  }
 
   char message[160];
   Text text{message, sizeof message};

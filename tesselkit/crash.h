@@ -1,7 +1,8 @@
 #pragma once
 // The crash handler: a fatal signal (SIGSEGV, SIGFPE, SIGTERM, SIGQUIT)
 // gives the terminal back, shows a framed message, appends a report to
-// "/usr/tmp/TSLK_ERROR" and ends the program with status 1.
+// "/usr/tmp/TSLK_ERROR" and ends the program with status 1. A hang-up
+// (SIGHUP) does the same at once, without the message and its pause.
 //
 // Everything the handler needs that is not async-signal-safe to fetch
 // (the terminal's original settings and reset strings, the user, the tty,
@@ -18,7 +19,7 @@ void KeepTerminalSettings();
 // alternate screen) and the clear-screen string of the open terminal.
 void KeepTerminalResetStrings();
 // Keeps LOGNAME, the tty and the time offset, and installs ReportSignal
-// for SIGSEGV, SIGFPE, SIGTERM and SIGQUIT, in that order. Each program
+// for SIGSEGV, SIGFPE, SIGTERM, SIGQUIT and SIGHUP, in that order. Each program
 // calls it first thing in main, so the whole run is covered (the banner's
 // pause too); the application object installs it again once the terminal
 // is open. Before that the handler has no terminal to give back.

@@ -9,7 +9,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,20 +29,48 @@ constexpr int kNoPrinter = 5;
 constexpr int kDialogPrinter = 6;
 constexpr int kMaxCopies = 99;
 
-// The first line of the command's error output, in characters a message
-// box shows as they are ("^" would start a box format code).
-std::string FirstLine(const std::string& output) {
+// sh's exit status when it cannot find the command, or finds it but
+// cannot run it.
+constexpr int kCommandNotFound = 127;
+constexpr int kCommandNotRunnable = 126;
+
+// What a message box line holds.
+constexpr std::size_t kBoxLine = 38;
+
+// The first line of the command's error output for the error box, in
+// characters a box shows as they are ("^" would start a box format code),
+// wrapped at a blank into at most two box lines. The page file is named by
+// its base name, so that a command's complaint about it ("Permission
+// denied") still fits.
+std::string FirstLine(std::string output, const std::string& file) {
+  const std::string base = file.substr(file.rfind('/') + 1);
+  for (std::size_t at = output.find(file); !file.empty() && at != std::string::npos; at = output.find(file, at)) {
+    output.replace(at, file.size(), base);
+    at += base.size();
+  }
   std::string line;
   for (char c : output) {
     if (c == '\n') break;
     const unsigned char byte = static_cast<unsigned char>(c);
     line += (byte < 32 || byte == 127 || c == '^') ? ' ' : c;
-    if (line.size() >= 40) break;
   }
-  return line;
+  if (line.size() <= kBoxLine) return line;
+  std::size_t cut = line.rfind(' ', kBoxLine);
+  if (cut == std::string::npos || cut == 0) cut = kBoxLine;
+  const std::size_t rest = line.find_first_not_of(' ', cut);
+  return line.substr(0, cut) + "^n" + (rest == std::string::npos ? "" : line.substr(rest, kBoxLine));
 }
 
-enum class RunResult { Accepted, NotStarted, Failed };
+enum class RunResult { Accepted, NotStarted, NotFound, NotRunnable, Failed };
+
+// The profile's program as the user knows it: its first word, cut to fit
+// the box.
+std::string ProgramName(const std::string& program) {
+  const std::size_t start = program.find_first_not_of(" \t");
+  if (start == std::string::npos) return program;
+  const std::size_t end = program.find_first_of(" \t", start);
+  return FirstLine(program.substr(start, std::min<std::size_t>(end - start, 30)), "");
+}
 
 // Runs the print command for one page file with stdin and stdout on
 // /dev/null and stderr captured into `errors`.
@@ -91,7 +118,13 @@ RunResult RunPrintCommand(const TPrinterSettings& settings, int copies, const st
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return RunResult::Failed;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? RunResult::Accepted : RunResult::Failed;
+  if (!WIFEXITED(status)) return RunResult::Failed;
+  switch (WEXITSTATUS(status)) {
+    case 0: return RunResult::Accepted;
+    case kCommandNotFound: return RunResult::NotFound;
+    case kCommandNotRunnable: return RunResult::NotRunnable;
+    default: return RunResult::Failed;
+  }
 }
 
 }  // namespace
@@ -173,19 +206,29 @@ int TPrnMgr::PrintJob(int printer, int copies) {
                     page, total);
       if (ControlMessage(question, box::kYesNo) != box::kYes) continue;
     }
+    // The page stays private (0600): a print command that runs as
+    // another user and cannot read it says so in its error output, which
+    // the box below shows.
     const std::string& file = pageFiles_[page - 1];
-    chmod(file.c_str(), 0604);
     std::string errors;
     const RunResult result = RunPrintCommand(settings_, copies, file, errors);
     if (result == RunResult::NotStarted) {
       ErrorBox(7);
       printed = false;
-    } else if (result == RunResult::Failed) {
-      // The remaining pages would fail alike: the job stops here.
-      ErrorBox(8, FirstLine(errors));
-      printed = false;
-      stop = true;
+      continue;
     }
+    if (result == RunResult::Accepted) continue;
+    // The remaining pages would fail alike: the job stops here. The
+    // shell's own words for a missing program are not shown.
+    if (result == RunResult::NotFound) {
+      ErrorBox(8, "^cNie znaleziono programu: " + ProgramName(settings_.program));
+    } else if (result == RunResult::NotRunnable) {
+      ErrorBox(8, "^cNie mozna uruchomic programu: " + ProgramName(settings_.program));
+    } else {
+      ErrorBox(8, FirstLine(errors, file));
+    }
+    printed = false;
+    stop = true;
   }
 
   gSleepSeconds(1);

@@ -90,6 +90,9 @@ void TScreenAdm::FlushRect(TRectangle rect) {
   // Row 24 goes whole but for its last cell: writing (79,24) would scroll
   // the terminal.
   if (bottom == kRows - 1) flushRow(kRows - 1, 0, kColumns - 2);
+  // A parked cursor is one no view wants: hidden where the terminal can
+  // hide it, else left in the corner.
+  ShowTerminalCursor(cursorX_ != 0 || cursorY_ != 0);
   MoveTerminalCursor(cursorX_, cursorY_);
   RefreshTerminal();
   flushed = 1;

@@ -37,6 +37,9 @@ class TScreenAdm : public TObject {
   // Ignored for column 80 and over or row 25 and over.
   void SetCursor(int x, int y);
   TPoint GetCursor() const;
+  // Column 0, row 0: no view wants the cursor. The terminal's cursor is
+  // then hidden at the next copy, or left in that corner on a terminal
+  // that cannot hide it.
   void ParkCursor();
   void Clear();
 

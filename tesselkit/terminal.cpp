@@ -6,7 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -85,6 +89,7 @@ class CursesSink final : public TerminalSink {
  public:
   void Move(int x, int y) override { move(y, x); }
   void SetAttr(TerminalAttr attr) override {
+    FollowColourFlag();
     attr_t bits = A_NORMAL;
     switch (attr.style) {
       case TermStyle::kNormal: break;
@@ -141,6 +146,22 @@ class CursesSink final : public TerminalSink {
   }
   void Refresh() override { refresh(); }
   void Beep() override { beep(); }
+  bool ShowCursor(bool visible) override { return curs_set(visible ? 1 : 0) != ERR; }
+  // Set when the terminal opens: the colour flag the terminal's default
+  // colours were last chosen for.
+  int coloursFor = -1;
+  // With colours started, ncurses paints pair 0 white on black with
+  // explicit colour codes. Monochrome uses pair 0 alone and must send no
+  // colour at all: there pair 0 is the terminal's own default colours.
+  void FollowColourFlag() {
+    if (coloursFor == gColourFlag || !gTerminalHasColours) return;
+    coloursFor = gColourFlag;
+    if (gColourFlag) {
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    } else {
+      assume_default_colors(-1, -1);
+    }
+  }
   // ncurses sends only the cells that differ from what it last sent, so
   // text another program wrote over them would stay: the next refresh
   // clears the terminal and draws it from scratch.
@@ -183,6 +204,7 @@ KeySource* gTestSource = nullptr;
 
 SCREEN* gScreenHandle = nullptr;
 bool gOpen = false;
+bool gTypeUnknown = false;
 bool gSettingsSaved = false;
 termios gSavedSettings{};
 
@@ -266,6 +288,7 @@ void StartTerminal() {
   // newterm, unlike initscr, answers an unknown TERM with null instead of
   // ending the process.
   gScreenHandle = newterm(nullptr, stdout, stdin);
+  gTypeUnknown = gScreenHandle == nullptr;
   if (gScreenHandle == nullptr) return;
   set_term(gScreenHandle);
   gOpen = true;
@@ -289,6 +312,7 @@ void StartTerminal() {
   keyok(KEY_SUSPEND, FALSE);
   gTerminalHasColours = has_colors() && COLOR_PAIRS >= 63 ? 1 : 0;
   gColourFlag = gTerminalHasColours;
+  gCursesSink.coloursFor = gColourFlag;
   TakeSignalKeys();
   gSink = &gCursesSink;
   gSource = &gCursesSource;
@@ -309,6 +333,7 @@ void RestoreTerminal() {
 }
 
 bool TerminalIsOpen() { return gOpen; }
+bool TerminalTypeUnknown() { return gTypeUnknown; }
 int TerminalColumns() { return gOpen ? COLS : -1; }
 int TerminalLines() { return gOpen ? LINES : -1; }
 bool TerminalIsUtf8() { return gUtf8; }
@@ -328,6 +353,7 @@ void PutTerminalString(int x, int y, const char* text) {
 }
 
 void MoveTerminalCursor(int x, int y) { Sink().Move(x, y); }
+bool ShowTerminalCursor(bool visible) { return Sink().ShowCursor(visible); }
 
 void SetTerminalAttr(unsigned char index) {
   TerminalAttr attr;
@@ -350,4 +376,29 @@ void BeepTerminal() { Sink().Beep(); }
 bool WaitForTerminalInput(int ms) {
   if (HasPushedBackReads()) return true;
   return CurrentKeySource().Wait(ms);
+}
+
+namespace {
+
+// The earliest moment a view asked to be woken at, on the steady clock;
+// none when negative.
+std::int64_t gWakeAtMs = -1;
+
+std::int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void WakeIdleWithin(int ms) {
+  const std::int64_t at = SteadyMs() + (ms > 0 ? ms : 0);
+  if (gWakeAtMs < 0 || at < gWakeAtMs) gWakeAtMs = at;
+}
+
+void IdleWait() {
+  int timeout = -1;
+  if (gWakeAtMs >= 0) timeout = static_cast<int>(std::clamp<std::int64_t>(gWakeAtMs - SteadyMs(), 0, INT_MAX));
+  gWakeAtMs = -1;
+  WaitForTerminalInput(timeout);
 }

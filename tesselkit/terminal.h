@@ -41,6 +41,8 @@ class TerminalSink {
   virtual void PutLine(LineGlyph glyph) = 0;
   virtual void Refresh() = 0;
   virtual void Beep() = 0;
+  // Shows or hides the terminal cursor; false when the terminal cannot.
+  virtual bool ShowCursor(bool) { return false; }
   // What the terminal shows is no longer known (another program may have
   // written to it): the next Refresh sends every cell.
   virtual void Forget() {}
@@ -92,6 +94,8 @@ void StartTerminal();
 // Gives the terminal back as it was before StartTerminal.
 void RestoreTerminal();
 bool TerminalIsOpen();
+// True when StartTerminal found a terminal but no description of its TERM.
+bool TerminalTypeUnknown();
 int TerminalColumns();
 int TerminalLines();
 // True when the terminal speaks UTF-8 (the bridge is in use).
@@ -101,6 +105,9 @@ bool TerminalIsUtf8();
 // flag, horizontal frame lines print as "-" and vertical ones as "I".
 void PutTerminalString(int x, int y, const char* text);
 void MoveTerminalCursor(int x, int y);
+// Shows or hides the terminal cursor; false when the terminal cannot hide
+// it (it then stays visible wherever it was moved).
+bool ShowTerminalCursor(bool visible);
 void SetTerminalAttr(unsigned char index);
 // One cell's byte, frame bytes as line drawing when the flag is set.
 void PutCell(unsigned char ch);
@@ -109,5 +116,14 @@ void RefreshTerminal();
 // that changed since the last one.
 void ForgetTerminalContents();
 void BeepTerminal();
-// Waits up to ms milliseconds for a key; true when one is waiting.
+// Waits up to ms milliseconds for a key (a negative ms: until one comes);
+// true when one is waiting.
 bool WaitForTerminalInput(int ms);
+
+// The idle wait of the event loops. A view that must act at a moment of
+// its own (a clock's next second, a timer) calls WakeIdleWithin on every
+// pass of its loop; IdleWait then waits for a key until the earliest
+// moment asked for since the last wait, or for as long as it takes when
+// nothing was asked: an idle station does not wake up for nothing.
+void WakeIdleWithin(int ms);
+void IdleWait();

@@ -47,10 +47,14 @@ void TView::NextEvent(TEventRecord* event) {
     }
     return;
   }
+  // The application's Idle waits on the terminal, after this view's Idle
+  // has had its say on when to wake up.
   Idle();
-  if (gApplicationView != nullptr && gApplicationView != this) gApplicationView->Idle();
-  // An idle station waits on the terminal instead of spinning.
-  WaitForTerminalInput(kIdleWaitMs);
+  if (gApplicationView == nullptr) {
+    IdleWait();
+  } else if (gApplicationView != this) {
+    gApplicationView->Idle();
+  }
 }
 
 void TView::NextKeyEvent(TEventRecord* event) {

@@ -127,5 +127,3 @@ int MakeCells(TCell* cells, const char* text, unsigned char attr);
 // Both are null until the frame sets them.
 extern TView* gStatusLineView;
 extern TView* gApplicationView;
-// How long an idle loop waits for a key before it idles again.
-inline constexpr int kIdleWaitMs = 10;

@@ -32,11 +32,6 @@ ProgramOptions ParseProgramCommandLine(int argc, const char* const* argv, const 
   return o;
 }
 
-std::string WrongTerminalSizeMessage(int columns, int lines) {
-  return "Wymagane ustawienie terminala 80 kolumn i 25 linii.\nTeraz jest " + std::to_string(columns) +
-         " kolum i " + std::to_string(lines) + " linii\n";
-}
-
 bool ApplyProgramCommandLine(int argc, const char* const* argv, const char* version) {
   gEncoding = encoding::kLatin2;
   const ProgramOptions opts = ParseProgramCommandLine(argc, argv, std::getenv("TERM"));

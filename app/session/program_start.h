@@ -1,7 +1,6 @@
 // What every interactive program decides and prints before its screen
 // opens: the command line and the refusal of a terminal that is not 80x25.
 #pragma once
-#include <string>
 
 class TApplication;
 
@@ -18,9 +17,6 @@ struct ProgramOptions {
 // null). Only a single argument is looked at; two or more are all ignored,
 // and so is any unknown one.
 ProgramOptions ParseProgramCommandLine(int argc, const char* const* argv, const char* term);
-
-// The two lines printed when the terminal is not 80 columns by 25 lines.
-std::string WrongTerminalSizeMessage(int columns, int lines);
 
 // The first steps of every program's main: the command line read, "[xterm
 // mode]" printed for TERM "xterm", and the display code page and line

@@ -8,6 +8,7 @@
 
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
+#include "tesselkit/busybox.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
@@ -87,6 +88,9 @@ std::string SqlErrorSiteText(const char* unit, long line) {
 
 void SqlErrorWindowReporter::ReportSqlError(std::string_view message, const char* unit, long line) {
   if (gDeskTop == nullptr) return;
+  // The failed statement has ended whatever operation the busy box stood
+  // for; left open, its edges would show around the window.
+  CloseBusyBox();
   const int rows = form_.show_site ? 5 : 4;
   std::string site = form_.show_site ? SqlErrorSiteText(unit, line) : std::string();
   TSQLError* window = new TSQLError(TRectangle(0, 0, 77, rows), ToDisplayCharset(" Błąd bazy danych "_cp852).c_str(),

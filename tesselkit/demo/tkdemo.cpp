@@ -293,11 +293,12 @@ int main(int argc, char** argv) {
   const int columns = app->columns;
   const int lines = app->lines;
   if (columns != 80 || lines != 25) {
+    // As the business programs do: told, a pause to read it, status 0.
     app->DisposeObject(app);
-    std::printf("Wymagane ustawienie terminala 80 kolumn i 25 linii.\n");
-    std::printf("Teraz jest %d kolum i %d linii\n", columns, lines);
+    std::fputs(WrongTerminalSizeMessage(columns, lines).c_str(), stdout);
     std::fflush(stdout);
-    return 1;
+    gSleepSeconds(3);
+    return 0;
   }
   if (gScreen != nullptr) gScreen->FlushAll();
   app->Run();

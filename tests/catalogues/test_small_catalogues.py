@@ -194,5 +194,38 @@ class SmallCatalogues(unittest.TestCase):
         self.assertEqual(after, expected)
 
 
+class MissingTable(unittest.TestCase):
+    def test_error_window_leaves_no_busy_box_behind(self):
+        """A register whose table is missing: around the error window (and
+        its shadow, one row below it) the desktop is as it was before the
+        register was asked for; the empty register that opens after it
+        shows nothing of the busy box either."""
+        with krxmg.Company() as co:
+            co.sql("RENAME TABLE Kategoria TO Kategoria_x;")
+            with co.start() as s:
+                s.wait_for("Sprzedaż")
+                s.settle()
+                before = s.rows()
+                s.text("t")
+                s.text("t")
+                s.wait_for("Błąd bazy danych")
+                s.settle()
+                top = next(r for r, line in enumerate(s.rows()) if "Błąd bazy danych" in line)
+                bottom = next(r for r in range(top, 23) if "╚" in s.row(r))
+                left, right = s.row(top).index("╔"), s.row(top).index("╗")
+                # The shadow changes colours only: its characters stay.
+                for r in range(1, 23):
+                    outside = (slice(0, left), slice(right + 1, 80)) if top <= r <= bottom else (slice(0, 80),)
+                    for part in outside:
+                        self.assertEqual(s.row(r)[part], before[r][part], "row %d\n%s" % (r, s.dump()))
+                s.settle(first=1.5)  # the window rings twice, a second apart, before it reads keys
+                s.key("enter")
+                s.wait_gone("Błąd bazy danych")
+                s.wait_for("Kategorie towarów")
+                s.settle()
+                inside = [s.row(r)[2:75] for r in range(3, 20)]
+                self.assertFalse([r for r in inside if r.strip(" ║^■░v")], s.dump())
+
+
 if __name__ == "__main__":
     unittest.main()

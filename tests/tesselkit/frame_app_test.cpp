@@ -178,3 +178,10 @@ TEST(BannerTest, VersionLinesAndEncodingName) {
 }
 
 }  // namespace
+
+TEST(WrongTerminalTest, SizeIsToldWhenTheTypeIsKnown) {
+  EXPECT_EQ(WrongTerminalSizeMessage(81, 25),
+            "Wymagane ustawienie terminala 80 kolumn i 25 linii.\nTeraz jest 81 kolum i 25 linii\n");
+  EXPECT_EQ(WrongTerminalSizeMessage(80, 24),
+            "Wymagane ustawienie terminala 80 kolumn i 25 linii.\nTeraz jest 80 kolum i 24 linii\n");
+}

@@ -32,7 +32,7 @@ std::string TempPath(const char* name) {
 TEST(CrashReport, Text) {
   setenv("LOGNAME", "uzytkownik_o_bardzo_dlugiej_nazwie_konta", 1);
   InstallCrashHandler();
-  for (int sig : {SIGSEGV, SIGFPE, SIGTERM, SIGQUIT}) signal(sig, SIG_DFL);
+  for (int sig : {SIGSEGV, SIGFPE, SIGTERM, SIGQUIT, SIGHUP}) signal(sig, SIG_DFL);
   const std::time_t when = 1700000000;
   std::tm local{};
   localtime_r(&when, &local);
@@ -57,6 +57,7 @@ TEST(CrashReport, Text) {
       {SIGSEGV, "SIGSEGV", "|     BLAD (Signal SIGSEGV)        |"},
       {SIGFPE, "SIGFPE", "|     BLAD (Signal SIGFPE)         |"},
       {SIGQUIT, "SIGQUIT", "|       BLAD OCHRONY PAMIECI       |"},
+      {SIGHUP, "SIGHUP", "|NIEZIDENTYFIKOWANY SYGNAL PRZERW. |"},
       {SIGUSR1, "SIGUNKNOW", "|NIEZIDENTYFIKOWANY SYGNAL PRZERW. |"},
   };
   for (const Case& c : cases) {
@@ -100,6 +101,24 @@ TEST(CrashReportDeathTest, ReportSignalAppendsAndEndsWithStatusOne) {
   EXPECT_EQ(ReadFile(target), "keep\n");
   unlink(path.c_str());
   unlink(target.c_str());
+
+  // A hang-up reports and ends without the framed message: the pause
+  // that follows the message would keep the station's locks for nothing.
+  const std::string out = TempPath("tslk_out_");
+  gCrashPauseSeconds = 600;
+  EXPECT_EXIT(
+      {
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDOUT_FILENO);
+        InstallCrashHandler();
+        raise(SIGHUP);
+      },
+      testing::ExitedWithCode(1), "");
+  gCrashPauseSeconds = 0;
+  EXPECT_EQ(ReadFile(out).find("+---"), std::string::npos) << ReadFile(out);
+  EXPECT_NE(ReadFile(path).find("Signal....: SIGHUP\n"), std::string::npos);
+  unlink(out.c_str());
+  unlink(path.c_str());
 
   // A report that cannot be opened is skipped.
   gCrashReportPath = "/nonexistent-dir/TSLK_ERROR";

@@ -115,7 +115,7 @@ class FrameTest : public ::testing::Test {
     app->CreateMenuBar();
     app->CreateStatusLine();
     // The crash handler must not hide a real fault from the sanitizers.
-    for (int sig : {SIGSEGV, SIGFPE, SIGTERM, SIGQUIT}) std::signal(sig, SIG_DFL);
+    for (int sig : {SIGSEGV, SIGFPE, SIGTERM, SIGQUIT, SIGHUP}) std::signal(sig, SIG_DFL);
     sink.ops.clear();
   }
 

@@ -147,3 +147,38 @@ TEST(KeyDecoding, EscRules) {
   EXPECT_EQ(ReadKey(nullptr), 0x011Bu);
   EXPECT_EQ(ReadKey(nullptr), 0u);
 }
+
+namespace {
+
+// The waits an idle loop asks of the terminal.
+class WaitLog : public KeySource {
+ public:
+  std::vector<int> waits;
+  int Read() override { return kNoRead; }
+  bool Wait(int ms) override {
+    waits.push_back(ms);
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST(IdleWait, WaitsForAKeyUntilTheEarliestWakeAskedForSinceTheLastWait) {
+  WaitLog log;
+  SetKeySource(&log);
+  IdleWait();
+  WakeIdleWithin(900);
+  WakeIdleWithin(300);
+  WakeIdleWithin(600);
+  IdleWait();
+  IdleWait();
+  WakeIdleWithin(-5);
+  IdleWait();
+  SetKeySource(nullptr);
+  ASSERT_EQ(log.waits.size(), 4u);
+  EXPECT_EQ(log.waits[0], -1) << "nothing due: until a key comes";
+  EXPECT_LE(log.waits[1], 300) << "the earliest moment asked for";
+  EXPECT_GT(log.waits[1], 100);
+  EXPECT_EQ(log.waits[2], -1) << "a wake is asked for one wait only";
+  EXPECT_EQ(log.waits[3], 0) << "a moment already past";
+}

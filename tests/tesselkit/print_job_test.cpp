@@ -176,8 +176,8 @@ TEST_F(PrintJobTest, EachPageGoesToTheCommandOnceWithQueueCopiesAndFile) {
       EXPECT_EQ(run.back().rfind(home_ + "/tmp/tslk", 0), 0u) << run.back();
       EXPECT_EQ(run.back().substr(run.back().size() - 2), "." + std::to_string(page + 1));
     }
-    // Exclusive private files, opened to the spooler only while it runs.
-    EXPECT_EQ(ReadAll(capture_ + "/modes"), "604\n604\n604\n");
+    // Private files, also while the command reads them.
+    EXPECT_EQ(ReadAll(capture_ + "/modes"), "600\n600\n600\n");
     EXPECT_GT(gPauses, 0);
   }
 }
@@ -295,14 +295,47 @@ TEST_F(PrintJobTest, FailingCommandIsReportedOnceAndStopsTheJob) {
   EXPECT_EQ(ui_.boxes[0].flags, box::kError);
 }
 
-TEST_F(PrintJobTest, MissingDefaultProgramIsReportedWithItsError) {
-  WriteProfile("Capture", "");
+TEST_F(PrintJobTest, ProgramThatCannotRunIsNamedWithoutTheShellsWords) {
+  const std::string notExecutable = work_ + "/drukuj";
+  WriteAll(notExecutable, "#!/bin/sh\n");
+  chmod(notExecutable.c_str(), 0644);
+  struct Case {
+    std::string system;  // the profile's [SYSTEM] lines
+    std::string detail;  // the box's line after the module's error
+  };
+  const Case cases[] = {
+      {"", "^cNie znaleziono programu: lpr"},
+      {"program=  brak-takiego-programu -x", "^cNie znaleziono programu: brak-takiego-programu"},
+      {"program=" + notExecutable, "^cNie mozna uruchomic programu: " + notExecutable.substr(0, 30)},
+  };
   setenv("PATH", "/nonexistent", 1);
-  Report report = NewReport(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system);
+    ui_.boxes.clear();
+    WriteProfile("Capture", c.system);
+    Report report = NewReport(2);
+    EXPECT_EQ(report->PrintJob(0, 1), 5);
+    ASSERT_EQ(ui_.boxes.size(), 1u) << "one box, and the job stops";
+    EXPECT_EQ(ui_.boxes[0].text, "^cBLAD modulu TPrnMgr^n^cnumer 8 !^n" + c.detail);
+    EXPECT_EQ(ui_.boxes[0].flags, box::kError);
+  }
+}
+
+TEST_F(PrintJobTest, CommandThatCannotReadThePageSaysSoAndThePageStaysPrivate) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another user";
+  // The last argument is the page file.
+  WriteProfile("Capture",
+               "program=setpriv --reuid=65534 --regid=65534 --clear-groups "
+               "sh -c 'for page; do :; done; cat -- \"$page\"' lpr");
+  Report report = NewReport(1);
   EXPECT_EQ(report->PrintJob(0, 1), 5);
   ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].text.rfind("^cBLAD modulu TPrnMgr^n^cnumer 8 !^n", 0), 0u);
-  EXPECT_NE(ui_.boxes[0].text.find("lpr"), std::string::npos);
+  const std::string& text = ui_.boxes[0].text;
+  EXPECT_EQ(text.rfind("^cBLAD modulu TPrnMgr^n^cnumer 8 !^ncat: ", 0), 0u) << text;
+  // The page by its base name, so that the reason fits the box's lines.
+  EXPECT_EQ(text.find(home_), std::string::npos) << text;
+  EXPECT_NE(text.find("tslk"), std::string::npos) << text;
+  EXPECT_NE(text.find("Permission^ndenied"), std::string::npos) << text;
 }
 
 TEST_F(PrintJobTest, ProfileWithoutProgramPrintsWithLpr) {

@@ -3,6 +3,7 @@ colour question, the lists and their search, the busy box, F5's repaint,
 the half blocks of the pick-list marker and the bar, the crash handler, the
 size check, and the terminal given back after every exit."""
 
+import datetime
 import os
 import re
 import signal
@@ -118,8 +119,36 @@ class MenuAndMessages(unittest.TestCase):
             open_from_menu(s, "O", "d")
             s.wait_for("Pozycja 000")
             self.assertTrue(s.cell(BIG_LIST_TOP, 30).reverse, "monochrome: the focused row in reverse")
+            s.settle()
+            coloured = [(r, c) for r in range(25) for c in range(80)
+                        if (s.cell(r, c).fg, s.cell(r, c).bg) != ("default", "default")]
+            self.assertEqual(coloured, [], "monochrome sends no colour")
             s.key("esc")
             self.assertEqual(end_demo(s).code, 0)
+
+    def test_cursor_hidden_unless_an_input_line_wants_it(self):
+        today = datetime.date.today().strftime("%Y.%m.%d")
+        for term in ("linux", "xterm"):
+            with self.subTest(term=term), start_demo(term=term) as s:
+                s.settle()
+                self.assertFalse(s.cursor_visible, "desktop\n" + s.dump())
+                s.keys("f10", "enter")
+                s.wait_for("Komunikat...")
+                s.settle()
+                self.assertFalse(s.cursor_visible, "menu\n" + s.dump())
+                s.keys("esc", "esc")
+                s.wait_gone("Komunikat...")
+                s.keys("ctrl-F", "f")
+                s.wait_for(" Formularz ")
+                s.key("ctrl-D")
+                s.settle()
+                self.assertTrue(s.cursor_visible, "input line\n" + s.dump())
+                self.assertIn(today, s.row(s.cursor[0]))
+                s.key("esc")
+                s.wait_gone(" Formularz ")
+                s.settle()
+                self.assertFalse(s.cursor_visible, "desktop again\n" + s.dump())
+                self.assertEqual(end_demo(s).code, 0)
 
     def test_f12_is_an_ordinary_key_on_the_wyse(self):
         with start_demo(term="wy120-keys") as s:
@@ -275,6 +304,30 @@ class Faults(unittest.TestCase):
                 self.assertIn("On TTY....: /dev/pts/", added)
                 s.close()
 
+    def test_hang_up_reports_and_ends_at_once(self):
+        """kill -HUP gives the terminal back; a closed terminal ends the
+        program too. Both write the report, neither shows the framed
+        message nor waits for a reader."""
+        if not os.path.isdir(os.path.dirname(REPORT)):
+            self.skipTest("no /usr/tmp on this machine")
+        for how in ("kill", "hang_up"):
+            with self.subTest(how=how):
+                before = os.path.getsize(REPORT) if os.path.exists(REPORT) else 0
+                s = start_demo(term="linux")
+                if how == "kill":
+                    os.kill(s.pid, signal.SIGHUP)
+                else:
+                    s.hang_up()
+                self.assertEqual(s.wait_exit(timeout=15), (1, None))
+                if how == "kill":
+                    self.assertNotIn("+------", s.screen_text())
+                    assert_terminal_given_back(self, s)
+                with open(REPORT, "rb") as f:
+                    f.seek(before)
+                    added = f.read().decode("latin-1")
+                self.assertIn("Signal....: SIGHUP\n", added)
+                s.close()
+
     def test_crash_from_the_menu(self):
         with start_demo(term="linux") as s:
             open_from_menu(s, "A", "s")
@@ -282,13 +335,21 @@ class Faults(unittest.TestCase):
             self.assertEqual(s.wait_exit(timeout=15).code, 1)
             assert_terminal_given_back(self, s)
 
-    def test_wrong_size_refused(self):
-        s = screen.start([TKDEMO], term="xterm", size=(81, 25))
-        self.assertEqual(s.wait_exit().code, 1)
-        self.assertIn("Wymagane ustawienie terminala 80 kolumn i 25 linii.", s.screen_text())
-        self.assertIn("Teraz jest 81 kolum i 25 linii", s.screen_text())
-        assert_terminal_given_back(self, s)
-        s.close()
+    def test_wrong_terminal_refused_like_the_programs(self):
+        """Told, a pause to read it, status 0, as krx-mg does; an unknown
+        TERM is named instead of a size of -1."""
+        cases = [
+            (dict(term="xterm", size=(81, 25)), "Teraz jest 81 kolum i 25 linii"),
+            (dict(term="krx-no-such-terminal"), 'Nieznany typ terminala: "krx-no-such-terminal"'),
+        ]
+        for kwargs, told in cases:
+            with self.subTest(**kwargs):
+                s = screen.start([TKDEMO], **kwargs)
+                self.assertEqual(s.wait_exit(timeout=15).code, 0)
+                self.assertIn(told, s.screen_text())
+                self.assertNotIn("-1", s.screen_text())
+                assert_terminal_given_back(self, s)
+                s.close()
 
 
 if __name__ == "__main__":

@@ -206,14 +206,14 @@ class Terminal(unittest.TestCase):
 
     def test_unknown_term(self):
         s = screen.start([TKDEMO], term="no-such-terminal")
-        status = s.wait_exit()
-        self.assertEqual(status.code, 1)
-        self.assertIn("Teraz jest -1 kolum i -1 linii", s.screen_text())
+        status = s.wait_exit(timeout=15)
+        self.assertEqual(status.code, 0)
+        self.assertIn('Nieznany typ terminala: "no-such-terminal"', s.screen_text())
         self.assertIn("echo", s.stty().split())
 
     def test_wrong_size(self):
         s = screen.start([TKDEMO], term="xterm", size=(81, 25))
-        self.assertEqual(s.wait_exit().code, 1)
+        self.assertEqual(s.wait_exit(timeout=15).code, 0)
         self.assertIn("Teraz jest 81 kolum i 25 linii", s.screen_text())
 
 

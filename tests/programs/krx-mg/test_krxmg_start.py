@@ -4,6 +4,7 @@ rights, the end and the terminal size."""
 
 import os
 import re
+import signal
 import subprocess
 import unittest
 
@@ -51,8 +52,8 @@ class KrxMgStart(unittest.TestCase):
         cls.third.drop()
         cls.home.remove()
 
-    def start(self, size=(80, 25)):
-        return screen.start([KRX_MG], term="linux", home=self.home.path, size=size)
+    def start(self, size=(80, 25), term="linux"):
+        return screen.start([KRX_MG], term=term, home=self.home.path, size=size)
 
     def login(self, s, name, password):
         s.wait_for("Nazwa:", timeout=20)
@@ -249,6 +250,29 @@ class KrxMgStart(unittest.TestCase):
                 self.assertIn("Disconnecting from mySQL server.... OK", s.screen_text())
                 self.assertIn("Wymagane ustawienie terminala 80 kolumn i 25 linii.", s.screen_text())
                 self.assertEqual(s.wait_exit(timeout=20).code, 0)
+        with self.start(term="krx-no-such-terminal") as s:
+            s.wait_for('Nieznany typ terminala: "krx-no-such-terminal"', timeout=20)
+            self.assertNotIn("-1", s.screen_text())
+            self.assertEqual(s.wait_exit(timeout=20).code, 0)
+
+    def test_hang_up_gives_the_terminal_back_at_once(self):
+        """kill -HUP at the login: the terminal as it was, the report's
+        line, status 1, and no framed message waiting for a reader."""
+        report = "/usr/tmp/TSLK_ERROR"
+        if not os.path.isdir(os.path.dirname(report)):
+            self.skipTest("no /usr/tmp on this machine")
+        before = os.path.getsize(report) if os.path.exists(report) else 0
+        with self.start() as s:
+            s.wait_for("Nazwa:", timeout=20)
+            os.kill(s.pid, signal.SIGHUP)
+            self.assertEqual(s.wait_exit(timeout=20), (1, None))
+            self.assertNotIn("+------", s.screen_text())
+            flags = s.stty().split()
+            for flag in ("isig", "ixon", "echo", "icanon", "icrnl"):
+                self.assertIn(flag, flags)
+        with open(report, "rb") as f:
+            f.seek(before)
+            self.assertIn("Signal....: SIGHUP\n", f.read().decode("latin-1"))
 
 
 if __name__ == "__main__":
