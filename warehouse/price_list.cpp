@@ -12,6 +12,7 @@
 #include "tesselkit/application.h"
 #include "tesselkit/busybox.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/label.h"
@@ -59,12 +60,13 @@ std::string PriceListHeader(unsigned kind, char separator) {
 
 std::string PriceListRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                          double price, char separator) {
-  const std::string k(code), g(group), n(name.substr(0, 32));
+  const std::string k13 = FitColumn(code, 13), k10 = FitColumn(code, 10), g = FitColumn(group, 10),
+                    n = FitColumn(name, 32);
   const char c = separator;
   switch (kind) {
-    case 0: return Sprintf("%-13s%c%-10s%c%-32s%c%12.2lf", k.c_str(), c, g.c_str(), c, n.c_str(), c, price);
-    case 1: return Sprintf("%-10s%c%-32s%c%-10s%c%12.2lf", g.c_str(), c, n.c_str(), c, k.c_str(), c, price);
-    case 2: return Sprintf("%-32s%c%-13s%c%-10s%c%12.2lf", n.c_str(), c, k.c_str(), c, g.c_str(), c, price);
+    case 0: return Sprintf("%s%c%s%c%s%c%12.2lf", k13.c_str(), c, g.c_str(), c, n.c_str(), c, price);
+    case 1: return Sprintf("%s%c%s%c%s%c%12.2lf", g.c_str(), c, n.c_str(), c, k10.c_str(), c, price);
+    case 2: return Sprintf("%s%c%s%c%s%c%12.2lf", n.c_str(), c, k13.c_str(), c, g.c_str(), c, price);
     default: return " ";
   }
 }

@@ -8,6 +8,7 @@ import os
 import tempfile
 import unittest
 
+import full_width
 import krxmg
 import screen
 import stock_checks
@@ -122,6 +123,20 @@ class StockReports(unittest.TestCase):
                 s.key("esc")
                 s.wait_gone("Kartoteka magazynowa towarów")
         self.assertEqual(self.checksums(), before)
+
+    def test_full_width_names_stay_in_the_price_list_columns(self):
+        wid = self.co.query("SELECT MIN(ID) FROM Filia;")[0][0]
+        self.co.sql(full_width.goods_sql(wid, stock=5))
+        with self.start(()) as s:
+            self.menu(s, "c")
+            s.wait_for(" Cennik sprzedaży towarów ")
+            s.wait_for(full_width.NAME[:32])
+            lines = s.screen_text().splitlines()
+            header = next(line for line in lines if "Cena jedn." in line)
+            row = next(line for line in lines if full_width.NAME[:32] in line)
+            self.assertIn(full_width.CODE[:13] + "│" + full_width.CATEGORY[:10] + "│", row)
+            self.assertIn("12.50", row)
+            self.assertEqual(full_width.bars(row), full_width.bars(header), "\n" + header + "\n" + row)
 
     def test_exports_under_home_in_both_display_modes(self):
         self.co.sql("UPDATE Magazyn SET Nazwa='G1 <b>&', Cena=10.00, Stan_Min=10 WHERE Kod='G1';")

@@ -6,6 +6,7 @@ S1-S6."""
 
 import unittest
 
+import full_width
 import krxmg
 import stock_checks
 
@@ -83,6 +84,21 @@ class Transfer(unittest.TestCase):
         s.keys("btab", "btab", "btab", "enter")
 
     # ---- scenarios ----
+
+    def test_full_width_names_keep_the_stock_column(self):
+        self.co.sql(full_width.goods_sql(self.w1, stock=5, vat_id=1))
+        with self.co.start() as s:
+            self.open(s)
+            s.keys("tab", "enter")
+            s.wait_for(STEP1)
+            s.wait_for(full_width.NAME[:40])
+            lines = s.screen_text().splitlines()
+            header = next(line for line in lines if "GRUPA" in line and "NAZWA" in line)
+            row = next(line for line in lines if full_width.NAME[:40] in line)
+            self.assertIn(full_width.CATEGORY[:10] + " │ " + full_width.NAME[:40] + " │  5.00", row)
+            self.assertEqual(full_width.bars(row), full_width.bars(header), "\n" + header + "\n" + row)
+            s.key("esc")
+            s.wait_gone(STEP1)
 
     def test_saved_transfer_moves_stock_to_the_target(self):
         with self.co.start() as s:
