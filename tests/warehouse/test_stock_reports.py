@@ -171,9 +171,10 @@ class StockReports(unittest.TestCase):
             with open(os.path.join(self.co.home.path, "cennik.html"), "rb") as f:
                 page = f.read()
             os.remove(os.path.join(self.co.home.path, "cennik.html"))
-            charset = b"ISO8859-2" if encoding == "iso8859_2" else b"CP852"
-            self.assertIn(b"charset=" + charset + b"\">\r\n", page)
-            self.assertIn("<TITLE>Cennik sprzedaży".encode(encoding), page)
+            # UTF-8 in both display modes, so that a browser reads it.
+            page.decode("utf-8")
+            self.assertIn(b"charset=UTF-8\">\r\n", page)
+            self.assertIn("<TITLE>Cennik sprzedaży".encode("utf-8"), page)
             self.assertIn(b"\t<TD>G1 &lt;b&gt;&amp;</TD>\r\n", page)
             self.assertIn(b"\t<TD align='right'>12.30</TD>\r\n", page)
             with open(os.path.join(self.co.home.path, "min_ilosci.txt"), "rb") as f:
