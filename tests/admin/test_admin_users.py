@@ -26,7 +26,8 @@ def open_users(s):
 
 def user(login):
     """Access, Pass, Imie and Nazwisko of a login (byte for byte), or None."""
-    rows = adm.query("SELECT Access,Pass,Imie,Nazwisko FROM Uzyt WHERE BINARY Login='%s';" % login, "krx")
+    quoted = login.replace("\\", "\\\\").replace("'", "\\'")
+    rows = adm.query("SELECT Access,Pass,Imie,Nazwisko FROM Uzyt WHERE BINARY Login='%s';" % quoted, "krx")
     return rows[0] if rows else None
 
 
@@ -145,7 +146,7 @@ class AdminUsers(unittest.TestCase):
             s.text("Nowe1")
             s.key("enter")
             s.wait_gone("Zmień dane użytkownika")
-            self.assertNotEqual(user("janek")[1], pass_hash)
+            krxtest.wait_until(lambda: user("janek")[1], lambda stored: stored != pass_hash, what="the new hash")
             admit(krxmg.KRX_MG, self.home, "janek", "Nowe1")
 
             # Refused logins write nothing and touch no file.

@@ -4,7 +4,7 @@ has them for the C++ tests; and where a screen row's column lines stand.
 
     import full_width
     co.sql(full_width.goods_sql(warehouse_id, stock=5))
-    self.assertEqual(full_width.bars(row), full_width.bars(header))
+    row = full_width.row_under_header(self, s.screen_text(), ("GRUPA", "NAZWA"), full_width.NAME[:40])
 """
 
 CODE = "CEM-II-B-S-42.5R-25K"                                            # Magazyn.Kod, 20
@@ -26,3 +26,14 @@ def goods_sql(warehouse_id, stock=0, vat_id=None):
 def bars(line, bar="│"):
     """The columns of `line` that hold a vertical line."""
     return [i for i, ch in enumerate(line) if ch == bar]
+
+
+def row_under_header(t, screen_text, header_words, row_text):
+    """The screen line holding `row_text`, checked (on the TestCase `t`) to
+    have its vertical lines where the line holding every one of
+    `header_words` has them."""
+    lines = screen_text.splitlines()
+    header = next(line for line in lines if all(word in line for word in header_words))
+    row = next(line for line in lines if row_text in line)
+    t.assertEqual(bars(row), bars(header), "\n" + header + "\n" + row)
+    return row

@@ -265,12 +265,9 @@ class GoodsReceived(unittest.TestCase):
             self.open(s)
             s.key("ctrl-a")
             s.wait_for(PICKER)
-            s.wait_for(full_width.NAME[:37])
-            lines = s.screen_text().splitlines()
-            header = next(line for line in lines if "NAZWA" in line and "GRUPA" in line)
-            row = next(line for line in lines if full_width.NAME[:37] in line)
+            s.wait_for(full_width.NAME[:30])  # the list shows the name up to its right edge
+            row = full_width.row_under_header(self, s.screen_text(), ("GRUPA", "NAZWA"), full_width.NAME[:30])
             self.assertIn(full_width.CODE[:13] + " │" + full_width.CATEGORY[:10] + "│", row)
-            self.assertEqual(full_width.bars(row), full_width.bars(header), "\n" + header + "\n" + row)
 
     def picker_selects(self, thread):
         """The picker's goods queries krx-mg's connection has sent so far."""

@@ -131,12 +131,9 @@ class StockReports(unittest.TestCase):
             self.menu(s, "c")
             s.wait_for(" Cennik sprzedaży towarów ")
             s.wait_for(full_width.NAME[:32])
-            lines = s.screen_text().splitlines()
-            header = next(line for line in lines if "Cena jedn." in line)
-            row = next(line for line in lines if full_width.NAME[:32] in line)
+            row = full_width.row_under_header(self, s.screen_text(), ("Cena jedn.",), full_width.NAME[:32])
             self.assertIn(full_width.CODE[:13] + "│" + full_width.CATEGORY[:10] + "│", row)
             self.assertIn("12.50", row)
-            self.assertEqual(full_width.bars(row), full_width.bars(header), "\n" + header + "\n" + row)
 
     def test_exports_under_home_in_both_display_modes(self):
         self.co.sql("UPDATE Magazyn SET Nazwa='G1 <b>&', Cena=10.00, Stan_Min=10 WHERE Kod='G1';")

@@ -92,11 +92,8 @@ class Transfer(unittest.TestCase):
             s.keys("tab", "enter")
             s.wait_for(STEP1)
             s.wait_for(full_width.NAME[:40])
-            lines = s.screen_text().splitlines()
-            header = next(line for line in lines if "GRUPA" in line and "NAZWA" in line)
-            row = next(line for line in lines if full_width.NAME[:40] in line)
+            row = full_width.row_under_header(self, s.screen_text(), ("GRUPA", "NAZWA"), full_width.NAME[:40])
             self.assertIn(full_width.CATEGORY[:10] + " │ " + full_width.NAME[:40] + " │  5.00", row)
-            self.assertEqual(full_width.bars(row), full_width.bars(header), "\n" + header + "\n" + row)
             s.key("esc")
             s.wait_gone(STEP1)
 
