@@ -17,11 +17,8 @@
 namespace krx {
 namespace {
 
-using testsupport::Bars;
-using testsupport::kFullCategory;
-using testsupport::kFullCode;
-using testsupport::kFullName;
-using testsupport::kFullParty;
+// The full-width texts and Bars().
+using namespace testsupport;
 
 class RowColumns : public ::testing::Test {
  protected:

@@ -21,13 +21,8 @@
 namespace krx {
 namespace {
 
-using testsupport::Bars;
-using testsupport::kFullCategory;
-using testsupport::kFullCode;
-using testsupport::kFullName;
-using testsupport::kFullNumber;
-using testsupport::kFullParty;
-using testsupport::kFullUnit;
+// The full-width texts and Bars().
+using namespace testsupport;
 
 constexpr char kBar = '|';
 
