@@ -33,10 +33,14 @@ std::string LineText(const TInputLine* line) { return line->text != nullptr ? li
 
 char VerticalLine() { return static_cast<char>(FrameChars[frame::kVLine]); }
 
-void ShowReloadedList(TDialog* window, TListBox* list, TCollection* items, TButton* close) {
+void ShowReloadedList(TDialog* window, TListBox* list, TCollection* items, TButton* close, long current) {
   list->ReplaceList(items);
   const bool empty = items->Count() == 0;
-  if (!empty) list->SetFocusedItem(0);
+  int row = 0;
+  for (int i = 0; i < items->Count(); ++i) {
+    if (static_cast<const TLBItem*>(items->ItemAt(i))->index == current) row = i;
+  }
+  if (!empty) list->SetFocusedItem(row);
   if (window->owner == nullptr) {
     window->FocusSubview(empty ? static_cast<TView*>(close) : list);
     return;

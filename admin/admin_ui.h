@@ -27,10 +27,11 @@ std::string LineText(const TInputLine* line);
 // separator of the windows' lists.
 char VerticalLine();
 
-// A list's new rows in place: the first focused, or, with none, the
-// focus on `close` (told so when the window is on the screen); then the
-// window is drawn again.
-void ShowReloadedList(TDialog* window, TListBox* list, TCollection* items, TButton* close);
+// A list's new rows in place: the row whose TLBItem::index is `current`
+// focused (the first when no row has it), or, with none, the focus on
+// `close` (told so when the window is on the screen); then the window is
+// drawn again.
+void ShowReloadedList(TDialog* window, TListBox* list, TCollection* items, TButton* close, long current = 0);
 // TLBItem::index of the focused row; 0 when the list is empty.
 long FocusedIndex(const TListBox* list);
 

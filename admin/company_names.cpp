@@ -4,11 +4,15 @@
 #include <array>
 #include <cstdio>
 
+#include "tesselkit/column.h"
+
 namespace krx {
 
 namespace {
 
 constexpr std::size_t kMaxDatabaseName = 64;
+// What a line of the message box shows.
+constexpr std::size_t kMessageLineWidth = 39;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -53,8 +57,7 @@ std::string DatabaseRowText(std::string_view typ, std::string_view akt, std::str
   char head[64];
   std::snprintf(head, sizeof head, "%-3s%c%-8s%c", kind, vline, state, vline);
   std::string row = head;
-  row.append(db_name);
-  if (db_name.size() < 10) row.append(10 - db_name.size(), ' ');
+  AppendColumn(row, db_name, 10);
   row.push_back(vline);
   row.append(" -    ");
   row.push_back(vline);
@@ -63,13 +66,24 @@ std::string DatabaseRowText(std::string_view typ, std::string_view akt, std::str
 }
 
 std::string HostRowText(std::string_view host, std::string_view select_priv, char vline) {
-  std::string row(host);
-  if (host.size() < 20) row.append(20 - host.size(), ' ');
+  std::string row = FitColumn(host, 20);
   row.push_back(' ');
   row.push_back(vline);
   row.push_back(' ');
   if (select_priv.starts_with("Y")) row.append("TAK");
   return row;
+}
+
+std::string DeleteQuestionText(std::string_view question, std::string_view db_name, std::string_view opis) {
+  std::string which(db_name);
+  which.append(" - ").append(opis);
+  std::string text(question);
+  text.append("^n^c");
+  for (char c : std::string_view(which).substr(0, kMessageLineWidth)) {
+    if (c == '^') text.push_back('^');
+    text.push_back(c);
+  }
+  return text;
 }
 
 void BuildAccountGrant(SqlStatement& sql, bool grant, std::string_view db, std::string_view user,

@@ -34,6 +34,12 @@ std::string DatabaseRowText(std::string_view typ, std::string_view akt, std::str
 // when the host may read (`select_priv` beginning with "Y").
 std::string HostRowText(std::string_view host, std::string_view select_priv, char vline);
 
+// A delete question of the databases window (display code page, message
+// box marks) followed by the database it is about on a centred line of its
+// own: "<name> - <description>", cut to the box's width, a "^" in it shown
+// as typed.
+std::string DeleteQuestionText(std::string_view question, std::string_view db_name, std::string_view opis);
+
 // "GRANT ALL PRIVILEGES ON `db`.* TO 'user'@'host'" (grant) or "REVOKE ALL
 // PRIVILEGES ON `db`.* FROM 'user'@'host'", user and host escaped on the
 // statement's connection; a failed statement when `db` is not acceptable.

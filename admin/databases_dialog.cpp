@@ -40,8 +40,8 @@ TStrItem* VisibilityItems() {
 
 void SetRadio(TRadioButtons* radio, std::uint16_t value) { radio->SetData(&value, __FILE__, __LINE__); }
 
-bool Confirmed(const char* cp852) {
-  return MessageBox(D(cp852).c_str(), mf::kConfirmation | mf::kYesButton | mf::kNoButton) == cm::kYes;
+bool Confirmed(const std::string& text) {
+  return MessageBox(text.c_str(), mf::kConfirmation | mf::kYesButton | mf::kNoButton) == cm::kYes;
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void TBazyDial::HandleEvent(TEventRecord* event) {
   MarkEventHandled(event);
 }
 
-void TBazyDial::LoadList() {
+void TBazyDial::LoadList(long current) {
   auto rows = conn_.Query("SELECT ID,Typ,Akt,DB_Name,Opis FROM KRX_DB", {});
   if (!rows) return;
   const char vline = VerticalLine();
@@ -95,7 +95,7 @@ void TBazyDial::LoadList() {
     item->index = static_cast<std::int32_t>(std::atol(rows->CStr(0)));
     items->Insert(item);
   }
-  ShowReloadedList(this, list_, items, close_);
+  ShowReloadedList(this, list_, items, close_, current);
 }
 
 long TBazyDial::FocusedId() const { return FocusedIndex(list_); }
@@ -200,7 +200,11 @@ void TBazyDial::AddDatabase() {
   SqlStatement insert(conn_);
   insert.Raw("INSERT INTO KRX_DB (Typ,Akt,DB_Name,Opis) VALUES (\"").Int(typ).Raw("\",\"").Int(akt);
   insert.Raw("\",").Quoted(name).Raw(",").Quoted(description).Raw(")");
-  conn_.Execute(insert, {});  // a failure is shown; the database is made all the same
+  // A failure is shown; the database is made all the same.
+  const bool listed = conn_.Execute(insert, {});
+  // The new row becomes the current one, so that what is done next (even
+  // "Usuń") is done to the database just added, not to the first.
+  const long added = listed ? static_cast<long>(conn_.LastInsertId({}).value_or(0)) : 0;
 
   const char* home = std::getenv("HOME");
   const std::string script_path = std::string(home != nullptr ? home : "") + "/res/mysql_krx_mg.txt";
@@ -222,30 +226,37 @@ void TBazyDial::AddDatabase() {
   BuildAccountGrant(grant, true, name, account->user, account->host);
   conn_.Execute(grant, {});
   RunModuleScripts(conn_, 0);
-  LoadList();
+  LoadList(added);
 }
 
 void TBazyDial::DeleteDatabase() {
   const long id = FocusedId();
   if (id == 0) return;
-  if (!Confirmed("^cUsunięcie bazy danych spowoduje^n^cnieodwracalnę utratę danych.^n^cUsunąć wybraną bazę ?"_cp852))
+  SqlStatement read(conn_);
+  read.Raw("SELECT DB_Name,Opis FROM KRX_DB WHERE ID=").Int(id);
+  auto row = conn_.Query(read, {});
+  if (!row || !row->Next()) return;
+  const std::string name(row->Text(0));
+  // Both questions name the database, so that the user sees which one goes.
+  const std::string opis = ToDisplayCharset(row->Text(1));
+  const auto question = [&](const char* cp852) { return DeleteQuestionText(D(cp852), name, opis); };
+  if (!Confirmed(question("^cUsunięcie bazy danych spowoduje^n^cnieodwracalnę utratę danych.^n"
+                          "^cUsunąć wybraną bazę ?"_cp852)))
     return;
-  if (!Confirmed("^cOstatnie ostrzeżenie.^n^cNa pewno usunąć ?"_cp852)) return;
-  const std::optional<std::string> name = ReadName(id);
-  if (!name) return;
-  if (IsReservedDatabaseName(*name)) {
-    ShowTakenDatabaseName(*name);
+  if (!Confirmed(question("^cOstatnie ostrzeżenie.^n^cNa pewno usunąć ?"_cp852))) return;
+  if (IsReservedDatabaseName(name)) {
+    ShowTakenDatabaseName(name);
     return;
   }
   SqlStatement remove(conn_);
   remove.Raw("DELETE FROM KRX_DB WHERE ID=").Int(id);
   conn_.Execute(remove, {});  // a failure is shown and the drop goes on
-  if (IsAcceptableDatabaseName(*name)) {
+  if (IsAcceptableDatabaseName(name)) {
     SqlStatement drop(conn_);
-    drop.Raw("DROP DATABASE ").Name(*name);
+    drop.Raw("DROP DATABASE ").Name(name);
     conn_.Execute(drop, {});
   } else {
-    ShowBadDatabaseName(*name);
+    ShowBadDatabaseName(name);
   }
   LoadList();
 }

@@ -27,7 +27,9 @@ class TBazyDial : public TDialog {
   void ReleaseParts() override;
   void HandleEvent(TEventRecord* event) override;
 
-  void LoadList();
+  // The rows again, the one of KRX_DB.ID `current` focused (the first
+  // when none is).
+  void LoadList(long current = 0);
   void ChangeDatabase();
   void AddDatabase();
   void DeleteDatabase();

@@ -13,7 +13,10 @@
 namespace krx {
 
 const char* LoginRefusal(std::string_view login) {
-  return IsSafeFileLogin(login) ? nullptr : "^cNiedozwolony znak w loginie."_cp852;
+  // The programs' login line turns these into other characters, so a user
+  // holding one could never log in.
+  const bool unloggable = login.find_first_of("'\"%\\") != std::string_view::npos;
+  return IsSafeFileLogin(login) && !unloggable ? nullptr : "^cNiedozwolony znak w loginie."_cp852;
 }
 
 void CopyNotesTemplate(std::string_view home, std::string_view login) {

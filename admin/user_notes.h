@@ -9,7 +9,8 @@ namespace krx {
 
 // The box text (code page 852) for a login that may not be given, or null
 // when it may: a login that would name no per-user file (empty, starting
-// with ".", holding "/" or a control character) is refused.
+// with ".", holding "/" or a control character) or that no one could type
+// at the programs' login (holding ', ", % or a backslash) is refused.
 const char* LoginRefusal(std::string_view login);
 
 // Copies the template unchanged to the user's notes file, replacing it as

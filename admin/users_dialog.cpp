@@ -16,6 +16,7 @@
 #include "tesselkit/cluster.h"
 #include "tesselkit/collection.h"
 #include "tesselkit/application.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/label.h"
 #include "tesselkit/literal.h"
@@ -156,8 +157,9 @@ void TUzytDial::LoadList() {
   auto* items = new TCollection;
   while (rows->Next()) {
     char text[128];
-    std::snprintf(text, sizeof text, "%-10s%c%-10s%c%s", ToDisplayCharset(rows->Text(1)).c_str(), vline,
-                  ToDisplayCharset(rows->Text(2)).c_str(), vline, ToDisplayCharset(rows->Text(3)).c_str());
+    std::snprintf(text, sizeof text, "%s%c%s%c%s", FitColumn(ToDisplayCharset(rows->Text(1)), 10).c_str(), vline,
+                  FitColumn(ToDisplayCharset(rows->Text(2)), 10).c_str(), vline,
+                  ToDisplayCharset(rows->Text(3)).c_str());
     auto* item = new TLBItem;
     item->text = DupString(text);
     item->index = static_cast<std::int32_t>(std::atol(rows->CStr(0)));

@@ -17,6 +17,7 @@
 #include "tesselkit/application.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/column.h"
 #include "tesselkit/date_order.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/event.h"
@@ -501,9 +502,10 @@ void ComposeCashReport(TPrnMgr* report, bool cash, const CashReport& data, const
     const CashRow& row = data[i];
     const std::string amount = Format("%12.2lf", row.amount);
     const bool in = Income(row);
-    add(Format("%4ld%c%10s%c%-13s%c%12s%c%12s%c%-80s", ++count, vl, DateText(row.date).c_str(), vl,
-               NumberText(row, cash, true).c_str(), vl, in ? amount.c_str() : "", vl, in ? "" : amount.c_str(), vl,
-               DescriptionOf(row).c_str()));
+    add(Format("%4ld%c%s%c%s%c%12s%c%12s%c%s", ++count, vl,
+               FitColumn(DateText(row.date), 10, ColumnAlign::kRight).c_str(), vl,
+               FitColumn(NumberText(row, cash, true), 13).c_str(), vl, in ? amount.c_str() : "", vl,
+               in ? "" : amount.c_str(), vl, FitColumn(DescriptionOf(row), 80).c_str()));
   }
   add(Rule(frame::kDHLine, 130));
   add(Format("%4s %10s %13s%c%12.2lf%c%12.2lf", "", "", "RAZEM:", vl, t.in, vl, t.out));

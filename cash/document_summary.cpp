@@ -10,6 +10,7 @@
 #include "cash/report_text.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/column.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/numtext.h"
@@ -152,13 +153,13 @@ class Summary {
         const double quantity = TextToDouble(res->CStr(1)), unit_price = TextToDouble(res->CStr(3));
         const double value = quantity * unit_price;
         total += value;
-        const std::string name(res->Text(0)), unit(res->Text(2));
+        const std::string name = FitColumn(res->Text(0), 40), unit = FitColumn(res->Text(2), 10);
         if (first) {
-          Add(Format("%3d %-10s %-12s %-40s %12.2lf %-10s %12.2lf %12.2lf", count, doc.date.c_str(), number.c_str(),
-                     name.c_str(), quantity, unit.c_str(), unit_price, value));
+          Add(Format("%3d %s %s %s %12.2lf %s %12.2lf %12.2lf", count, FitColumn(doc.date, 10).c_str(),
+                     FitColumn(number, 12).c_str(), name.c_str(), quantity, unit.c_str(), unit_price, value));
         } else {
-          Add(Format("%3s %-10s %-12s %-40s %12.2lf %-10s %12.2lf %12.2lf", "", "", "", name.c_str(), quantity,
-                     unit.c_str(), unit_price, value));
+          Add(Format("%3s %-10s %-12s %s %12.2lf %s %12.2lf %12.2lf", "", "", "", name.c_str(), quantity, unit.c_str(),
+                     unit_price, value));
         }
         first = false;
       }
@@ -216,8 +217,9 @@ class Summary {
         if (!AddSums(sql, net, vat)) return std::nullopt;
       }
       const double gross = totals.Add(net, vat);
-      Add(Format("%3d%c%-10s%c%-12s%c%-50s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, doc.date.c_str(), v,
-                 Number(doc.number).c_str(), v, doc.first.substr(0, 50).c_str(), v, net, v, vat, v, gross));
+      Add(Format("%3d%c%s%c%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, FitColumn(doc.date, 10).c_str(), v,
+                 FitColumn(Number(doc.number), 12).c_str(), v, FitColumn(doc.first, 50).c_str(), v, net, v, vat, v,
+                 gross));
       ContinueName(doc.first, 10, 12);
     }
     Add(DoubleRule(117));
@@ -232,8 +234,8 @@ class Summary {
     const std::string rest = Rest(name);
     if (rest.empty()) return;
     const char v = VLine();
-    Add(Format("%3s%c%*s%c%*s%c%-50s%c%12s%c%12s%c%12s", " ", v, date_width, " ", v, number_width, " ", v,
-               rest.c_str(), v, " ", v, " ", v, " "));
+    Add(Format("%3s%c%*s%c%*s%c%s%c%12s%c%12s%c%12s", " ", v, date_width, " ", v, number_width, " ", v,
+               FitColumn(rest, 50).c_str(), v, " ", v, " ", v, " "));
   }
 
   std::optional<std::string> PurchaseInvoices() {
@@ -266,8 +268,9 @@ class Summary {
         if (!AddSums(sql, net, vat)) return std::nullopt;
       }
       const double gross = totals.Add(net, vat);
-      Add(Format("%3d%c%-10s%c%-20s%c%-50s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, doc.date.c_str(), v,
-                 doc.second_text.c_str(), v, doc.first.substr(0, 50).c_str(), v, net, v, vat, v, gross));
+      Add(Format("%3d%c%s%c%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, FitColumn(doc.date, 10).c_str(), v,
+                 FitColumn(doc.second_text, 20).c_str(), v, FitColumn(doc.first, 50).c_str(), v, net, v, vat, v,
+                 gross));
       ContinueName(doc.first, 10, 20);
     }
     Add(DoubleRule(125));
@@ -307,8 +310,8 @@ class Summary {
     long count = 0;
     for (const Document& doc : docs) {
       const std::string issue = doc.second != 0 ? Number(doc.second) : "-/-/-";
-      Add(Format("%3ld %-10s %-15s %-25s %16.2lf", ++count, doc.date.c_str(), doc.first.c_str(), issue.c_str(),
-                 doc.amount));
+      Add(Format("%3ld %s %s %s %16.2lf", ++count, FitColumn(doc.date, 10).c_str(), FitColumn(doc.first, 15).c_str(),
+                 FitColumn(issue, 25).c_str(), doc.amount));
       Add(Rule(75));
     }
     Add(Format("%3s %10s %15s %25s %16.2lf", "", "", "", "RAZEM:", total));

@@ -15,6 +15,7 @@
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
 #include "tesselkit/collection.h"
+#include "tesselkit/column.h"
 #include "tesselkit/date_order.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/encoding.h"
@@ -296,10 +297,9 @@ void Control(SettlementSide side) {
 std::string SettlementRowText(std::string_view date, std::string_view number, std::string_view name,
                               double unpaid, bool overdue) {
   const char vl = VLine();
-  const std::string cut(name.substr(0, 27));
   char line[512];
-  std::snprintf(line, sizeof line, "%10s%c%-20s%c%-27s%c %12.2lf", std::string(date).c_str(), vl,
-                std::string(number).c_str(), vl, cut.c_str(), vl, unpaid);
+  std::snprintf(line, sizeof line, "%s%c%s%c%s%c %12.2lf", FitColumn(date, 10, ColumnAlign::kRight).c_str(), vl,
+                FitColumn(number, 20).c_str(), vl, FitColumn(name, 27).c_str(), vl, unpaid);
   std::string text = line;
   if (overdue && text.size() >= 61) {
     text[59] = '!';
@@ -374,8 +374,8 @@ void ComposeSettlement(TPrnMgr* report, SettlementSide side, const SettlementInv
   for (const SettlementPayment& p : payments) {
     paid += p.amount;
     const std::string text = p.bank ? "przelew bankowy" : Format(v.voucher_text, p.number.c_str(), idx.c_str());
-    add(Format("%10s%c%-20s%c%12s%c%12.2lf%c%12.2lf", p.date.c_str(), vl, text.c_str(), vl, "", vl, p.amount, vl,
-               invoice.gross - paid));
+    add(Format("%s%c%s%c%12s%c%12.2lf%c%12.2lf", FitColumn(p.date, 10, ColumnAlign::kRight).c_str(), vl,
+               FitColumn(text, 20).c_str(), vl, "", vl, p.amount, vl, invoice.gross - paid));
   }
   add(Rule(frame::kDHLine, 70));
   const double remainder = invoice.gross - paid;

@@ -12,6 +12,7 @@
 #include "app/registers/std_dial.h"
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
+#include "tesselkit/column.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/label.h"
 #include "tesselkit/literal.h"
@@ -25,16 +26,6 @@ namespace {
 constexpr std::size_t kHeaderWidth = 72;
 constexpr std::size_t kNameWidth = 40;
 constexpr std::size_t kSupplierNipWidth = 13;
-
-// `text` left-aligned in `width` characters, as "%-<width>s" gives it:
-// padded, never cut.
-std::string Left(std::string_view text, std::size_t width) {
-  std::string out(text);
-  if (out.size() < width) out.append(width - out.size(), ' ');
-  return out;
-}
-
-std::string_view Cut(std::string_view text, std::size_t width) { return text.substr(0, width); }
 
 // The three columns of a list line. Customers have a blank on each side of
 // the separator, suppliers none.
@@ -61,31 +52,31 @@ std::string CounterpartyHeader(Counterparty who, unsigned kind, char separator) 
   const bool customer = who == Counterparty::kCustomer;
   std::string text;
   switch (kind) {
-    case 0: text = Line(who, separator, Left("Nazwa", 40), Left("NIP", 13), "Widoczny"); break;
-    case 1: text = Line(who, separator, Left("KOD", 10), Left("Nazwa", 40), "NIP"); break;
+    case 0: text = Line(who, separator, FitColumn("Nazwa", 40), FitColumn("NIP", 13), "Widoczny"); break;
+    case 1: text = Line(who, separator, FitColumn("KOD", 10), FitColumn("Nazwa", 40), "NIP"); break;
     case 2:
-      text = customer ? Line(who, separator, Left("NIP", 20), Left("Nazwa", 40), "Upust")
-                      : Line(who, separator, Left("NIP", 13), Left("Nazwa", 40), "Tel.");
+      text = customer ? Line(who, separator, FitColumn("NIP", 20), FitColumn("Nazwa", 40), "Upust")
+                      : Line(who, separator, FitColumn("NIP", 13), FitColumn("Nazwa", 40), "Tel.");
       break;
     default: break;
   }
-  return Left(text, kHeaderWidth);
+  return FitColumn(text, kHeaderWidth);
 }
 
 std::string CounterpartyRowText(Counterparty who, unsigned kind, const CounterpartyRow& row,
                                 char separator) {
   const bool customer = who == Counterparty::kCustomer;
-  const std::string name = Left(Cut(row.name, kNameWidth), kNameWidth);
-  const std::string_view nip = customer ? row.nip : Cut(row.nip, kSupplierNipWidth);
+  const std::string name = FitColumn(row.name, kNameWidth);
+  const std::string_view nip = customer ? row.nip : row.nip.substr(0, kSupplierNipWidth);
   switch (kind) {
-    case 0: return Line(who, separator, name, Left(nip, 13), row.visible);
-    case 1: return Line(who, separator, Left(row.code, 10), name, nip);
+    case 0: return Line(who, separator, name, FitColumn(nip, 13), row.visible);
+    case 1: return Line(who, separator, FitColumn(row.code, 10), name, nip);
     case 2:
       if (customer) {
-        return Line(who, separator, Left(nip, 20), name,
+        return Line(who, separator, FitColumn(nip, 20), name,
                     std::to_string(DiscountPercent(row.discount_or_phone)) + "%");
       }
-      return Line(who, separator, Left(nip, 13), name, row.discount_or_phone);
+      return Line(who, separator, FitColumn(nip, 13), name, row.discount_or_phone);
     default: return {};
   }
 }

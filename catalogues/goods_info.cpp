@@ -16,6 +16,7 @@
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/collection.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/history.h"
@@ -52,7 +53,6 @@ std::string Pad(std::string_view text, std::size_t width, bool left) {
   return std::string(width - out.size(), ' ') + out;
 }
 
-std::string L(std::string_view text, std::size_t width) { return Pad(text, width, true); }
 std::string R(std::string_view text, std::size_t width) { return Pad(text, width, false); }
 
 // "%<width>d" of a whole percent.
@@ -139,21 +139,21 @@ std::string GoodsInfoHeader(unsigned kind) {
   std::string text;
   switch (kind) {
     case 0:
-      text = L("~K~od", 15) + v + L("Nazwa", 37) + v + R(amount, 10) + v + R("Cena", 12) + " ";
+      text = FitColumn("~K~od", 15) + v + FitColumn("Nazwa", 37) + v + R(amount, 10) + v + R("Cena", 12) + " ";
       break;
     case 1:
-      text = L("~N~azwa", 42) + v + R(amount, 10) + v + R("Cena", 12) + " ";
+      text = FitColumn("~N~azwa", 42) + v + R(amount, 10) + v + R("Cena", 12) + " ";
       break;
     case 2:
-      text = L("~N~azwa", 42) + v + R("Cena", 12) + " ";
+      text = FitColumn("~N~azwa", 42) + v + R("Cena", 12) + " ";
       break;
     case 3:
-      text = L("~N~azwa", 39) + v + L("Kod", 13) + v + R("Cena", 12) + v + D("Marża"_cp852) + "[%] ";
+      text = FitColumn("~N~azwa", 39) + v + FitColumn("Kod", 13) + v + R("Cena", 12) + v + D("Marża"_cp852) + "[%] ";
       break;
     default:
       break;
   }
-  return L(text, 77);
+  return Pad(text, 77, true);
 }
 
 std::string GoodsInfoRow(const GoodsInfoCard& item, unsigned kind) {
@@ -161,13 +161,13 @@ std::string GoodsInfoRow(const GoodsInfoCard& item, unsigned kind) {
   const std::string price = AmountText(item.price, 12);
   switch (kind) {
     case 0:
-      return L(item.code, 13) + v + L(item.name, 37) + v + StockText(item.stock) + v + price;
+      return FitColumn(item.code, 13) + v + FitColumn(item.name, 37) + v + StockText(item.stock) + v + price;
     case 1:
-      return L(item.name, 40) + v + StockText(item.stock) + v + price;
+      return FitColumn(item.name, 40) + v + StockText(item.stock) + v + price;
     case 2:
-      return L(item.name, 40) + v + price;
+      return FitColumn(item.name, 40) + v + price;
     case 3:
-      return L(item.name, 37) + v + L(item.code, 13) + v + price + v + Whole(item.margin, 3) + "%";
+      return FitColumn(item.name, 37) + v + FitColumn(item.code, 13) + v + price + v + Whole(item.margin, 3) + "%";
     default:
       return " ";
   }
@@ -179,7 +179,7 @@ GoodsInfoTexts GoodsInfoValues(const GoodsInfoCard& item, const PurchasePrices& 
   GoodsInfoTexts t;
   t[0] = AmountText(item.stock, 12, true);
   // The remarks box is 40 wide: a longer remark would run over its frame.
-  t[1] = L(std::string_view(item.remarks).substr(0, 40), 40);
+  t[1] = FitColumn(item.remarks, 40);
   t[2] = Whole(item.vat, 3) + "%";
   t[3] = Whole(item.margin, 3);
   const double purchase[3] = {prices.lowest, prices.highest, prices.middle};

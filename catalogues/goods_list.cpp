@@ -11,6 +11,7 @@
 #include "app/toolkit/toolkit_display.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/application.h"
+#include "tesselkit/column.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/label.h"
 #include "tesselkit/literal.h"
@@ -22,21 +23,14 @@ namespace {
 
 constexpr std::size_t kHeaderWidth = 72;
 
-// `text` left-aligned in `width` characters, as "%-<width>s" gives it.
-std::string Left(std::string_view text, std::size_t width) {
-  std::string out(text);
-  if (out.size() < width) out.append(width - out.size(), ' ');
-  return out;
-}
-
 // The three columns of kind `kind` in the order and widths it shows them.
 std::string Columns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                     char separator) {
   const std::string sep{' ', separator, ' '};
   switch (kind) {
-    case 0: return Left(code, 13) + sep + Left(group, 10) + sep + Left(name, 40);
-    case 1: return Left(group, 10) + sep + Left(code, 13) + sep + Left(name, 40);
-    case 2: return Left(name, 40) + sep + Left(group, 10) + sep + Left(code, 13);
+    case 0: return FitColumn(code, 13) + sep + FitColumn(group, 10) + sep + FitColumn(name, 40);
+    case 1: return FitColumn(group, 10) + sep + FitColumn(code, 13) + sep + FitColumn(name, 40);
+    case 2: return FitColumn(name, 40) + sep + FitColumn(group, 10) + sep + FitColumn(code, 13);
     default: return {};
   }
 }
@@ -44,7 +38,7 @@ std::string Columns(unsigned kind, std::string_view code, std::string_view group
 }  // namespace
 
 std::string GoodsHeader(unsigned kind, char separator) {
-  return Left(Columns(kind, "KOD", "Grupa", "Nazwa", separator), kHeaderWidth);
+  return FitColumn(Columns(kind, "KOD", "Grupa", "Nazwa", separator), kHeaderWidth);
 }
 
 std::string GoodsRowText(unsigned kind, const GoodsRow& row, char separator) {

@@ -8,6 +8,7 @@
 #include "app/toolkit/toolkit_display.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/application.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
@@ -57,7 +58,8 @@ TMagazynyDial::TMagazynyDial(TRectangle rect, const char* title, std::uint16_t f
 
 TLBItem* TMagazynyDial::FormatRow(const SqlResult& row) {
   char text[128];
-  std::snprintf(text, sizeof text, "%-3s %c %-30s", row.CStr(1), FrameChars[frame::kVLine], row.CStr(2));
+  std::snprintf(text, sizeof text, "%s %c %s", FitColumn(row.Text(1), 3).c_str(), FrameChars[frame::kVLine],
+                FitColumn(row.Text(2), 30).c_str());
   return NewRowItem(text, std::atol(row.CStr(0)));
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ledger/book_layouts.h"
+#include "tesselkit/column.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 
@@ -21,12 +22,6 @@ constexpr std::size_t kColumn16 = 9;
 
 bool PrintsTexts(int set) { return set <= 1; }
 bool PrintsRemarks(int set) { return set == 0 || set == 2 || set == 4; }
-
-// `text` left-aligned in `width`; a longer one whole.
-void AppendLeft(std::string& out, std::string_view text, std::size_t width) {
-  out += text;
-  if (text.size() < width) out.append(width - text.size(), ' ');
-}
 
 // Row `row` (0 the entry line, 1 the continuation) of a text printed in
 // cells of `width`.
@@ -49,18 +44,18 @@ void AppendAmount(std::string& out, char vline, double value, bool zero_blank) {
 // The firm, address and description cells of row `row` of an entry.
 void AppendTextRow(std::string& out, const BookEntry& entry, int row, char vline) {
   out += vline;
-  AppendLeft(out, Part(entry.firm, row, kFirmCell), kFirmCell);
+  AppendColumn(out, Part(entry.firm, row, kFirmCell), kFirmCell);
   out += vline;
-  AppendLeft(out, Part(entry.address, row, kAddressCell), kAddressCell);
+  AppendColumn(out, Part(entry.address, row, kAddressCell), kAddressCell);
   out += vline;
-  AppendLeft(out, Part(entry.description, row, kDescriptionCell), kDescriptionCell);
+  AppendColumn(out, Part(entry.description, row, kDescriptionCell), kDescriptionCell);
 }
 
 // The remarks cell of row `row` where the set prints it, and the right edge.
 void AppendEnd(std::string& out, int set, const BookEntry& entry, int row, char vline) {
   if (PrintsRemarks(set)) {
     out += vline;
-    AppendLeft(out, Part(entry.remarks, row, kRemarksCell), kRemarksCell);
+    AppendColumn(out, Part(entry.remarks, row, kRemarksCell), kRemarksCell);
   }
   out += vline;
 }
@@ -82,7 +77,7 @@ std::string EntryLine(int set, long ordinal, const BookEntry& entry, char vline)
     out += vline;
     out += entry.date;
     out += vline;
-    AppendLeft(out, entry.number, kNumberCell);
+    AppendColumn(out, Part(entry.number, 0, kNumberCell), kNumberCell);
     AppendTextRow(out, entry, 0, vline);
   }
   const BookAmounts amounts = BookColumns(entry.amounts);
@@ -102,7 +97,7 @@ std::string ContinuationLine(int set, const BookEntry& entry, char vline) {
     out += vline;
     out.append(kDateWidth, ' ');
     out += vline;
-    out.append(kNumberCell, ' ');
+    AppendColumn(out, Part(entry.number, 1, kNumberCell), kNumberCell);
     AppendTextRow(out, entry, 1, vline);
   }
   for (std::size_t i = 0; i < kSummedColumns; ++i) {

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "app/toolkit/toolkit_display.h"
+#include "tesselkit/column.h"
 #include "tesselkit/literal.h"
 
 namespace krx::ledger {
@@ -14,12 +15,6 @@ std::string Fixed2(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2lf", value);
   return text;
-}
-
-std::string LeftAligned(std::string_view text, std::size_t width) {
-  std::string s(text);
-  if (s.size() < width) s.resize(width, ' ');
-  return s;
 }
 
 }  // namespace
@@ -40,12 +35,12 @@ std::string EntryRowText(std::string_view date, std::string_view number, std::st
                          char vline) {
   char total[64];
   std::snprintf(total, sizeof total, "%10.2lf", amount);
-  return std::string(date) + vline + LeftAligned(number, 20) + vline + LeftAligned(firm.substr(0, 30), 30) + vline +
+  return std::string(date) + vline + FitColumn(number, 20) + vline + FitColumn(firm, 30) + vline +
          total;
 }
 
 std::string EntryInfoText(std::string_view description, bool revenue) {
-  return LeftAligned(description, 60) + " (" + (revenue ? ToDisplayCharset("Przychód"_cp852) : "Koszt   ") + ")";
+  return FitColumn(description, 60) + " (" + (revenue ? ToDisplayCharset("Przychód"_cp852) : "Koszt   ") + ")";
 }
 
 std::string AmountFieldText(double value) { return value == 0 ? std::string() : Fixed2(value); }

@@ -46,7 +46,7 @@ ListedAmount ListAmount(const EntryAmounts& amounts);
 // A stored text as listed: "---" when empty.
 std::string ShownText(std::string_view stored);
 
-// "%s%c%-20s%c%-30s%c%10.2lf": date, number (whole, however long), firm cut
+// "%s%c%-20s%c%-30s%c%10.2lf": date, number cut to 20 characters, firm cut
 // to 30 characters, amount; `vline` between them.
 std::string EntryRowText(std::string_view date, std::string_view number, std::string_view firm, double amount,
                          char vline);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/toolkit/toolkit_display.h"
+#include "tesselkit/column.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/screen.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr unsigned char kStatusAttr = 45;
 constexpr std::size_t kLineWidth = 80;
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 std::string Cut(std::string_view text, std::size_t width) { return std::string(text.substr(0, width)); }
 
 }  // namespace
@@ -31,27 +27,27 @@ std::string StatusTitleLine(std::string_view login) {
   s += ' ';
   s += ToDisplayCharset("użytkownik"_cp852);
   s += ": ";
-  s += Padded(Cut(login, 10), 10);
-  return Padded(s, kLineWidth);
+  s += FitColumn(login, 10);
+  return FitColumn(s, kLineWidth);
 }
 
 std::string StatusDatabaseLine(std::string_view description) {
   std::string d(description);
   if (d.size() < 66) d.resize(66, ' ');
-  return Padded(" BAZA DANYCH: " + d, kLineWidth);
+  return FitColumn(" BAZA DANYCH: " + d, kLineWidth);
 }
 
 std::string StatusWarehouseLine(std::string_view warehouse, std::string_view index) {
-  return Padded("     MAGAZYN: " + std::string(warehouse) + " /" + std::string(index), kLineWidth);
+  return FitColumn("     MAGAZYN: " + std::string(warehouse) + " /" + std::string(index), kLineWidth);
 }
 
 TConf::TConf(TRectangle rect) : TView(rect) {
   const char* home = std::getenv("HOME");
   temp_dir = std::string(home != nullptr ? home : "") + "/tmp/";
-  title_line = Padded(" " + ToDisplayCharset("KRX - Kramix v.1.2"), kLineWidth);
-  database_line = Padded(" ", kLineWidth);
+  title_line = FitColumn(" " + ToDisplayCharset("KRX - Kramix v.1.2"), kLineWidth);
+  database_line = FitColumn(" ", kLineWidth);
   // Shown until a warehouse is chosen.
-  warehouse_line = Padded(ToDisplayCharset(" KRX - Podatkowa Książka Przychodów i Rozchodów"_cp852), kLineWidth);
+  warehouse_line = FitColumn(ToDisplayCharset(" KRX - Podatkowa Książka Przychodów i Rozchodów"_cp852), kLineWidth);
 }
 
 void TConf::SetUser(std::string_view user_login, std::string_view first, std::string_view last) {

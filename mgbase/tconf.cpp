@@ -6,6 +6,7 @@
 #include "app/registers/sql_listbox.h"
 #include "app/session/user_files.h"
 #include "app/toolkit/toolkit_display.h"
+#include "tesselkit/column.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/screen.h"
@@ -23,11 +24,6 @@ std::string Home() {
   return home != nullptr ? home : "";
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 std::string Cut(std::string_view text, std::size_t width) {
   return std::string(text.substr(0, width));
 }
@@ -42,27 +38,25 @@ std::string StatusTitleLine(std::string_view login) {
   s += ' ';
   s += ToDisplayCharset("użytkownik"_cp852);
   s += ": ";
-  std::string name(login.substr(0, 10));
-  name.resize(10, ' ');
-  s += name;
-  return Padded(s, 80);
+  s += FitColumn(login, 10);
+  return FitColumn(s, 80);
 }
 
 std::string StatusDatabaseLine(std::string_view description) {
   std::string d(description);
   if (d.size() < 66) d.resize(66, ' ');
-  return Padded(" BAZA DANYCH: " + d, 80);
+  return FitColumn(" BAZA DANYCH: " + d, 80);
 }
 
 std::string StatusWarehouseLine(std::string_view warehouse, std::string_view index) {
-  return Padded("     MAGAZYN: " + std::string(warehouse) + " /" + std::string(index), 80);
+  return FitColumn("     MAGAZYN: " + std::string(warehouse) + " /" + std::string(index), 80);
 }
 
 TConf::TConf(TRectangle rect) : TView(rect) {
   temp_dir = Home() + "/tmp/";
-  title_line = Padded(" " + ToDisplayCharset("KRX - Kramix v.2.0"), 80);
-  database_line = Padded(" ", 80);
-  warehouse_line = Padded(" KRX - system magazynowo-sprzedażowy"_cp852, 80);
+  title_line = FitColumn(" " + ToDisplayCharset("KRX - Kramix v.2.0"), 80);
+  database_line = FitColumn(" ", 80);
+  warehouse_line = FitColumn(" KRX - system magazynowo-sprzedażowy"_cp852, 80);
   warehouse_line = ToDisplayCharset(warehouse_line);
   ReadConfigFile();
   ReadSalesOptions();

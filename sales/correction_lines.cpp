@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sales/sale_lines.h"
+#include "tesselkit/column.h"
 #include "tesselkit/numtext.h"
 #include "warehouse/stock.h"
 #include "warehouse/text_format.h"
@@ -16,8 +17,8 @@ char ChangeMarker(double current, double fresh, char vline) {
 }
 
 std::string CorrectionRowText(std::string_view name, double current, double fresh, char vline) {
-  const std::string n(name);
-  return Sprintf("%-40s %c %12.2lf %c %12.2lf", n.c_str(), vline, current, ChangeMarker(current, fresh, vline), fresh);
+  const std::string n = FitColumn(name, 40);
+  return Sprintf("%s %c %12.2lf %c %12.2lf", n.c_str(), vline, current, ChangeMarker(current, fresh, vline), fresh);
 }
 
 std::string CorrectionTotalsText(double current, double fresh, char vline) {

@@ -6,6 +6,7 @@
 #include "tesselkit/application.h"
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/label.h"
 #include "tesselkit/listbox.h"
@@ -109,10 +110,10 @@ SqlStatement CorrectionRegisterQuery(const SqlConnection& conn, CorrectionKind k
 std::string CorrectionRegisterRow(CorrectionKind kind, std::string_view number, std::string_view symbol,
                                   std::string_view index, std::string_view date, std::string_view customer,
                                   char vline) {
-  const std::string n(number), s(symbol), i(index), d(date), c(customer);
+  const std::string n(number), s(symbol), i(index), c(customer);
   const std::string full = Sprintf(kind == CorrectionKind::kPrice ? "%s/%s/K/%s" : "%s/%s/ZW/%s", n.c_str(), s.c_str(),
                                    i.c_str());
-  return Sprintf("%-17s %c %-10s %c %s", full.c_str(), vline, d.c_str(), vline, c.c_str());
+  return Sprintf("%s %c %s %c %s", FitColumn(full, 17).c_str(), vline, FitColumn(date, 10).c_str(), vline, c.c_str());
 }
 
 void ShowPriceCorrections() {

@@ -19,6 +19,7 @@
 #include "tesselkit/application.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/keys.h"
@@ -338,8 +339,8 @@ void TFaktDial::AddService() {
   const char v = VLine();
   while (res->Next()) {
     char text[200];
-    std::snprintf(text, sizeof text, "%-13s%c%-37.37s%c %s %s za %s", res->CStr(1), v, res->CStr(2), v, res->CStr(4),
-                  D("zł"_cp852).c_str(), res->CStr(3));
+    std::snprintf(text, sizeof text, "%s%c%s%c %s %s za %s", FitColumn(res->Text(1), 13).c_str(), v,
+                  FitColumn(res->Text(2), 37).c_str(), v, res->CStr(4), D("zł"_cp852).c_str(), res->CStr(3));
     rows->Insert(NewRow(text, TextToLong(res->CStr(0))));
   }
   if (rows->Count() == 0) {

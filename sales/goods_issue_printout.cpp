@@ -2,6 +2,7 @@
 
 #include "app/db/sql.h"
 #include "app/toolkit/toolkit_display.h"
+#include "tesselkit/column.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/numtext.h"
@@ -44,12 +45,13 @@ std::vector<std::string> GoodsIssueLines(const GoodsIssuePrintout& p, IssueVaria
   double total = 0;
   long lp = 0;
   for (const GoodsIssuePrintout::Line& line : p.lines) {
-    std::string row = Sprintf("%c%3ld%c%-40s%c%-14s%c%10.2lf%c%-10s%c", v, ++lp, v, line.name.c_str(), v,
-                              line.sww.c_str(), v, line.quantity, v, line.unit.c_str(), v);
+    std::string row = Sprintf("%c%3ld%c%s%c%s%c%10.2lf%c%s%c", v, ++lp, v, FitColumn(line.name, 40).c_str(), v,
+                              FitColumn(line.sww, 14).c_str(), v, line.quantity, v,
+                              FitColumn(line.unit, 10).c_str(), v);
     if (prices) {
       const double value = line.price * line.quantity;
       total += value;
-      row += Sprintf("%12.2lf%c%12.2lf%c%-10s%c", line.price, v, value, v, line.batch.c_str(), v);
+      row += Sprintf("%12.2lf%c%12.2lf%c%s%c", line.price, v, value, v, FitColumn(line.batch, 10).c_str(), v);
     }
     out.push_back(row);
   }

@@ -5,6 +5,7 @@
 #include "app/toolkit/toolkit_display.h"
 #include "mgbase/tconf.h"
 #include "sales/sale_lines.h"
+#include "tesselkit/column.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/msgbox.h"
@@ -173,15 +174,16 @@ std::vector<std::string> InvoiceDateLines(std::string_view sale_date, std::strin
 
 std::string InvoiceTableRow(const InvoiceRow& r) {
   const char v = F(frame::kVLine);
-  return Sprintf("%c%3ld%c%-40s%c%14s%c%8.2lf%c%10s%c%11.2lf%c%11.2lf%c%5s%c%11.2lf%c%11.2lf%c", v, r.lp, v,
-                 r.name.c_str(), v, r.sww.c_str(), v, r.quantity, v, r.unit.c_str(), v, r.unit_net, v, r.net, v,
-                 r.vat_name.c_str(), v, r.vat, v, r.gross, v);
+  return Sprintf("%c%3ld%c%s%c%s%c%8.2lf%c%s%c%11.2lf%c%11.2lf%c%s%c%11.2lf%c%11.2lf%c", v, r.lp, v,
+                 FitColumn(r.name, 40).c_str(), v, FitColumn(r.sww, 14, ColumnAlign::kRight).c_str(), v, r.quantity, v,
+                 FitColumn(r.unit, 10, ColumnAlign::kRight).c_str(), v, r.unit_net, v, r.net, v,
+                 FitColumn(r.vat_name, 5, ColumnAlign::kRight).c_str(), v, r.vat, v, r.gross, v);
 }
 
 std::string InvoiceCodeRow(std::string_view code) {
   const char v = F(frame::kVLine);
-  const std::string c(code);
-  return Sprintf("%c%3s%c%-40s%c%14s%c%8s%c%10s%c%11s%c%11s%c%5s%c%11s%c%11s%c", v, " ", v, c.c_str(), v, " ", v, " ",
+  const std::string c = FitColumn(code, 40);
+  return Sprintf("%c%3s%c%s%c%14s%c%8s%c%10s%c%11s%c%11s%c%5s%c%11s%c%11s%c", v, " ", v, c.c_str(), v, " ", v, " ",
                  v, " ", v, " ", v, " ", v, " ", v, " ", v, " ", v);
 }
 

@@ -15,6 +15,7 @@
 #include "tesselkit/cluster.h"
 #include "tesselkit/collection.h"
 #include "tesselkit/application.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/history.h"
@@ -91,9 +92,9 @@ std::string InvoiceRegisterRow(std::string_view number, std::string_view date, s
   // Piece by piece: a reload formats every row of the register.
   std::string row;
   row.reserve(34 + customer.size());
-  AppendLeft(row, number, 15);
+  AppendColumn(row, number, 15);
   row.append(1, ' ').append(1, separator).append(1, ' ');
-  AppendLeft(row, date, 10);
+  AppendColumn(row, date, 10);
   row.append(1, ' ').append(1, separator).append(1, ' ');
   row.append(customer);
   return row;

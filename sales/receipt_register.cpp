@@ -19,6 +19,7 @@
 #include "tesselkit/clock.h"
 #include "tesselkit/cluster.h"
 #include "tesselkit/collection.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
@@ -167,9 +168,10 @@ std::vector<std::string> ReceiptCopyLines(const ReceiptCopy& c) {
     for (const InvoiceItem& item : *part) {
       const double unit_gross = ReceiptUnitGross(item.unit_net, item.vat_percent);
       const double gross = unit_gross * item.quantity;
-      out.push_back(Sprintf("%c%3ld%c%-40s%c%14s%c%8.2lf%c%10s%c%12.2lf%c%12.2lf%c%5s%c%11s%c", v, ++lp, v,
-                            item.name.c_str(), v, item.sww.c_str(), v, item.quantity, v, item.unit.c_str(), v,
-                            unit_gross, v, gross, v, item.vat_name.c_str(), v, " ", v));
+      out.push_back(Sprintf("%c%3ld%c%s%c%s%c%8.2lf%c%s%c%12.2lf%c%12.2lf%c%s%c%11s%c", v, ++lp, v,
+                            FitColumn(item.name, 40).c_str(), v, FitColumn(item.sww, 14, ColumnAlign::kRight).c_str(),
+                            v, item.quantity, v, FitColumn(item.unit, 10, ColumnAlign::kRight).c_str(), v, unit_gross,
+                            v, gross, v, FitColumn(item.vat_name, 5, ColumnAlign::kRight).c_str(), v, " ", v));
       auto slot = std::find_if(slots.begin(), slots.end(), [&](const Slot& s) { return s.name == item.vat_name; });
       if (slot == slots.end()) {
         if (slots.size() >= VatSlots::kMax) continue;

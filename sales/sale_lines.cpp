@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tesselkit/column.h"
+
 namespace krx {
 
 namespace {
@@ -14,25 +16,12 @@ std::string Format(const char* format, double value) {
   return buffer;
 }
 
-// printf's "%-<w>s": padded on the right, never cut.
-std::string Left(std::string_view text, std::size_t width) {
-  std::string out(text);
-  if (out.size() < width) out.append(width - out.size(), ' ');
-  return out;
-}
-
 std::string Right(std::string_view text, std::size_t width) {
   if (text.size() >= width) return std::string(text);
   return std::string(width - text.size(), ' ') + std::string(text);
 }
 
 std::string Amount(double value, std::size_t width) { return Right(Fixed2(value), width); }
-
-std::string_view Cut(std::string_view text, std::size_t width) { return text.substr(0, width); }
-
-// A column of exactly `width` characters: a longer code or category would
-// push the columns after it out of line and off the list.
-std::string Column(std::string_view text, std::size_t width) { return Left(Cut(text, width), width); }
 
 // The stock list's header label is this wide; a wider text would overwrite
 // the picker's right border.
@@ -190,23 +179,23 @@ bool BatchesMatchCard(double card_free, double batches_free) { return Fixed2(car
 // ---- texts ----
 
 std::string StockRowText(const StockRow& row, unsigned kind, char vline) {
-  const std::string name(Cut(row.name, 37));
+  const std::string name = FitColumn(row.name, 37);
   const std::string free = Amount(row.free, 10);
   std::string text;
   std::size_t first_line = 0, category_at = 0;
   switch (kind) {
     case 0:
-      text = Column(row.code, 13) + vline + Column(row.category, 10) + vline + Left(name, 37) + vline + free;
+      text = FitColumn(row.code, 13) + vline + FitColumn(row.category, 10) + vline + name + vline + free;
       first_line = 13;
       category_at = 14;
       break;
     case 1:
-      text = Column(row.category, 10) + vline + Left(name, 37) + vline + Column(row.code, 13) + vline + free;
+      text = FitColumn(row.category, 10) + vline + name + vline + FitColumn(row.code, 13) + vline + free;
       first_line = 10;
       category_at = 0;
       break;
     case 2:
-      text = Left(name, 37) + vline + Column(row.code, 13) + vline + Column(row.category, 10) + vline + free;
+      text = name + vline + FitColumn(row.code, 13) + vline + FitColumn(row.category, 10) + vline + free;
       first_line = 37;
       category_at = 52;
       break;
@@ -222,33 +211,36 @@ std::string StockHeaderText(unsigned kind, char vline, std::string_view amount) 
   std::string text;
   switch (kind) {
     case 0:
-      text = Left("KOD", 13) + vline + Left("Grupa", 10) + vline + Left("Nazwa", 37) + vline + std::string(amount);
+      text = FitColumn("KOD", 13) + vline + FitColumn("Grupa", 10) + vline + FitColumn("Nazwa", 37) + vline +
+             std::string(amount);
       break;
     case 1:
       // "Gruap" is what this header has always read.
-      text = Left("Gruap", 10) + vline + Left("Nazwa", 37) + vline + Left("KOD", 13) + vline + std::string(amount);
+      text = FitColumn("Gruap", 10) + vline + FitColumn("Nazwa", 37) + vline + FitColumn("KOD", 13) + vline +
+             std::string(amount);
       break;
     case 2:
-      text = Left("Nazwa", 37) + vline + Left("KOD", 13) + vline + Left("Grupa", 10) + vline + std::string(amount);
+      text = FitColumn("Nazwa", 37) + vline + FitColumn("KOD", 13) + vline + FitColumn("Grupa", 10) + vline +
+             std::string(amount);
       break;
     default:
       text = " ";
       break;
   }
-  return Column(text, kStockHeaderWidth);
+  return FitColumn(text, kStockHeaderWidth);
 }
 
 std::string DocumentLineText(const SaleLine& line, bool discount_on, double discount_percent, bool gross, char vline) {
   double price = DiscountedNet(line.net, discount_on, discount_percent);
   if (gross) price = price * line.vat_percent / 100 + price;
-  return Column(line.code, 13) + vline + Column(line.name, 37) + vline + Amount(price, 10) + vline +
+  return FitColumn(line.code, 13) + vline + FitColumn(line.name, 37) + vline + Amount(price, 10) + vline +
          Right(Fixed2(line.quantity), 8);
 }
 
 std::string ChosenLineText(const SaleLine& line, bool gross, char vline) {
   double price = line.net;
   if (gross) price = price * line.vat_percent / 100 + price;
-  return Column(line.code, 13) + vline + Column(line.name, 37) + vline + Amount(line.quantity, 10) + vline +
+  return FitColumn(line.code, 13) + vline + FitColumn(line.name, 37) + vline + Amount(line.quantity, 10) + vline +
          Amount(price, 10);
 }
 

@@ -10,6 +10,7 @@
 #include "tesselkit/application.h"
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
@@ -53,8 +54,8 @@ SqlStatement WarrantyNotesWhere(const SqlConnection& conn, long warehouse_id, co
 }
 
 std::string WarrantyItemText(const WarrantyItem& item, char vline) {
-  const std::string name = item.name.substr(0, 15), period = item.period.substr(0, 11);
-  return Sprintf("%-15s %c %-10s %c %s", name.c_str(), vline, period.c_str(), vline, item.serial.c_str());
+  return Sprintf("%s %c %s %c %s", FitColumn(item.name, 15).c_str(), vline, FitColumn(item.period, 10).c_str(), vline,
+                 item.serial.c_str());
 }
 
 std::optional<std::vector<WarrantyItem>> LoadWarrantyItems(long note_number, long warehouse_id) {
@@ -112,8 +113,8 @@ std::vector<std::string> WarrantyCardLines(const WarrantyCard& card) {
   out.push_back(Rule(frame::kDHLine, 112));
   int number = 0;
   for (const WarrantyItem& item : card.items) {
-    out.push_back(Sprintf("%3d %c %-40s %c %-50s %c %-20s", ++number, v, item.name.c_str(), v,
-                          OrBlank(item.serial).c_str(), v, OrBlank(item.period).c_str()));
+    out.push_back(Sprintf("%3d %c %s %c %s %c %s", ++number, v, FitColumn(item.name, 40).c_str(), v,
+                          FitColumn(OrBlank(item.serial), 50).c_str(), v, FitColumn(OrBlank(item.period), 20).c_str()));
   }
   out.push_back("%CONDENSED_OFF ");
   // The signature block is written in the display's own code: ISO-8859-2

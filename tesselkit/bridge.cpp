@@ -50,3 +50,24 @@ char32_t CellGlyph(unsigned char encoding, unsigned char byte) {
 int TypedByte(unsigned char encoding, char32_t ch) {
   return codepage::FromUnicode(DisplayPage(encoding), ch);
 }
+
+std::string TextToUtf8(unsigned char encoding, std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (const char byte : text) {
+    const char32_t ch = codepage::ToUnicode(DisplayPage(encoding), static_cast<unsigned char>(byte));
+    if (ch == 0) {
+      out += '?';
+    } else if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (ch >> 12));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  return out;
+}

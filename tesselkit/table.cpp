@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tesselkit/column.h"
 #include "tesselkit/numtext.h"
 
 namespace {
@@ -269,7 +270,14 @@ void TTable::WriteRow(TTableSink& sink, std::size_t row) {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const TTableColumn& column = *columns_[i];
     line += rule;
-    line += Pad(CellText(column, cells[i]), column.width, column.alignment);
+    // A text is cut to its column; a number is never cut, as a shortened
+    // amount would read as a wrong one.
+    const std::string text = CellText(column, cells[i]);
+    if (column.kind == kCellText) {
+      AppendColumn(line, text, column.width, column.alignment == kAlignLeft ? ColumnAlign::kLeft : ColumnAlign::kRight);
+    } else {
+      line += Pad(text, column.width, column.alignment);
+    }
     AddToPageSum(static_cast<int>(i), cells[i]);
   }
   line += rule;

@@ -29,7 +29,7 @@ enum : std::uint8_t {
   kCellLong = 1,            // "%ld", 0 shows "0"
   kCellDouble = 2,          // "%.2lf", summed
   kCellDate = 3,            // "YYYY.MM.DD"; year 0 blank, month 13/14 the closing entries
-  kCellText = 4,            // the text; empty shows " "
+  kCellText = 4,            // the text, cut to the width; empty shows " "
   kCellLongOrBlank = 5,     // "%ld", 0 shows " "
   kCellDoubleOrBlank = 6,   // "%.2lf", 0 shows " ", summed
   kCellSeparated = 7,       // "%.2lf" with thousands separators, summed

@@ -11,6 +11,7 @@
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
 #include "tesselkit/cluster.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/history.h"
@@ -90,8 +91,9 @@ bool BuildCountSheet(TPrnMgr* report, const CountSheetChoice& choice, const Ware
   const char bar = FrameBar();
   const std::string separator = FrameRule(frame::kHLine, 107);
   for (long number = 1; rows->Next(); ++number) {
-    report->AddText(Sprintf("%4ld%c%-10s%c%-13s%c%-40s%c%-10s%c%12.2lf%c", number, bar, rows->CStr(1), bar,
-                           rows->CStr(0), bar, rows->CStr(2), bar, rows->CStr(3), bar, ColumnDouble(*rows, 4), bar)
+    report->AddText(Sprintf("%4ld%c%s%c%s%c%s%c%s%c%12.2lf%c", number, bar, FitColumn(rows->Text(1), 10).c_str(), bar,
+                           FitColumn(rows->Text(0), 13).c_str(), bar, FitColumn(rows->Text(2), 40).c_str(), bar,
+                           FitColumn(rows->Text(3), 10).c_str(), bar, ColumnDouble(*rows, 4), bar)
                         .c_str());
     report->AddText(separator.c_str());
   }

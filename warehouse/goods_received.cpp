@@ -21,6 +21,7 @@
 #include "tesselkit/clock.h"
 #include "tesselkit/collection.h"
 #include "tesselkit/application.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/label.h"
@@ -117,7 +118,7 @@ double ReceiptGrossTotal(const std::vector<ReceiptLine>& lines) {
 }
 
 std::string ReceiptLineText(const ReceiptLine& line, char separator) {
-  return Sprintf("%-40s %c %12.2lf %c %6.2lf", line.name.c_str(), separator, line.net_price, separator,
+  return Sprintf("%s %c %12.2lf %c %6.2lf", FitColumn(line.name, 40).c_str(), separator, line.net_price, separator,
                  line.quantity);
 }
 
@@ -125,11 +126,11 @@ std::string PickerRowText(std::string_view code, std::string_view group, std::st
   // Piece by piece: a reload formats every card of the warehouse.
   std::string row;
   row.reserve(64 + code.size() + group.size());
-  AppendLeft(row, code, 13);
+  AppendColumn(row, code, 13);
   row.append(1, ' ').append(1, separator);
-  AppendLeft(row, group, 10);
+  AppendColumn(row, group, 10);
   row.append(1, separator).append(1, ' ');
-  AppendLeft(row, name.substr(0, 37), 37);
+  AppendColumn(row, name, 37);
   return row;
 }
 

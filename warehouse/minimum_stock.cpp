@@ -9,6 +9,7 @@
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/label.h"
 #include "tesselkit/literal.h"
@@ -24,12 +25,12 @@ constexpr const char* kUnit = "u_stmin";
 
 std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
 
-std::string KindColumns(unsigned kind, const char* code, const char* group, const char* name, const std::string& last,
-                        char c) {
+std::string KindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
+                        const std::string& last, char c) {
   switch (kind) {
-    case 0: return Sprintf("%-13s%c%-10s%c%-32s%c%s", code, c, group, c, name, c, last.c_str());
-    case 1: return Sprintf("%-10s%c%-32s%c%-13s%c%s", group, c, name, c, code, c, last.c_str());
-    case 2: return Sprintf("%-32s%c%-13s%c%-10s%c%s", name, c, code, c, group, c, last.c_str());
+    case 0: return FitColumn(code, 13) + c + FitColumn(group, 10) + c + FitColumn(name, 32) + c + last;
+    case 1: return FitColumn(group, 10) + c + FitColumn(name, 32) + c + FitColumn(code, 13) + c + last;
+    case 2: return FitColumn(name, 32) + c + FitColumn(code, 13) + c + FitColumn(group, 10) + c + last;
     default: return " ";
   }
 }
@@ -53,8 +54,7 @@ std::string MinimumStockHeader(unsigned kind, char separator) {
 
 std::string MinimumStockRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                             double stock, char separator) {
-  const std::string k(code), g(group), n(name.substr(0, 32));
-  return KindColumns(kind, k.c_str(), g.c_str(), n.c_str(), Sprintf("%12.2lf", stock), separator);
+  return KindColumns(kind, code, group, name, Sprintf("%12.2lf", stock), separator);
 }
 
 bool BuildMinimumStockReport(TPrnMgr* report, const WarehouseContext& ctx) {

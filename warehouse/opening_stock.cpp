@@ -19,6 +19,7 @@
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
@@ -51,8 +52,6 @@ std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
 void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation | mf::kOKButton); }
 long ActiveWarehouseId() { return gConf != nullptr ? gConf->warehouse_id : 0; }
 
-std::string Cut(std::string_view text, std::size_t length) { return std::string(text.substr(0, length)); }
-
 }  // namespace
 
 std::string OpeningStockHeader(unsigned kind, char v) {
@@ -75,17 +74,14 @@ std::string OpeningStockHeader(unsigned kind, char v) {
 
 std::string OpeningStockRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                             double quantity, double price, char v) {
-  const std::string c(code), g(group), n = Cut(name, 27);
+  const std::string c = FitColumn(code, 13), g = FitColumn(group, 10), n = FitColumn(name, 27);
   switch (kind) {
     case 1:
-      return Sprintf("%-10s%c%-13s%c%-27s%c%7.2lf%c%9.2lf", g.c_str(), v, c.c_str(), v, n.c_str(), v, quantity, v,
-                     price);
+      return Sprintf("%s%c%s%c%s%c%7.2lf%c%9.2lf", g.c_str(), v, c.c_str(), v, n.c_str(), v, quantity, v, price);
     case 2:
-      return Sprintf("%-27s%c%-10s%c%-13s%c%7.2lf%c%9.2lf", n.c_str(), v, g.c_str(), v, c.c_str(), v, quantity, v,
-                     price);
+      return Sprintf("%s%c%s%c%s%c%7.2lf%c%9.2lf", n.c_str(), v, g.c_str(), v, c.c_str(), v, quantity, v, price);
     default:
-      return Sprintf("%-13s%c%-10s%c%-27s%c%7.2lf%c%9.2lf", c.c_str(), v, g.c_str(), v, n.c_str(), v, quantity, v,
-                     price);
+      return Sprintf("%s%c%s%c%s%c%7.2lf%c%9.2lf", c.c_str(), v, g.c_str(), v, n.c_str(), v, quantity, v, price);
   }
 }
 
@@ -221,9 +217,9 @@ void TBOMagAddDial::LoadGoods(const std::string& condition) {
     while (rows->Count() < TCollection::kMaxCount && res->Next()) {
       if (listed_.count(TextToLong(res->CStr(0))) != 0) continue;
       std::string text;
-      AppendLeft(text, res->Text(3), 13);
+      AppendColumn(text, res->Text(3), 13);
       text.append(1, v);
-      AppendLeft(text, res->Text(1), 10);
+      AppendColumn(text, res->Text(1), 10);
       text.append(1, v).append(res->Text(2));
       AppendListRow(rows, text, res->CStr(0));
     }
@@ -460,8 +456,9 @@ bool TBOMagDial::BuildReport(TPrnMgr* report) {
   while (res->Next()) {
     const double quantity = ColumnDouble(*res, 2), price = ColumnDouble(*res, 4);
     sum += quantity * price;
-    report->AddText(Sprintf("%-13s%c%-40s%c%12.2lf%c%-6s%c%12.2lf%c%12.2lf", res->CStr(0), v, res->CStr(1), v,
-                            quantity, v, res->CStr(3), v, price, v, quantity * price)
+    report->AddText(Sprintf("%s%c%s%c%12.2lf%c%s%c%12.2lf%c%12.2lf", FitColumn(res->Text(0), 13).c_str(), v,
+                            FitColumn(res->Text(1), 40).c_str(), v, quantity, v, FitColumn(res->Text(3), 6).c_str(),
+                            v, price, v, quantity * price)
                         .c_str());
   }
   report->AddText(FrameRule(frame::kDHLine, 101).c_str());

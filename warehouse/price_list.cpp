@@ -10,8 +10,10 @@
 #include "app/toolkit/company_header.h"
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
+#include "tesselkit/bridge.h"
 #include "tesselkit/busybox.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/label.h"
@@ -59,12 +61,13 @@ std::string PriceListHeader(unsigned kind, char separator) {
 
 std::string PriceListRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                          double price, char separator) {
-  const std::string k(code), g(group), n(name.substr(0, 32));
+  const std::string k13 = FitColumn(code, 13), k10 = FitColumn(code, 10), g = FitColumn(group, 10),
+                    n = FitColumn(name, 32);
   const char c = separator;
   switch (kind) {
-    case 0: return Sprintf("%-13s%c%-10s%c%-32s%c%12.2lf", k.c_str(), c, g.c_str(), c, n.c_str(), c, price);
-    case 1: return Sprintf("%-10s%c%-32s%c%-10s%c%12.2lf", g.c_str(), c, n.c_str(), c, k.c_str(), c, price);
-    case 2: return Sprintf("%-32s%c%-13s%c%-10s%c%12.2lf", n.c_str(), c, k.c_str(), c, g.c_str(), c, price);
+    case 0: return Sprintf("%s%c%s%c%s%c%12.2lf", k13.c_str(), c, g.c_str(), c, n.c_str(), c, price);
+    case 1: return Sprintf("%s%c%s%c%s%c%12.2lf", g.c_str(), c, n.c_str(), c, k10.c_str(), c, price);
+    case 2: return Sprintf("%s%c%s%c%s%c%12.2lf", n.c_str(), c, k13.c_str(), c, g.c_str(), c, price);
     default: return " ";
   }
 }
@@ -153,13 +156,15 @@ bool BuildPriceListReport(TPrnMgr* report, const WarehouseContext& ctx) {
 
 bool WritePriceListHtml(ExportFile& file, const WarehouseContext& ctx) {
   const char* today = TodayText();
+  // Browsers know neither code page 852 nor its label: the page goes out in
+  // UTF-8 whichever code page the display and the stored names use.
+  const auto text = [](std::string_view stored) { return TextToUtf8(gEncoding, HtmlText(stored)); };
   file.Line("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
   file.Line("<HTML>");
   file.Line("<HEAD>");
   file.Line("<META http-equiv=\"Content-Language\" content=\"pl\">");
-  file.Line(Sprintf("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">",
-                   gEncoding == encoding::kIso88592 ? "ISO8859-2" : "CP852"));
-  file.Line(Sprintf("<TITLE>Cennik %s z dnia %s</TITLE>", D("sprzedaży"_cp852).c_str(), today));
+  file.Line("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">");
+  file.Line(Sprintf("<TITLE>Cennik %s z dnia %s</TITLE>", text(D("sprzedaży"_cp852)).c_str(), today));
   file.Line("</HEAD>");
   file.Line("<BODY>");
   file.Line("<TABLE>");
@@ -171,12 +176,12 @@ bool WritePriceListHtml(ExportFile& file, const WarehouseContext& ctx) {
   if (!rows) return false;
   while (rows->Next()) {
     file.Line("</TR><TR>");
-    file.Line(Sprintf("\t<TD>%s</TD>", HtmlText(rows->Text(0)).c_str()));
-    file.Line(Sprintf("\t<TD>%s</TD>", HtmlText(rows->Text(1)).c_str()));
-    file.Line(Sprintf("\t<TD>%s</TD>", HtmlText(rows->Text(2)).c_str()));
-    file.Line(Sprintf("\t<TD align='center'>%s</TD>", HtmlText(rows->Text(3)).c_str()));
+    file.Line(Sprintf("\t<TD>%s</TD>", text(rows->Text(0)).c_str()));
+    file.Line(Sprintf("\t<TD>%s</TD>", text(rows->Text(1)).c_str()));
+    file.Line(Sprintf("\t<TD>%s</TD>", text(rows->Text(2)).c_str()));
+    file.Line(Sprintf("\t<TD align='center'>%s</TD>", text(rows->Text(3)).c_str()));
     file.Line(Sprintf("\t<TD align='right'>%.2lf</TD>", ColumnDouble(*rows, 4)));
-    file.Line(Sprintf("\t<TD>%s</td>", HtmlText(rows->Text(5)).c_str()));
+    file.Line(Sprintf("\t<TD>%s</td>", text(rows->Text(5)).c_str()));
     file.Line(Sprintf("\t<TD align='right'>%.2lf</TD>", Gross(*rows)));
   }
   file.Line("</TR>");

@@ -46,8 +46,9 @@ std::string HtmlText(std::string_view text);
 // False when the goods statement failed (reported): nothing to offer.
 bool BuildPriceListReport(TPrnMgr* report, const WarehouseContext& ctx);
 
-// The HTML page of the goods in stock into `file`. False when the goods
-// statement failed (reported): the lines before it stay in the file.
+// The HTML page of the goods in stock into `file`, in UTF-8 whatever the
+// display code page. False when the goods statement failed (reported): the
+// lines before it stay in the file.
 bool WritePriceListHtml(ExportFile& file, const WarehouseContext& ctx);
 
 // Menu command 30054: the register " Cennik sprzedaży towarów ".

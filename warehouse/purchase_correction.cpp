@@ -16,6 +16,7 @@
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/event.h"
 #include "tesselkit/frame.h"
@@ -220,7 +221,7 @@ std::optional<ChosenReceipt> ChooseReceipt() {
   TCollection* rows = LoadListRows(sql, {kUnit, __LINE__}, [&headers, v](const SqlResult& row) {
     ChosenReceipt header{TextToLong(row.CStr(0)), TextToLong(row.CStr(2)), TextToLong(row.CStr(3))};
     headers[header.id] = header;
-    return Sprintf("%-20s%c PZ %s", row.CStr(1), v, row.CStr(2));
+    return Sprintf("%s%c PZ %s", FitColumn(row.Text(1), 20).c_str(), v, row.CStr(2));
   });
   if (rows == nullptr) return std::nullopt;
   if (rows->Count() == 0) {

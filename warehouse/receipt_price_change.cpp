@@ -9,6 +9,7 @@
 #include "mgbase/tconf.h"
 #include "tesselkit/button.h"
 #include "tesselkit/application.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/label.h"
@@ -116,9 +117,8 @@ void TPZZmienDial::ChangeEntry() {
 
 std::string PriceChangeRow(std::string_view name, double quantity, std::string_view unit, double price,
                            char separator) {
-  const std::string n(name), u(unit);
-  return Sprintf("%-40s%c%10.2lf%c%-7s%c%10.2lf", n.c_str(), separator, quantity, separator, u.c_str(), separator,
-                 price);
+  return Sprintf("%s%c%10.2lf%c%s%c%10.2lf", FitColumn(name, 40).c_str(), separator, quantity, separator,
+                 FitColumn(unit, 7).c_str(), separator, price);
 }
 
 void ShowReceiptPriceChange(long header_id) {

@@ -12,6 +12,7 @@
 #include "tesselkit/cluster.h"
 #include "tesselkit/collection.h"
 #include "tesselkit/application.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
@@ -64,11 +65,11 @@ std::string ReceiptRegisterRow(std::string_view number, std::string_view date, s
   // Piece by piece: a reload formats every row of the register.
   std::string row;
   row.reserve(48 + invoice.size() + supplier.size());
-  AppendLeft(row, number, 5);
+  AppendColumn(row, number, 5);
   row.append(1, ' ').append(1, separator).append(1, ' ');
-  AppendLeft(row, date, 10);
+  AppendColumn(row, date, 10);
   row.append(1, ' ').append(1, separator).append(1, ' ');
-  AppendLeft(row, invoice, 20);
+  AppendColumn(row, invoice, 20);
   row.append(1, ' ').append(1, separator);
   row.append(1, korekta.substr(0, 1) == "T" ? 'T' : ' ');
   row.append(1, separator).append(1, ' ');
@@ -105,8 +106,9 @@ std::vector<std::string> ReceiptPrintoutLines(const ReceiptPrintout& p, bool wit
   double sum = 0;
   long number = 0;
   for (const ReceiptPrintout::Line& line : p.lines) {
-    std::string row = Sprintf("%c%3ld%c%-40s%c%-14s%c%10.2lf%c%-10s%c", v, ++number, v, line.name.c_str(), v,
-                              line.sww.c_str(), v, line.quantity, v, line.unit.c_str(), v);
+    std::string row = Sprintf("%c%3ld%c%s%c%s%c%10.2lf%c%s%c", v, ++number, v, FitColumn(line.name, 40).c_str(), v,
+                              FitColumn(line.sww, 14).c_str(), v, line.quantity, v,
+                              FitColumn(line.unit, 10).c_str(), v);
     if (with_prices) {
       const double value = line.price * line.quantity;
       sum += value;
@@ -132,8 +134,8 @@ std::vector<std::string> ReceiptPrintoutLines(const ReceiptPrintout& p, bool wit
                 D("  Ilość"_cp852).c_str(), v, "Cena netto", v));
     add(rule);
     for (const ReceiptPrintout::Correction& c : p.corrections) {
-      add(Sprintf("%c%10s%c%-20s%c%-40s%c%10.2lf%c%10.2lf%c", v, c.date.c_str(), v, c.invoice.c_str(), v,
-                  c.name.c_str(), v, c.quantity, v, c.price, v));
+      add(Sprintf("%c%s%c%s%c%s%c%10.2lf%c%10.2lf%c", v, FitColumn(c.date, 10, ColumnAlign::kRight).c_str(), v,
+                  FitColumn(c.invoice, 20).c_str(), v, FitColumn(c.name, 40).c_str(), v, c.quantity, v, c.price, v));
     }
     add(rule);
     add("%CONDENSED_OFF ");

@@ -14,6 +14,7 @@
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
 #include "tesselkit/cluster.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
@@ -203,9 +204,9 @@ StockAtDateResult BuildStockAtDate(TPrnMgr* report, const StockAtDateChoice& cho
   for (const StockItem& item : items) {
     const double stock = item.in_quantity - item.out_quantity;
     if (stock == 0 && !choice.zero_stocks) continue;
-    report->AddText(Sprintf("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", item.code.c_str(), c,
-                           item.group.c_str(), c, item.name.c_str(), c, item.in_quantity, c, item.out_quantity, c,
-                           stock, c, item.unit.c_str())
+    report->AddText(Sprintf("%s%c%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf%c%s", FitColumn(item.code, 13).c_str(), c,
+                           FitColumn(item.group, 10).c_str(), c, FitColumn(item.name, 40).c_str(), c,
+                           item.in_quantity, c, item.out_quantity, c, stock, c, FitColumn(item.unit, 10).c_str())
                         .c_str());
     if (!values) continue;
     report->AddText(Sprintf("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", c, "", c, "", c,

@@ -11,6 +11,7 @@
 #include "tesselkit/application.h"
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
@@ -35,12 +36,12 @@ constexpr std::uint16_t kCmDetails = 221;
 std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
 
 // The columns of a list line or header, by kind.
-std::string KindColumns(unsigned kind, const char* code, const char* group, const char* name, const std::string& last,
-                        char c) {
+std::string KindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
+                        const std::string& last, char c) {
   switch (kind) {
-    case 0: return Sprintf("%-13s%c%-10s%c%-37s%c%s", code, c, group, c, name, c, last.c_str());
-    case 1: return Sprintf("%-10s%c%-37s%c%-13s%c%s", group, c, name, c, code, c, last.c_str());
-    case 2: return Sprintf("%-37s%c%-13s%c%-10s%c%s", name, c, code, c, group, c, last.c_str());
+    case 0: return FitColumn(code, 13) + c + FitColumn(group, 10) + c + FitColumn(name, 37) + c + last;
+    case 1: return FitColumn(group, 10) + c + FitColumn(name, 37) + c + FitColumn(code, 13) + c + last;
+    case 2: return FitColumn(name, 37) + c + FitColumn(code, 13) + c + FitColumn(group, 10) + c + last;
     default: return {};
   }
 }
@@ -64,8 +65,9 @@ class CardWriter {
   // One movement; its value, quantity x price.
   double Row(std::string_view date, const std::string& number, double quantity, double price, std::string_view vat) {
     const double value = quantity * price;
-    Text(Sprintf("%-10s%c%-18s%c%12.2lf%c%12.2lf%c%12.2lf%c  %s", std::string(date).c_str(), bar_, number.c_str(), bar_,
-                quantity, bar_, price, bar_, value, bar_, std::string(vat).c_str()));
+    Text(Sprintf("%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf%c  %s", FitColumn(date, 10).c_str(), bar_,
+                FitColumn(number, 18).c_str(), bar_, quantity, bar_, price, bar_, value, bar_,
+                std::string(vat).c_str()));
     return value;
   }
   void Totals(double quantity, double value) {
@@ -112,8 +114,7 @@ std::string StockCardHeader(unsigned kind, char separator) {
 std::string StockCardRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                          double stock, char separator) {
   if (kind > 2) return "-";
-  const std::string k(code), g(group), n(name.substr(0, 37));
-  return KindColumns(kind, k.c_str(), g.c_str(), n.c_str(), Sprintf("%12.2lf", stock), separator);
+  return KindColumns(kind, code, group, name, Sprintf("%12.2lf", stock), separator);
 }
 
 bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& period, const WarehouseContext& ctx) {

@@ -22,9 +22,4 @@ std::string Sprintf(const char* format, ...) {
   return text;
 }
 
-void AppendLeft(std::string& row, std::string_view text, std::size_t width) {
-  row.append(text);
-  if (text.size() < width) row.append(width - text.size(), ' ');
-}
-
 }  // namespace krx

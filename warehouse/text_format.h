@@ -10,8 +10,4 @@ namespace krx {
 // The text printf would print; the format is checked by the compiler.
 std::string Sprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Appends `text` as "%-<width>s" gives it: padded with blanks, never cut.
-// For the row texts a reload formats by the thousand, where printf costs.
-void AppendLeft(std::string& row, std::string_view text, std::size_t width);
-
 }  // namespace krx

@@ -16,6 +16,7 @@
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
@@ -434,9 +435,9 @@ void TMMAdd1Dial::LoadGoods(const std::string& condition) {
   const char v = FrameBar();
   TCollection* rows = LoadListRows(sql, {kUnit, __LINE__}, [v](const SqlResult& row) {
     std::string text;
-    AppendLeft(text, row.Text(1), 10);
+    AppendColumn(text, row.Text(1), 10);
     text.append(1, ' ').append(1, v).append(1, ' ');
-    AppendLeft(text, row.Text(2), 40);
+    AppendColumn(text, row.Text(2), 40);
     return text + Sprintf(" %c%6.2lf", v, ColumnDouble(row, 3));
   });
   if (rows != nullptr) {

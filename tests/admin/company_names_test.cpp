@@ -54,11 +54,11 @@ TEST(DatabaseRowTest, KindAndStateOfEveryValue) {
       {"5", "5", "???|???     |firma_1   | -    |Sklep"},
   };
   for (const Case& c : cases) EXPECT_EQ(DatabaseRowText(c.typ, c.akt, "firma_1", "Sklep", '|'), c.row);
-  // A longer name pushes the line on rather than being cut.
-  EXPECT_EQ(DatabaseRowText("0", "1", "bardzo_dluga", "X", '|'), "MAG|aktywna |bardzo_dluga| -    |X");
+  // A longer name is cut to its column, so the line keeps its columns.
+  EXPECT_EQ(DatabaseRowText("0", "1", "bardzo_dluga", "X", '|'), "MAG|aktywna |bardzo_dlu| -    |X");
   EXPECT_EQ(HostRowText("localhost", "Y", '|'), "localhost            | TAK");
   EXPECT_EQ(HostRowText("10.0.0.%", "N", '|'), "10.0.0.%             | ");
-  EXPECT_EQ(HostRowText("bardzo-dlugi-host.firma.pl", "Y", '|'), "bardzo-dlugi-host.firma.pl | TAK");
+  EXPECT_EQ(HostRowText("bardzo-dlugi-host.firma.pl", "Y", '|'), "bardzo-dlugi-host.fi | TAK");
 }
 
 TEST(AccountGrantTest, UserAndHostAreQuotedAndEscaped) {

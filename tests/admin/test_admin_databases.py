@@ -109,13 +109,14 @@ class AdminDatabases(unittest.TestCase):
             self.assertEqual(adm.query("SELECT Akt,Opis FROM KRX_DB WHERE DB_Name='firma_1';", "krx"),
                              [["0", "Hurtownia"]])
 
-            # Drop a second database: only Yes, Yes removes it.
+            # Drop a second database: the row just added is the current one,
+            # both questions name it, and only Yes, Yes removes it.
             self.add(s, "Druga", "Do usunięcia")
             s.wait_for("│druga     │", timeout=60)
-            s.key("end")
             for answers in (["enter"], ["esc"], ["ctrl-t", "enter"]):  # "Nie" has the focus
                 s.key("ctrl-u")
                 s.wait_for("nieodwracalnę utratę danych.")
+                self.assertIn("druga - Do usunięcia", s.screen_text())
                 for answer in answers:
                     s.key(answer)
                 s.wait_gone("nieodwracalnę utratę danych.")
@@ -125,11 +126,13 @@ class AdminDatabases(unittest.TestCase):
             s.wait_for("nieodwracalnę utratę danych.")
             s.key("ctrl-t")
             s.wait_for("Ostatnie ostrzeżenie.")
+            self.assertIn("druga - Do usunięcia", s.screen_text())
             s.key("ctrl-t")
             s.wait_gone("│druga     │")
             self.assertNotIn("druga", adm.databases())
             self.assertEqual(adm.query("SELECT COUNT(*) FROM KRX_DB WHERE DB_Name='druga';", "krx"), [["0"]])
             self.assertIn("firma_1", adm.databases())
+            self.assertIn(self.older.name, adm.databases())
             self.assertEqual(int(adm.query("SELECT COUNT(*) FROM information_schema.tables"
                                            " WHERE table_schema='firma_1';")[0][0]), 24)
             s.key("esc")
@@ -148,6 +151,7 @@ class AdminDatabases(unittest.TestCase):
                 s.wait_for("nieodwracalnę utratę danych.")
                 s.key("ctrl-t")
                 s.wait_for("Ostatnie ostrzeżenie.")
+                self.assertIn("mysql - Podszyta", s.screen_text())
                 s.key("ctrl-t")
                 s.wait_for("Baza danych mysql już istnieje")
                 s.key("enter")

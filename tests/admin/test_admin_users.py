@@ -26,7 +26,8 @@ def open_users(s):
 
 def user(login):
     """Access, Pass, Imie and Nazwisko of a login (byte for byte), or None."""
-    rows = adm.query("SELECT Access,Pass,Imie,Nazwisko FROM Uzyt WHERE BINARY Login='%s';" % login, "krx")
+    quoted = login.replace("\\", "\\\\").replace("'", "\\'")
+    rows = adm.query("SELECT Access,Pass,Imie,Nazwisko FROM Uzyt WHERE BINARY Login='%s';" % quoted, "krx")
     return rows[0] if rows else None
 
 
@@ -153,8 +154,22 @@ class AdminUsers(unittest.TestCase):
             with open(self.res + "janek.notes", "w") as f:
                 f.write("moje notatki")
             self.refused(s, "JANEK", "Taki login już istnieje.")
-            self.refused(s, ".x", "Niedozwolony znak w loginie.")
-            self.refused(s, "a/b", "Niedozwolony znak w loginie.")
+            # Besides names of no file, those no one could type at the
+            # programs' login line.
+            for login in (".x", "a/b", "o'neil", 'a"b', "50%", "a\\b"):
+                self.refused(s, login, "Niedozwolony znak w loginie.")
+            # A change to such a login is refused too and keeps the stored one.
+            s.keys("end", "ctrl-e")
+            s.wait_for("Login:   janek")
+            s.key("end")
+            s.text("'")
+            s.key("enter")
+            s.wait_for("Niedozwolony znak w loginie.")
+            s.key("enter")
+            s.wait_gone("Niedozwolony znak w loginie.")
+            s.wait_gone("Zmień dane użytkownika")
+            self.assertIsNotNone(user("janek"))
+            self.assertIsNone(user("janek'"))
             self.assertEqual(self.read("janek.notes"), "moje notatki")
             self.assertEqual(sorted(n for n in os.listdir(self.res) if n.endswith(".notes")), ["janek.notes"])
 

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(UserLoginTest, LoginsThatNameNoFileAreRefused) {
+TEST(UserLoginTest, LoginsThatNameNoFileOrCannotBeTypedAreRefused) {
   struct Case {
     std::string login;
     bool refused;
@@ -26,6 +26,8 @@ TEST(UserLoginTest, LoginsThatNameNoFileAreRefused) {
   const Case cases[] = {
       {"jan", false}, {"łukasz"_cp852, false}, {".x", true},  {"a/b", true},
       {"a\tb", true}, {"", true},             {"x.y", false}, {"a\x7f", true},
+      {"o'neil", true}, {"a\"b", true},       {"50%", true},  {"a\\b", true},
+      {"a-b_c", false},
   };
   for (const Case& c : cases) {
     const char* refusal = LoginRefusal(c.login);

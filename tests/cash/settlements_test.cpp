@@ -75,11 +75,13 @@ TEST_F(SettlementTest, ListLineAndOverdueMark) {
   EXPECT_EQ(marked.substr(59, 2), "!>");
   EXPECT_EQ(marked.substr(0, 59), row.substr(0, 59));
   EXPECT_EQ(marked.substr(61), row.substr(61));
-  // A name is cut to 27; a number past 20 pushes the mark into the name.
+  // A name is cut to 27 and a number to 20: the separators and the mark
+  // stay in their columns.
   EXPECT_EQ(SettlementRowText("2026-02-10", "1", std::string(40, 'N'), -5, false).size(), 73u);
   const std::string wide = SettlementRowText("2026-02-10", std::string(23, '7'), "Browar Alfa", 1, true);
   EXPECT_EQ(wide.substr(59, 2), "!>");
-  EXPECT_EQ(wide.substr(35, 6), "Browar");
+  EXPECT_EQ(wide.substr(10, 22), v + std::string(20, '7') + v);
+  EXPECT_EQ(wide.substr(32, 6), "Browar");
 }
 
 TEST_F(SettlementTest, OverdueOnlyAfterTheDueDateWhileSomethingIsLeft) {

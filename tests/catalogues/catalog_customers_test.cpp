@@ -43,7 +43,7 @@ TEST(CounterpartyHeaderTest, EveryKindOfBothRegisters) {
 TEST(CounterpartyRowTest, EveryKindCutsAndPadsAsItsRegisterDoes) {
   const std::string longName = "Przedsiebiorstwo Handlowo-Uslugowe Kowalski i Synowie";  // 53
   const std::string name40 = longName.substr(0, 40);
-  const std::string longNip = "PL 123-456-78-90 ab";  // 19, a supplier's is cut to 13
+  const std::string longNip = "PL 123-456-78-90 ab";  // 19, cut to 13 where its column is 13
   const CounterpartyRow customer{longName, longNip, "T", "7.50", "K001"};
   const CounterpartyRow supplier{"Dostawca", longNip, "N", "22 123 45 67", "D7"};
   struct Case {
@@ -52,7 +52,7 @@ TEST(CounterpartyRowTest, EveryKindCutsAndPadsAsItsRegisterDoes) {
     CounterpartyRow row;
     std::string text;
   } const cases[] = {
-      {kC, 0, customer, name40 + " | " + longNip + " | T"},
+      {kC, 0, customer, name40 + " | PL 123-456-78 | T"},
       {kC, 1, customer, Pad("K001", 10) + " | " + name40 + " | " + longNip},
       {kC, 2, customer, Pad(longNip, 20) + " | " + name40 + " | 7%"},
       {kS, 0, supplier, Pad("Dostawca", 40) + "|PL 123-456-78|N"},
@@ -105,9 +105,10 @@ TEST(GoodsListTest, HeaderAndRowOfEveryKind) {
   }
 }
 
-TEST(GoodsListTest, LongTextsArePaddedNeverCut) {
+TEST(GoodsListTest, LongTextsAreCutToTheirColumns) {
   const std::string code(20, '7'), group(30, 'G'), name(60, 'N');
-  EXPECT_EQ(GoodsRowText(0, {code, group, name}, kSep), code + " | " + group + " | " + name);
+  EXPECT_EQ(GoodsRowText(0, {code, group, name}, kSep),
+            std::string(13, '7') + " | " + std::string(10, 'G') + " | " + std::string(40, 'N'));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(SmallCatalogueTexts, RowsOfEveryRegister) {
   ExpectAll({
       {"category padded to 50", CategoryRow("Napoje"),
        "Napoje                                            "},
-      {"category longer than 50 kept whole", CategoryRow(std::string(55, 'x')), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+      {"category longer than 50 cut", CategoryRow(std::string(55, 'x')), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
       {"VAT", VatRateRow("22%", "A", "22.00"), "22%        │ A │ 22.00"_cp852},
       {"VAT without a code", VatRateRow("zw.", "", "0.00"), "zw.        │   │ 0.00"_cp852},
       {"VAT name of 10", VatRateRow("0123456789", "Z", "0.00"), "0123456789 │ Z │ 0.00"_cp852},

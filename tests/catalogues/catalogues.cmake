@@ -4,6 +4,7 @@ krx_add_unit_test(catalogues_unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/catalog_customers_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/catalog_small_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/goods_info_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/row_columns_test.cpp
   LIBS krx_catalogues
   PREFIX catalogues.)
 krx_add_screen_test(catalogues.customers SCRIPT test_customers.py SERVER TIMEOUT 240)

@@ -77,8 +77,8 @@ class CustomersAndSuppliers(unittest.TestCase):
                 self.assertIn(text, screen)
             names = ["Adam Sklep", "Cezary Hurt", "Zenon Kiosk"]
             self.assertEqual(order(s, names), names)
-            # A customer's NIP is not cut.
-            self.assertIn("PL 222-222-22-22 X", screen)
+            # A customer's NIP is cut to its column, so "Widoczny" stays under its header.
+            self.assertIn("PL 222-222-22 │ N", screen)
 
             # Kind 2: by NIP, the discount a whole percent.
             self.choose_kind(s, 2)

@@ -143,18 +143,19 @@ TEST(BookLines, EntryContinuationAndSumLinesPerSet) {
   EXPECT_EQ(SumLine(0, "RAZEM", some, '|'), razem + "|       -3.50|");
 }
 
-// A text beyond two rows of its column loses the rest; the number is
-// printed whole and widens its line.
-TEST(BookLines, TextsBeyondTwoRowsAreCutAndTheNumberIsWhole) {
+// A text beyond two rows of its column loses the rest; a long number goes
+// on in the second row, so no line grows wider than the book.
+TEST(BookLines, TextsBeyondTwoRowsAreCutAndTheNumberGoesOn) {
   BookEntry e = Entry();
   e.firm = std::string(25, 'a') + std::string(25, 'b') + "lost";
   e.remarks = std::string(20, 'r') + std::string(20, 's') + "lost";
   e.number = std::string(24, 'n');
   const std::string entry = EntryLine(0, 1, e, '|');
   const std::string continuation = ContinuationLine(0, e, '|');
-  EXPECT_EQ(entry.size(), BookLineWidth(0) + 4);
-  EXPECT_NE(entry.find("|" + std::string(24, 'n') + "|" + std::string(25, 'a') + "|"), std::string::npos);
-  EXPECT_NE(continuation.find("|" + std::string(25, 'b') + "|"), std::string::npos);
+  EXPECT_EQ(entry.size(), BookLineWidth(0));
+  EXPECT_NE(entry.find("|" + std::string(20, 'n') + "|" + std::string(25, 'a') + "|"), std::string::npos);
+  EXPECT_NE(continuation.find("|" + std::string(4, 'n') + std::string(16, ' ') + "|" + std::string(25, 'b') + "|"),
+            std::string::npos);
   EXPECT_EQ(continuation.substr(continuation.size() - 22), "|" + std::string(20, 's') + "|");
   EXPECT_EQ(continuation.find("lost"), std::string::npos);
   EXPECT_EQ(continuation.size(), BookLineWidth(0));

@@ -32,9 +32,10 @@ TEST(LedgerRows, RowTexts) {
   const std::string firm40(40, 'F');
   EXPECT_EQ(EntryRowText("2026.12.01", "FV/1", firm40, 1234.5, '|'),
             "2026.12.01|FV/1                |" + std::string(30, 'F') + "|   1234.50");
-  const std::string number26 = "12345678901/HURT/IDX/2025/";
-  EXPECT_EQ(EntryRowText("2026.12.01", number26, "A", -3, '|'),
-            "2026.12.01|" + number26 + "|A" + std::string(29, ' ') + "|     -3.00");
+  // A number longer than its column is cut, so the firm and amount stay
+  // under their header.
+  EXPECT_EQ(EntryRowText("2026.12.01", "12345678901/HURT/IDX/2025/", "A", -3, '|'),
+            "2026.12.01|12345678901/HURT/IDX|A" + std::string(29, ' ') + "|     -3.00");
   EXPECT_EQ(ShownText(""), "---");
   EXPECT_EQ(ShownText("x"), "x");
   gEncoding = encoding::kLatin2;

@@ -54,8 +54,9 @@ class LedgerEntries(unittest.TestCase):
             self.open_ledger(s)
             rows = s.rows()
             self.assertIn("2020.01.10│FV/10" + " " * 15 + "│Firma A" + " " * 23 + "│      5.00", rows[3])
-            # The long number whole, pushing the rest right; the firm cut to 30.
-            self.assertIn("2020.01.20│" + LONG_NUMBER + "│" + LONG_FIRM[:20], rows[4])
+            # The long number cut to its 20 columns, the firm to 30: the
+            # amounts stay under their header.
+            self.assertIn("2020.01.20│" + LONG_NUMBER[:20] + "│" + LONG_FIRM[:30] + "│    100.00", rows[4])
             self.assertIn("Zakup A" + " " * 53 + " (Koszt   )", self.info(s))
             s.key("down")
             self.assertIn("Sprzedaz B" + " " * 50 + " (Przychód)", self.info(s))
@@ -175,7 +176,7 @@ class LedgerEntries(unittest.TestCase):
             self.assertIn("FV/10", s.screen_text())
             s.key("ctrl-t")  # deleting it again changes nothing and reloads
             s.wait_gone("FV/10")
-            self.assertIn(LONG_NUMBER, s.row(3))
+            self.assertIn(LONG_NUMBER[:20], s.row(3))
             s.key("ctrl-u")
             s.wait_for("Usunąć ?")
             s.key("enter")  # on "Nie", which has the focus

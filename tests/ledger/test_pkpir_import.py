@@ -89,7 +89,7 @@ class InvoiceImport(unittest.TestCase):
             s.wait_for("Zakres wpisów w książce")
             s.text("2025.03.01")
             s.key("enter")
-            s.wait_for("987654321/HURT/IDX/2025/A")
+            s.wait_for("987654321/HURT/IDX/2")  # the number cut to its column
             s.key("down")  # 2025-03-06, the correction
             s.key("down")  # 2025-03-10
             s.key("enter")

@@ -32,8 +32,8 @@ TEST(CorrectionTextTest, RowsAndTotalsMarkTheDirectionOfTheChange) {
   }
   EXPECT_EQ(CorrectionRowText("A", 1234.5, 0, kV), "A                                        |      1234.50 >         0.00");
   EXPECT_EQ(CorrectionTotalsText(30, 31.5, kV), "RAZEM:        30.00 <        31.50");
-  // A name over 40 characters is not cut.
-  EXPECT_EQ(CorrectionRowText(std::string(45, 'x'), 1, 1, kV).substr(0, 46), std::string(45, 'x') + " ");
+  // A name over 40 characters is cut: the amounts stay in their columns.
+  EXPECT_EQ(CorrectionRowText(std::string(45, 'x'), 1, 1, kV).substr(0, 42), std::string(40, 'x') + " " + kV);
 }
 
 CorrectionItem Goods(long id, long goods_id, double purchase, long vat, double sold) {
@@ -130,7 +130,9 @@ TEST(CorrectionRegisterTest, RowsAndQueryByKind) {
 
 TEST(WarrantyTextTest, DetailsRowCutsNameAndPeriodAndTheFilterTakesTheGivenBounds) {
   WarrantyItem item{1, "Wiertarka udarowa 750W", "SN-1\"2'", "12 miesiecy i wiecej"};
-  EXPECT_EQ(WarrantyItemText(item, kV), "Wiertarka udaro | 12 miesiecy | SN-1\"2'");
+  // The period is cut to its 10 columns, so the separator after it stands
+  // under the header's.
+  EXPECT_EQ(WarrantyItemText(item, kV), "Wiertarka udaro | 12 miesiec | SN-1\"2'");
   EXPECT_EQ(WarrantyItemText({1, "Klej", "", ""}, kV), "Klej            |            | ");
   SqlConnection conn;
   EXPECT_EQ(WarrantyNotesWhere(conn, 3, {}).text(), "WHERE WZH.Odb_ID=Odb.ID AND WZH.Filia_ID=3 AND WZH.SP=0");

@@ -392,7 +392,8 @@ class Corrections(unittest.TestCase):
                 self.assert_golden(pages[0], "warranty_card_%s.txt" % encoding)
                 text = pages[0].decode(encoding)
                 self.assertIn("wydano do WZ: 3/M1/IDX2026 - data wyst. 2026-12-01", text)
-                self.assertIn("Wiertarka udarowa z walizka i zestawem wiertel", text)
+                # The name is cut to its column, so the serial number stays under its header.
+                self.assertIn("Wiertarka udarowa z walizka i zestawem w ", text)
                 self.assertIn("B\"2'\\", text)
 
     def test_two_stations_saving_one_note_keep_one_row_per_line(self):

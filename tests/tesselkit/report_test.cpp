@@ -256,8 +256,9 @@ TEST(ReportTable, CellsShowEachKind) {
   const std::vector<std::string> lines = SplitLines(ReadAll(dir / "f"));
   ASSERT_EQ(lines.size(), 3u + 4u + 5u);
   EXPECT_EQ(lines[3], "| 0|2026.03.07|   |  |     |  1`234.50|          |  2.50|");
-  // A long text is not cut: the rules after it move right.
-  EXPECT_EQ(lines[4], "|-3|          |abcd| 7| 1.50|      0.00|1`234`567.00|      |");
+  // A long text is cut to its column; a long number is not: the rules
+  // after it move right rather than show a wrong amount.
+  EXPECT_EQ(lines[4], "|-3|          |abc| 7| 1.50|      0.00|1`234`567.00|      |");
   EXPECT_EQ(lines[5], "| 1|Zamkn.Roku|x  |  |     |      0.00|          |      |");
   EXPECT_EQ(lines[6], "| 1|Specjalne.|x  |  |     |      0.00|          |      |");
   // Sums are plain "%.2lf", without separators.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "tesselkit/column.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/object.h"
 #include "tesselkit/packed_date.h"
@@ -65,6 +66,33 @@ TEST(SafeStrings, PadVisibleAndHotLetter) {
   EXPECT_EQ(HotLetter("~t~ak"), 'T');
   EXPECT_EQ(HotLetter("Nie"), 0);
   EXPECT_EQ(HotLetter(nullptr), 0);
+}
+
+TEST(Columns, EveryTextTakesExactlyItsWidth) {
+  struct Case {
+    std::string text;
+    std::size_t width;
+    ColumnAlign align;
+    std::string column;
+  };
+  const Case cases[] = {
+      {"ab", 5, ColumnAlign::kLeft, "ab   "},
+      {"ab", 5, ColumnAlign::kRight, "   ab"},
+      {"abcde", 5, ColumnAlign::kLeft, "abcde"},
+      {"abcdefg", 5, ColumnAlign::kLeft, "abcde"},
+      {"abcdefg", 5, ColumnAlign::kRight, "abcde"},  // cut at the end whichever side it is padded
+      {"", 3, ColumnAlign::kLeft, "   "},
+      {"abc", 0, ColumnAlign::kLeft, ""},
+      // A code page byte is one character and one cell.
+      {"Materiały budowlane"_cp852, 10, ColumnAlign::kLeft, "Materiały "_cp852},
+      {"żółć"_cp852, 6, ColumnAlign::kRight, "  żółć"_cp852},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitColumn(c.text, c.width, c.align), c.column) << c.text << " in " << c.width;
+    std::string row = "|";
+    AppendColumn(row, c.text, c.width, c.align);
+    EXPECT_EQ(row, "|" + c.column) << c.text << " in " << c.width;
+  }
 }
 
 TEST(PackedDate, ParseAndFormat) {

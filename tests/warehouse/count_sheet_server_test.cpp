@@ -1,6 +1,7 @@
 // The count sheet on the fixture: groups, zero stocks, order, separators.
 #include <string>
 
+#include "tests/support/full_width.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/warehouse/stock_reports_fixture.h"
 #include "warehouse/count_sheet.h"
@@ -53,8 +54,9 @@ TEST_F(CountSheetTest, AllGroupsWithZeroStocksOrderedByGroupEachLineSeparated) {
   ASSERT_EQ(goods.size(), 4u);  // the other warehouse's card is not listed
   const char bar = static_cast<char>(FrameChars[frame::kVLine]);
   EXPECT_EQ(goods[0].substr(0, 5), std::string("   1") + bar);
-  // By group name only: the office group's two cards, then the fixture's.
-  const std::string office = Sprintf("%c%-10s%c", bar, "Artykuly biurowe", bar);
+  // By group name only: the office group's two cards, then the fixture's;
+  // the group's name is cut to its column.
+  const std::string office = Sprintf("%c%-10s%c", bar, "Artykuly b", bar);
   EXPECT_NE(goods[0].find(office), std::string::npos);
   EXPECT_NE(goods[1].find(office), std::string::npos);
   EXPECT_NE(Joined(goods).find(Sprintf("%c%-10s%c%-13s%c%-40s%c%-10s%c%12.2lf%c", bar, "Napoje", bar, "G1", bar,
@@ -80,6 +82,30 @@ TEST_F(CountSheetTest, OneGroupWithoutZeroStocksKeepsNegatives) {
   ASSERT_EQ(goods.size(), 1u);
   EXPECT_NE(goods[0].find("Minusowy"), std::string::npos);
   EXPECT_NE(goods[0].find("       -2.00"), std::string::npos);
+}
+
+// A group, code, name and unit as long as their stored columns are cut to
+// the sheet's columns: every separator stands under a gap of the header.
+TEST_F(CountSheetTest, FullWidthTextsStayInTheirColumns) {
+  Sql("INSERT INTO Kategoria (Nazwa) VALUES ('" + testsupport::kFullCategory + "')");
+  Sql("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,Il_Jedn,Stan,Filia_ID) VALUES ('" + testsupport::kFullCode +
+      "','" + testsupport::kFullName + "',LAST_INSERT_ID(),'" + testsupport::kFullUnit + "',12345.5," +
+      std::to_string(ctx_.id) + ")");
+  const auto lines = Sheet({kAllGroups, " <wszystkie> ", true});
+  const std::vector<std::size_t> gaps = {4, 15, 29, 70, 81, 94};
+  const char bar = static_cast<char>(FrameChars[frame::kVLine]);
+  std::size_t headers = 0;
+  for (const auto& l : lines) {
+    // The two header lines, both of 107 characters.
+    if (l.size() != 107 || (l.find("Stan") == std::string::npos && l.find("Lp.") == std::string::npos)) continue;
+    ++headers;
+    for (std::size_t at : gaps) EXPECT_EQ(l.at(at), ' ') << l;
+  }
+  EXPECT_EQ(headers, 2u);
+  const auto goods = GoodsLines(lines);
+  ASSERT_EQ(goods.size(), 5u);
+  for (const auto& l : goods) EXPECT_EQ(testsupport::Bars(l, bar), gaps) << l;
+  EXPECT_NE(Joined(goods).find(testsupport::kFullName.substr(0, 40) + bar), std::string::npos);
 }
 
 TEST_F(CountSheetTest, AFailedStatementOffersNoSheet) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tesselkit/clock.h"
+#include "tesselkit/literal.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/warehouse/stock_reports_fixture.h"
 #include "warehouse/price_list.h"
@@ -105,11 +106,12 @@ TEST_F(PriceListTest, AFailedPrintoutStatementOffersNothing) {
   EXPECT_EQ(reporter.reports[0].line, 246);
 }
 
-std::string Head(const char* charset, const char* title_word) {
+std::string Head() {
   return std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<HTML>\r\n<HEAD>\r\n"
                      "<META http-equiv=\"Content-Language\" content=\"pl\">\r\n"
-                     "<META http-equiv=\"Content-Type\" content=\"text/html; charset=") +
-         charset + "\">\r\n<TITLE>Cennik " + title_word + " z dnia " + TodayText() +
+                     "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\r\n"
+                     "<TITLE>Cennik sprzeda\xc5\xbcy z dnia ") +
+         TodayText() +
          "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<TABLE>\r\n<TR>\r\n"
          "\t<TD align='center'>Kod</TD>\r\n\t<TD align='center'>Grupa</TD>\r\n"
          "\t<TD align='center'>Nazwa</TD>\r\n\t<TD align='center'>Jednostka</TD>\r\n"
@@ -121,32 +123,37 @@ std::string Tail() {
   return std::string("</TR>\r\n</TABLE>\r\nCennik z dnia: ") + TodayText() + "\r\n</BODY>\r\n</HTML>\r\n";
 }
 
-TEST_F(PriceListTest, TheHtmlExportEscapesNamesInBothDisplayModes) {
+// The page is UTF-8 in both display modes: the names are stored in the
+// display's code page and each is read in its own.
+TEST_F(PriceListTest, TheHtmlExportIsUtf8AndEscapesNamesInBothDisplayModes) {
   Sql("INSERT INTO Kategoria (Nazwa) VALUES ('A&B')");
   Sql("INSERT INTO StVAT (Nazwa,Procent) VALUES ('<8%>',8)");
   Sql(Sprintf("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Cena,Stan,Filia_ID) VALUES "
-             "('K''1','<b>Ma\xb3\xa5 & co</b>',%ld,'szt',%ld,10.00,1,%ld),"
+             "('K''1','<b>%s & co</b>',%ld,'szt',%ld,10.00,1,%ld),"
              "('K2','Nie w zapasie',%ld,'szt',%ld,10.00,0,%ld)",
-             Id("Kategoria", "Nazwa='A&B'"), Id("StVAT", "Procent=8"), ctx_.id, Id("Kategoria", "Nazwa='A&B'"),
-             Id("StVAT", "Procent=8"), ctx_.id));
+             "Mała żółć"_cp852, Id("Kategoria", "Nazwa='A&B'"), Id("StVAT", "Procent=8"), ctx_.id,
+             Id("Kategoria", "Nazwa='A&B'"), Id("StVAT", "Procent=8"), ctx_.id));
   const std::string row =
       "</TR><TR>\r\n\t<TD>K&#39;1</TD>\r\n\t<TD>A&amp;B</TD>\r\n"
-      "\t<TD>&lt;b&gt;Ma\xb3\xa5 &amp; co&lt;/b&gt;</TD>\r\n\t<TD align='center'>szt</TD>\r\n"
+      "\t<TD>&lt;b&gt;Ma\xc5\x82\x61 \xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 &amp; co&lt;/b&gt;</TD>\r\n"
+      "\t<TD align='center'>szt</TD>\r\n"
       "\t<TD align='right'>10.00</TD>\r\n\t<TD>&lt;8%&gt;</td>\r\n\t<TD align='right'>10.80</TD>\r\n";
   const auto before = Checksums();
-  // The stored bytes stay as they are; only the title word follows the display.
-  EXPECT_EQ(Export(), Head("CP852", "sprzeda\xbey") + row + Tail());
+  EXPECT_EQ(Export(), Head() + row + Tail());
   UseEncoding(encoding::kIso88592);
-  EXPECT_EQ(Export(), Head("ISO8859-2", "sprzeda\xbfy") + row + Tail());
+  Sql(Sprintf("UPDATE Magazyn SET Nazwa='<b>%s & co</b>' WHERE Kod='K''1'", "Mała żółć"_iso88592));
+  EXPECT_EQ(Export(), Head() + row + Tail());
+  UseEncoding(encoding::kLatin2);
+  Sql(Sprintf("UPDATE Magazyn SET Nazwa='<b>%s & co</b>' WHERE Kod='K''1'", "Mała żółć"_cp852));
   EXPECT_EQ(Checksums(), before);
 }
 
 TEST_F(PriceListTest, AnEmptyExportAndAFailedOneKeepTheirHeader) {
-  EXPECT_EQ(Export(), Head("CP852", "sprzeda\xbey") + Tail());
+  EXPECT_EQ(Export(), Head() + Tail());
   Sql("DROP TABLE StVAT");
   RecordingReporter reporter;
   bool written = true;
-  EXPECT_EQ(Export(&written), Head("CP852", "sprzeda\xbey"));
+  EXPECT_EQ(Export(&written), Head());
   EXPECT_FALSE(written);
   ASSERT_EQ(reporter.reports.size(), 1u);
   EXPECT_EQ(reporter.reports[0].line, 329);

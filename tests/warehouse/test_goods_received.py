@@ -8,6 +8,7 @@ import signal
 import time
 import unittest
 
+import full_width
 import krxmg
 import krxtest
 import stock_checks
@@ -257,6 +258,16 @@ class GoodsReceived(unittest.TestCase):
                 self.assertNotIn(code, s.screen_text())
         self.assertEqual(self.co.query("SELECT Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Filia_ID FROM Magazyn "
                                        "WHERE Kod='N1';"), [["N1", "Nowy sok", "1", "szt", "1", self.wid]])
+
+    def test_full_width_names_stay_in_the_picker_columns(self):
+        self.co.sql(full_width.goods_sql(self.wid, vat_id=1))
+        with self.co.start() as s:
+            self.open(s)
+            s.key("ctrl-a")
+            s.wait_for(PICKER)
+            s.wait_for(full_width.NAME[:30])  # the list shows the name up to its right edge
+            row = full_width.row_under_header(self, s.screen_text(), ("GRUPA", "NAZWA"), full_width.NAME[:30])
+            self.assertIn(full_width.CODE[:13] + " │" + full_width.CATEGORY[:10] + "│", row)
 
     def picker_selects(self, thread):
         """The picker's goods queries krx-mg's connection has sent so far."""

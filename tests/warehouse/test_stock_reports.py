@@ -8,6 +8,7 @@ import os
 import tempfile
 import unittest
 
+import full_width
 import krxmg
 import screen
 import stock_checks
@@ -123,6 +124,17 @@ class StockReports(unittest.TestCase):
                 s.wait_gone("Kartoteka magazynowa towarów")
         self.assertEqual(self.checksums(), before)
 
+    def test_full_width_names_stay_in_the_price_list_columns(self):
+        wid = self.co.query("SELECT MIN(ID) FROM Filia;")[0][0]
+        self.co.sql(full_width.goods_sql(wid, stock=5))
+        with self.start(()) as s:
+            self.menu(s, "c")
+            s.wait_for(" Cennik sprzedaży towarów ")
+            s.wait_for(full_width.NAME[:32])
+            row = full_width.row_under_header(self, s.screen_text(), ("Cena jedn.",), full_width.NAME[:32])
+            self.assertIn(full_width.CODE[:13] + "│" + full_width.CATEGORY[:10] + "│", row)
+            self.assertIn("12.50", row)
+
     def test_exports_under_home_in_both_display_modes(self):
         self.co.sql("UPDATE Magazyn SET Nazwa='G1 <b>&', Cena=10.00, Stan_Min=10 WHERE Kod='G1';")
         for encoding, args in MODES:
@@ -156,9 +168,10 @@ class StockReports(unittest.TestCase):
             with open(os.path.join(self.co.home.path, "cennik.html"), "rb") as f:
                 page = f.read()
             os.remove(os.path.join(self.co.home.path, "cennik.html"))
-            charset = b"ISO8859-2" if encoding == "iso8859_2" else b"CP852"
-            self.assertIn(b"charset=" + charset + b"\">\r\n", page)
-            self.assertIn("<TITLE>Cennik sprzedaży".encode(encoding), page)
+            # UTF-8 in both display modes, so that a browser reads it.
+            page.decode("utf-8")
+            self.assertIn(b"charset=UTF-8\">\r\n", page)
+            self.assertIn("<TITLE>Cennik sprzedaży".encode("utf-8"), page)
             self.assertIn(b"\t<TD>G1 &lt;b&gt;&amp;</TD>\r\n", page)
             self.assertIn(b"\t<TD align='right'>12.30</TD>\r\n", page)
             with open(os.path.join(self.co.home.path, "min_ilosci.txt"), "rb") as f:

@@ -6,6 +6,7 @@ S1-S6."""
 
 import unittest
 
+import full_width
 import krxmg
 import krxtest
 import stock_checks
@@ -89,6 +90,18 @@ class Transfer(unittest.TestCase):
         s.keys("btab", "btab", "btab", "enter")
 
     # ---- scenarios ----
+
+    def test_full_width_names_keep_the_stock_column(self):
+        self.co.sql(full_width.goods_sql(self.w1, stock=5, vat_id=1))
+        with self.co.start() as s:
+            self.open(s)
+            s.keys("tab", "enter")
+            s.wait_for(STEP1)
+            s.wait_for(full_width.NAME[:40])
+            row = full_width.row_under_header(self, s.screen_text(), ("GRUPA", "NAZWA"), full_width.NAME[:40])
+            self.assertIn(full_width.CATEGORY[:10] + " │ " + full_width.NAME[:40] + " │  5.00", row)
+            s.key("esc")
+            s.wait_gone(STEP1)
 
     def test_saved_transfer_moves_stock_to_the_target(self):
         with self.co.start() as s:

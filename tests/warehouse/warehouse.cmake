@@ -5,6 +5,7 @@ krx_add_unit_test(warehouse_unit
           ${CMAKE_CURRENT_LIST_DIR}/goods_received_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/receipt_register_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/receipt_price_change_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/row_columns_test.cpp
   LIBS krx_warehouse
   PREFIX warehouse.)
 

@@ -1,0 +1,33 @@
+// Texts that fill their table columns to the full width of the stored
+// column (bazy/mg), Polish letters included, and where a row's column
+// separators stand: the rows of every register, picker and printout are
+// checked to keep their separators under the header's.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tesselkit/literal.h"
+
+namespace krx::testsupport {
+
+inline const std::string kFullCode = "CEM-II-B-S-42.5R-25K";                            // Magazyn.Kod, 20
+inline const std::string kFullCategory = "Materiały budowlane wykończeni"_cp852;        // Kategoria.Nazwa, 30
+inline const std::string kFullUnit = "opakowanie";                                      // Il_Jedn, 10
+inline const std::string kFullName =
+    "Cement portlandzki CEM II/B-S 42,5 R workowany 25 kg paletaż"_cp852;               // Magazyn.Nazwa, 60
+inline const std::string kFullParty =
+    "Przedsiębiorstwo Handlowo-Usługowe Materiały Budowlane i Wykończeniowe Spółka z o.o. Łódź, Długa 117"_cp852;
+                                                                                        // Odb.Nazwa, 100
+inline const std::string kFullNumber = "FV/2026/HURT/0000123";                          // PZH.NrFakt, 20
+
+// The positions of `bar` in `line`.
+inline std::vector<std::size_t> Bars(std::string_view line, char bar) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] == bar) at.push_back(i);
+  return at;
+}
+
+}  // namespace krx::testsupport
