@@ -12,6 +12,7 @@
 #include "tesselkit/clock.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/window.h"
@@ -155,20 +156,20 @@ class Summary {
         const std::string name(res->Text(0)), unit(res->Text(2));
         if (first) {
           Add(Format("%3d %-10s %-12s %-40s %12.2lf %-10s %12.2lf %12.2lf", count, doc.date.c_str(), number.c_str(),
-                     name.c_str(), quantity, unit.c_str(), unit_price, value));
+                     name.c_str(), quantity, unit.c_str(), unit_price, Round2(value)));
         } else {
           Add(Format("%3s %-10s %-12s %-40s %12.2lf %-10s %12.2lf %12.2lf", "", "", "", name.c_str(), quantity,
-                     unit.c_str(), unit_price, value));
+                     unit.c_str(), unit_price, Round2(value)));
         }
         first = false;
       }
       Add(Rule(118));
-      Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12.2lf", "", "", "", "", "", "", "RAZEM", total));
+      Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12.2lf", "", "", "", "", "", "", "RAZEM", Round2(total)));
       grand += total;
     }
     Add(" ");
     Add(DoubleRule(118));
-    Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12.2lf", "", "", "", "", "", "", "RAZEM", grand));
+    Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12.2lf", "", "", "", "", "", "", "RAZEM", Round2(grand)));
     return Footer(title);
   }
 
@@ -217,12 +218,13 @@ class Summary {
       }
       const double gross = totals.Add(net, vat);
       Add(Format("%3d%c%-10s%c%-12s%c%-50s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, doc.date.c_str(), v,
-                 Number(doc.number).c_str(), v, doc.first.substr(0, 50).c_str(), v, net, v, vat, v, gross));
+                 Number(doc.number).c_str(), v, doc.first.substr(0, 50).c_str(), v, Round2(net), v, Round2(vat), v,
+                 Round2(gross)));
       ContinueName(doc.first, 10, 12);
     }
     Add(DoubleRule(117));
-    Add(Format("%3s %-10s %-12s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, totals.net, v, totals.vat, v,
-               totals.gross));
+    Add(Format("%3s %-10s %-12s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, Round2(totals.net), v,
+               Round2(totals.vat), v, Round2(totals.gross)));
     return Footer("FA VAT");
   }
 
@@ -267,12 +269,13 @@ class Summary {
       }
       const double gross = totals.Add(net, vat);
       Add(Format("%3d%c%-10s%c%-20s%c%-50s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, doc.date.c_str(), v,
-                 doc.second_text.c_str(), v, doc.first.substr(0, 50).c_str(), v, net, v, vat, v, gross));
+                 doc.second_text.c_str(), v, doc.first.substr(0, 50).c_str(), v, Round2(net), v, Round2(vat), v,
+                 Round2(gross)));
       ContinueName(doc.first, 10, 20);
     }
     Add(DoubleRule(125));
-    Add(Format("%3s %-10s %-20s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, totals.net, v, totals.vat, v,
-               totals.gross));
+    Add(Format("%3s %-10s %-20s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, Round2(totals.net), v,
+               Round2(totals.vat), v, Round2(totals.gross)));
     return Footer(D("Zakup towarów"_cp852));
   }
 

@@ -5,16 +5,11 @@
 
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 
 namespace krx::ledger {
 
 namespace {
-
-std::string Fixed2(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2lf", value);
-  return text;
-}
 
 std::string LeftAligned(std::string_view text, std::size_t width) {
   std::string s(text);
@@ -39,7 +34,7 @@ std::string ShownText(std::string_view stored) { return stored.empty() ? "---" :
 std::string EntryRowText(std::string_view date, std::string_view number, std::string_view firm, double amount,
                          char vline) {
   char total[64];
-  std::snprintf(total, sizeof total, "%10.2lf", amount);
+  std::snprintf(total, sizeof total, "%10.2lf", Round2(amount));
   return std::string(date) + vline + LeftAligned(number, 20) + vline + LeftAligned(firm.substr(0, 30), 30) + vline +
          total;
 }
