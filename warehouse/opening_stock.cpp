@@ -19,6 +19,7 @@
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/money.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
@@ -461,11 +462,11 @@ bool TBOMagDial::BuildReport(TPrnMgr* report) {
     const double quantity = ColumnDouble(*res, 2), price = ColumnDouble(*res, 4);
     sum += quantity * price;
     report->AddText(Sprintf("%-13s%c%-40s%c%12.2lf%c%-6s%c%12.2lf%c%12.2lf", res->CStr(0), v, res->CStr(1), v,
-                            quantity, v, res->CStr(3), v, price, v, quantity * price)
+                            quantity, v, res->CStr(3), v, price, v, Round2(quantity * price))
                         .c_str());
   }
   report->AddText(FrameRule(frame::kDHLine, 101).c_str());
-  report->AddText(Sprintf("%-13s %-40s %-12s %-6s %-12s%c%12.2lf", "", "", "", "", "RAZEM:", v, sum).c_str());
+  report->AddText(Sprintf("%-13s %-40s %-12s %-6s %-12s%c%12.2lf", "", "", "", "", "RAZEM:", v, Round2(sum)).c_str());
   report->AddText(" ");
   report->AddText(" ");
   report->AddText(
