@@ -10,6 +10,7 @@
 #include "app/db/station_lock.h"
 #include "app/db/txn.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 
 namespace krx {
 
@@ -205,7 +206,9 @@ class Checker {
       if (SameCents(stan, expected)) continue;
       any = true;
       add_(Format("%5s BAZA Magazyn) ID: %ld nazwa: %s", "", id, cards->CStr(1)), false);
-      add_(Format("%5s                       jest: Stan= %.2lf winno być: %.2lf"_cp852, "", stan, expected), false);
+      add_(Format("%5s                       jest: Stan= %s winno być: %s"_cp852, "", Fixed2(stan).c_str(),
+                  Fixed2(expected).c_str()),
+           false);
       script_.Add(StockRepair(id, expected, stan));
     }
     Finish(any);
@@ -240,7 +243,9 @@ class Checker {
       const double expected = sums.count(key) ? sums[key] : 0.0;
       if (SameCents(brutto, expected)) continue;
       any = true;
-      add_(Format("%5s BAZA PZH) ID: %ld  jest: Brutto= %.2lf winno być %.2lf"_cp852, "", id, brutto, expected), false);
+      add_(Format("%5s BAZA PZH) ID: %ld  jest: Brutto= %s winno być %s"_cp852, "", id, Fixed2(brutto).c_str(),
+                  Fixed2(expected).c_str()),
+           false);
       script_.Add(GrossRepair(id, expected, brutto));
     }
     Finish(any);
@@ -255,13 +260,6 @@ class Checker {
 };
 
 }  // namespace
-
-std::string Cents(double value) {
-  std::string text = Format("%.2lf", value);
-  // A sum that misses zero by a hair prints as "-0.00".
-  if (text == "-0.00") text = "0.00";
-  return text;
-}
 
 bool SameCents(double a, double b) { return Cents(a) == Cents(b); }
 
@@ -285,11 +283,13 @@ std::string BatchReservationRepair(long id) {
 }
 
 std::string StockRepair(long id, double expected, double found) {
-  return Format("UPDATE Magazyn SET Stan=%.2lf WHERE ID=%ld AND ROUND(Stan,2)=%.2lf;", expected, id, found);
+  return Format("UPDATE Magazyn SET Stan=%s WHERE ID=%ld AND ROUND(Stan,2)=%s;", Fixed2(expected).c_str(), id,
+                Fixed2(found).c_str());
 }
 
 std::string GrossRepair(long id, double expected, double found) {
-  return Format("UPDATE PZH SET Brutto=%.2lf WHERE ID=%ld AND ROUND(Brutto,2)=%.2lf;", expected, id, found);
+  return Format("UPDATE PZH SET Brutto=%s WHERE ID=%ld AND ROUND(Brutto,2)=%s;", Fixed2(expected).c_str(), id,
+                Fixed2(found).c_str());
 }
 
 RepairScript::RepairScript(std::string_view db_name) : text_(UseLine(db_name) + "\n") {}

@@ -21,7 +21,6 @@ namespace krx {
 using ReportSink = std::function<void(std::string_view text, bool separator_first)>;
 
 // Amounts are compared as the report shows them: rounded to cents.
-std::string Cents(double value);
 bool SameCents(double a, double b);
 
 // "USE <name>;", the name in backticks when it begins with a digit.

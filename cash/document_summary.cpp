@@ -13,6 +13,7 @@
 #include "tesselkit/column.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/window.h"
@@ -156,20 +157,20 @@ class Summary {
         const std::string name = FitColumn(res->Text(0), 40), unit = FitColumn(res->Text(2), 10);
         if (first) {
           Add(Format("%3d %s %s %s %12.2lf %s %12.2lf %12.2lf", count, FitColumn(doc.date, 10).c_str(),
-                     FitColumn(number, 12).c_str(), name.c_str(), quantity, unit.c_str(), unit_price, value));
+                     FitColumn(number, 12).c_str(), name.c_str(), quantity, unit.c_str(), unit_price, Round2(value)));
         } else {
           Add(Format("%3s %-10s %-12s %s %12.2lf %s %12.2lf %12.2lf", "", "", "", name.c_str(), quantity, unit.c_str(),
-                     unit_price, value));
+                     unit_price, Round2(value)));
         }
         first = false;
       }
       Add(Rule(118));
-      Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12.2lf", "", "", "", "", "", "", "RAZEM", total));
+      Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12.2lf", "", "", "", "", "", "", "RAZEM", Round2(total)));
       grand += total;
     }
     Add(" ");
     Add(DoubleRule(118));
-    Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12.2lf", "", "", "", "", "", "", "RAZEM", grand));
+    Add(Format("%3s %-10s %-12s %-40s %12s %-10s %12s %12.2lf", "", "", "", "", "", "", "RAZEM", Round2(grand)));
     return Footer(title);
   }
 
@@ -218,13 +219,13 @@ class Summary {
       }
       const double gross = totals.Add(net, vat);
       Add(Format("%3d%c%s%c%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, FitColumn(doc.date, 10).c_str(), v,
-                 FitColumn(Number(doc.number), 12).c_str(), v, FitColumn(doc.first, 50).c_str(), v, net, v, vat, v,
-                 gross));
+                 FitColumn(Number(doc.number), 12).c_str(), v, FitColumn(doc.first, 50).c_str(), v, Round2(net), v,
+                 Round2(vat), v, Round2(gross)));
       ContinueName(doc.first, 10, 12);
     }
     Add(DoubleRule(117));
-    Add(Format("%3s %-10s %-12s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, totals.net, v, totals.vat, v,
-               totals.gross));
+    Add(Format("%3s %-10s %-12s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, Round2(totals.net), v,
+               Round2(totals.vat), v, Round2(totals.gross)));
     return Footer("FA VAT");
   }
 
@@ -269,13 +270,13 @@ class Summary {
       }
       const double gross = totals.Add(net, vat);
       Add(Format("%3d%c%s%c%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, FitColumn(doc.date, 10).c_str(), v,
-                 FitColumn(doc.second_text, 20).c_str(), v, FitColumn(doc.first, 50).c_str(), v, net, v, vat, v,
-                 gross));
+                 FitColumn(doc.second_text, 20).c_str(), v, FitColumn(doc.first, 50).c_str(), v, Round2(net), v,
+                 Round2(vat), v, Round2(gross)));
       ContinueName(doc.first, 10, 20);
     }
     Add(DoubleRule(125));
-    Add(Format("%3s %-10s %-20s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, totals.net, v, totals.vat, v,
-               totals.gross));
+    Add(Format("%3s %-10s %-20s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, Round2(totals.net), v,
+               Round2(totals.vat), v, Round2(totals.gross)));
     return Footer(D("Zakup towarów"_cp852));
   }
 

@@ -9,6 +9,7 @@
 #include "cash/report_text.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/table.h"
@@ -66,11 +67,14 @@ bool ComposeSalesSummary(SqlConnection& db, TPrnMgr* report, const SalesSummaryR
   if (count > 0) {
     const std::string zl = D("zł"_cp852);
     report->AddText(
-        Format("%s zysk na:  %-40s %.2lf %s", D("Największy"_cp852).c_str(), largest_name.c_str(), largest, zl.c_str())
+        Format("%s zysk na:  %-40s %.2lf %s", D("Największy"_cp852).c_str(), largest_name.c_str(), Round2(largest),
+               zl.c_str())
             .c_str());
-    report->AddText(Format("Najmniejszy zysk na: %-40s %.2lf %s", smallest_name.c_str(), smallest, zl.c_str()).c_str());
+    report->AddText(Format("Najmniejszy zysk na: %-40s %.2lf %s", smallest_name.c_str(), Round2(smallest),
+                           zl.c_str()).c_str());
     report->AddText(
-        Format("%s zysku:       %-40s %.2lf %s", D("Średnia"_cp852).c_str(), "", (largest + smallest) / 2.0, zl.c_str())
+        Format("%s zysku:       %-40s %.2lf %s", D("Średnia"_cp852).c_str(), "", Round2((largest + smallest) / 2.0),
+               zl.c_str())
             .c_str());
   }
   return true;

@@ -1,7 +1,6 @@
 #include "catalogues/goods_info.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdlib>
 
@@ -24,6 +23,7 @@
 #include "tesselkit/keys.h"
 #include "tesselkit/label.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/scrollbar.h"
 #include "tesselkit/statictext.h"
@@ -125,10 +125,7 @@ double CalculatorNet(double amount, long marginPercent) { return (marginPercent 
 // ---- texts ----
 
 std::string AmountText(double value, int width, bool left) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-  const std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0.00");
-  return Pad(text, static_cast<std::size_t>(width), left);
+  return Pad(Fixed2(value), static_cast<std::size_t>(width), left);
 }
 
 std::string StockText(double stock) { return stock == 0 ? R("<brak>", 10) : AmountText(stock, 10); }

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/polish.h"
 
 namespace {
@@ -382,8 +383,8 @@ bool TFiskalnaDrukarka::BeginReceipt() { return Compose("0$h") && SendComposed()
 
 bool TFiskalnaDrukarka::ReceiptLine(std::uint16_t number, const char* name, double quantity,
                                     const char* vatLetter, double unitPrice, double amount) {
-  return Compose("%d$l%s%c%.2lf%c%s/%.2lf/%.2lf/", number, CleanField(name).c_str(), kCR, quantity, kCR,
-                 CleanField(vatLetter).c_str(), unitPrice, amount) &&
+  return Compose("%d$l%s%c%.2lf%c%s/%.2lf/%.2lf/", number, CleanField(name).c_str(), kCR, Round2(quantity),
+                 kCR, CleanField(vatLetter).c_str(), Round2(unitPrice), Round2(amount)) &&
          SendComposed();
 }
 
@@ -399,7 +400,7 @@ bool TFiskalnaDrukarka::EndReceipt(bool close, const char* systemNumber, double 
   }
   return Compose("%d;0;1;0;0;0;0;1;0;$y%s%c%.32s%c%s%c%s%.2lf/%.2lf/%.2lf/%.2lf/0.00/", count,
                  registerNumber_.c_str(), kCR, cashier_.c_str(), kCR, CleanField(systemNumber).c_str(), kCR,
-                 extra.c_str(), total, total, 0.0, total) &&
+                 extra.c_str(), Round2(total), Round2(total), 0.0, Round2(total)) &&
          SendComposed();
 }
 
@@ -411,7 +412,7 @@ bool TFiskalnaDrukarka::FeedLines(std::uint8_t count) {
 
 bool TFiskalnaDrukarka::SendCash(const char* marker, double amount) {
   return WithOwnConnection([&] {
-    if (!Compose("0#%s%.2lf/%s%c%s%c", marker, amount, registerNumber_.c_str(), kCR, cashier_.c_str(), kCR)) {
+    if (!Compose("0#%s%.2lf/%s%c%s%c", marker, Round2(amount), registerNumber_.c_str(), kCR, cashier_.c_str(), kCR)) {
       return false;
     }
     bool result = SendComposed();

@@ -7,6 +7,7 @@
 #include "tesselkit/column.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
+#include "tesselkit/money.h"
 
 namespace krx::ledger {
 
@@ -37,7 +38,7 @@ void AppendAmount(std::string& out, char vline, double value, bool zero_blank) {
     return;
   }
   char text[64];
-  const int n = std::snprintf(text, sizeof text, "%12.2lf", value);
+  const int n = std::snprintf(text, sizeof text, "%12.2lf", Round2(value));
   out.append(text, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 

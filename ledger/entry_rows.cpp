@@ -6,18 +6,9 @@
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/column.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 
 namespace krx::ledger {
-
-namespace {
-
-std::string Fixed2(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2lf", value);
-  return text;
-}
-
-}  // namespace
 
 ListedAmount ListAmount(const EntryAmounts& a) {
   const double revenue = a[0] + a[1];
@@ -34,7 +25,7 @@ std::string ShownText(std::string_view stored) { return stored.empty() ? "---" :
 std::string EntryRowText(std::string_view date, std::string_view number, std::string_view firm, double amount,
                          char vline) {
   char total[64];
-  std::snprintf(total, sizeof total, "%10.2lf", amount);
+  std::snprintf(total, sizeof total, "%10.2lf", Round2(amount));
   return std::string(date) + vline + FitColumn(number, 20) + vline + FitColumn(firm, 30) + vline +
          total;
 }

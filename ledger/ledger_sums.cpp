@@ -1,6 +1,5 @@
 #include "ledger/ledger_sums.h"
 
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -13,6 +12,7 @@
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/statictext.h"
@@ -29,7 +29,7 @@ std::string HLine(std::size_t count) { return std::string(count, static_cast<cha
 // "%-60s %12.2lf" (a column) or "%-15s %12.2lf" (a total).
 std::string Row(const char* cp852_label, int width, double value) {
   char line[128];
-  std::snprintf(line, sizeof line, "%-*s %12.2lf", width, ToDisplayCharset(cp852_label).c_str(), value);
+  std::snprintf(line, sizeof line, "%-*s %12.2lf", width, ToDisplayCharset(cp852_label).c_str(), Round2(value));
   return line;
 }
 
@@ -108,8 +108,7 @@ std::vector<std::string> SumsReportLines(const EntryAmounts& sums) {
   const double expenses = sums[2] + sums[3] + sums[4] + sums[5] + sums[6] + sums[7];
   // Decided on whole grosze: a difference of float rounding between equal
   // revenue and expenses is no loss (nor a "-0.00").
-  double result = std::round((revenue - expenses) * 100) / 100;
-  if (result == 0) result = 0;
+  const double result = Round2(revenue - expenses);
 
   std::vector<std::string> lines;
   char heading[128];

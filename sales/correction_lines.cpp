@@ -1,6 +1,7 @@
 #include "sales/correction_lines.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "sales/sale_lines.h"
 #include "tesselkit/column.h"
@@ -137,6 +138,37 @@ std::vector<ReturnedBatch> ReturnedBatchesOf(SqlResult& res) {
                        TextToDouble(res.CStr(3))});
   }
   return batches;
+}
+
+std::optional<std::vector<CorrectionItem>> ReadBilledGoodsLines(long wzh_id, long invoice_number, long warehouse_id,
+                                                                long before, const SqlSite& site) {
+  std::vector<CorrectionItem> items;
+  if (wzh_id == 0) return items;
+  SqlConnection& db = ProgramConnection();
+  SqlStatement goods(db);
+  goods.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,WZ.ID,WZ.CenaPZ,StVAT.ID,StVAT.Procent,Magazyn.ID FROM WZ,WZH,Magazyn,StVAT "
+            "WHERE WZH.ID=")
+      .Int(wzh_id)
+      .Raw(" AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=")
+      .Int(warehouse_id)
+      .Raw(" AND WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID ORDER BY WZ.ID");
+  auto res = db.Query(goods, site);
+  if (!res) return std::nullopt;
+  while (res->Next()) {
+    CorrectionItem item;
+    item.name = res->Text(0);
+    item.sold = item.current = item.fresh = TextToDouble(res->CStr(1));
+    item.id = TextToLong(res->CStr(2));
+    item.purchase_price = TextToDouble(res->CStr(3));
+    item.vat_id = TextToLong(res->CStr(4));
+    item.vat_fraction = TextToDouble(res->CStr(5)) / 100;
+    item.goods_id = TextToLong(res->CStr(6));
+    items.push_back(std::move(item));
+  }
+  res = db.Query(ReturnedBatchesQuery(db, invoice_number, warehouse_id, before), site);
+  if (!res) return std::nullopt;
+  ApplyReturned(items, ReturnedPerLine(items, ReturnedBatchesOf(*res)));
+  return items;
 }
 
 std::optional<CorrectedInvoice> ReadCorrectedInvoice(long invoice_id, long warehouse_id, const SqlSite& site) {

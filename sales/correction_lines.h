@@ -81,7 +81,9 @@ struct ReturnedBatch {
 // those numbered below `before` only when it is not 0, in correction order.
 SqlStatement ReturnedBatchesQuery(const SqlConnection& conn, long invoice_number, long warehouse_id, long before);
 
-// How much of each line (in list order) the batches took back. A batch
+// How much of each line (in list order) the batches took back. Every
+// correction works on what is still billed: a return offers it, a price
+// correction re-prices it. A batch
 // counts against the lines of its goods, price and VAT rate in list order,
 // each up to its sold quantity; what is left (or a batch a purchase
 // correction re-priced) against the lines of its goods and rate the same
@@ -93,6 +95,13 @@ std::vector<double> ReturnedPerLine(const std::vector<CorrectionItem>& lines,
 // Each goods line's current and fresh quantity become sold less what was
 // returned (never below 0).
 void ApplyReturned(std::vector<CorrectionItem>& lines, const std::vector<double>& returned);
+
+// The invoice's goods lines in WZ.ID order, each with what is still
+// billed of it after the returns numbered below `before` (0: after every
+// return) as its current and fresh quantity, and what ReturnedPerLine
+// needs. Nothing when a read failed (reported).
+std::optional<std::vector<CorrectionItem>> ReadBilledGoodsLines(long wzh_id, long invoice_number, long warehouse_id,
+                                                                long before, const SqlSite& site);
 
 // Reads the rows of the two queries above.
 std::vector<PriceCorrectionRow> PriceCorrectionRowsOf(SqlResult& res);

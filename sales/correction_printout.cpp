@@ -52,6 +52,38 @@ ThreeMoneys MoneysOf(CorrectionKind kind, const CorrectedLine& line) {
   return t;
 }
 
+// Sets each printed line (`ids` its WZ.ID or US.ID, goods then services)
+// to how it stood before correction `number`: at the price the latest
+// earlier price correction gave it, and for goods at the quantity the
+// earlier returns left billed. Correction after correction then adds up
+// to what is still billed at its latest price. False when a read failed
+// (reported).
+bool StandBefore(long number, long wzh_id, long invoice_number, long warehouse_id, const char* unit,
+                 std::vector<CorrectionItem>& ids, CorrectionPrintout& p) {
+  if (ids.empty()) return true;
+  SqlConnection& db = ProgramConnection();
+  std::vector<CorrectedLine*> lines;
+  for (auto* list : {&p.goods, &p.services}) {
+    for (CorrectedLine& line : *list) lines.push_back(&line);
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) ids[i].current = lines[i]->item.unit_net;
+  auto res = db.Query(PriceCorrectionRowsQuery(db, ids, warehouse_id, number), {unit, __LINE__});
+  if (!res) return false;
+  ApplyLatestPrices(ids, PriceCorrectionRowsOf(*res), false);
+  res.reset();
+  const std::optional<std::vector<CorrectionItem>> billed =
+      ReadBilledGoodsLines(wzh_id, invoice_number, warehouse_id, number, {unit, __LINE__});
+  if (!billed) return false;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    lines[i]->item.unit_net = ids[i].current;
+    if (!ids[i].goods) continue;
+    for (const CorrectionItem& line : *billed) {
+      if (line.id == ids[i].id) lines[i]->item.quantity = line.current;
+    }
+  }
+  return true;
+}
+
 std::vector<std::string> BuyerBlock(const Buyer& b) {
   std::vector<std::string> out = BoldNameLines("  ODBIORCA: %BOLD_ON", "            %BOLD_ON", b.name);
   out.push_back(Sprintf("%12s  Adres: %s", "", b.address.c_str()));
@@ -116,16 +148,15 @@ PrintoutText CorrectionPrintoutText(const CorrectionPrintout& p) {
     add({AmountDueLine(second_gross)});
     out.amount_in_words = second_gross;
   } else {
-    // + 0.0: no "-0.00" for a correction that comes to nothing.
-    out.amount_in_words = Round2(-second_gross) + 0.0;
+    out.amount_in_words = Round2(-second_gross);
     add({Sprintf("Do zwrotu: %%BOLD_ON%.2lf %s%%BOLD_OFF%%CONDENSED_ON ", out.amount_in_words,
                  D("zł"_cp852).c_str())});
   }
   out.tail.push_back(" ");
   out.tail.push_back(Cents(second_vat) > 0
-                         ? Sprintf("w tym %s podatku VAT: %.2lf %s", D("zwiększenie"_cp852).c_str(), second_vat,
+                         ? Sprintf("w tym %s podatku VAT: %.2lf %s", D("zwiększenie"_cp852).c_str(), Round2(second_vat),
                                    D("zł"_cp852).c_str())
-                         : Sprintf("w tym zmniejszenie podatku VAT: %.2lf %s", Round2(-second_vat) + 0.0,
+                         : Sprintf("w tym zmniejszenie podatku VAT: %.2lf %s", Round2(-second_vat),
                                    D("zł"_cp852).c_str()));
   // The invoice's signature block, with the issuer alone on its line (a
   // correction names no receiver).
@@ -185,10 +216,9 @@ bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout
     return item;
   };
   const long invoice_nr = TextToLong(invoice_number.c_str());
+  // Each printed line's WZ.ID or US.ID, in the order of goods then services.
+  std::vector<CorrectionItem> ids;
   if (kind == CorrectionKind::kPrice) {
-    // The re-priced lines, at the price they stood at before this
-    // correction: the latest earlier correction's, or the invoice's.
-    std::vector<CorrectionItem> ids;
     for (bool goods : {true, false}) {
       SqlStatement sql(db);
       if (goods) {
@@ -211,28 +241,13 @@ bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout
         ids.push_back(id);
       }
     }
-    if (!ids.empty()) {
-      std::size_t i = 0;
-      for (auto* list : {&p.goods, &p.services}) {
-        for (CorrectedLine& line : *list) ids[i++].current = line.item.unit_net;
-      }
-      res = db.Query(PriceCorrectionRowsQuery(db, ids, where.id, number), {unit, __LINE__});
-      if (!res) return false;
-      ApplyLatestPrices(ids, PriceCorrectionRowsOf(*res), false);
-      i = 0;
-      for (auto* list : {&p.goods, &p.services}) {
-        for (CorrectedLine& line : *list) line.item.unit_net = ids[i++].current;
-      }
-    }
   } else {
-    // The lines whose return batch is one of this return's, at the
-    // quantity left before it: sold less what earlier returns took.
+    // Every goods line of the invoice; those this return took back stay.
     SqlStatement receipt(db);
     receipt.Raw("SELECT Nr FROM PZH WHERE ID=").Int(receipt_id);
     res = db.Query(receipt, {unit, __LINE__});
     if (!res) return false;
     const bool found = res->Next();
-    const std::string receipt_nr = found ? std::string(res->Text(0)) : std::string();
     res.reset();
     IssueNote note;
     const NoteRead read = found ? ReadIssueNote(wzh_id, unit, note) : NoteRead::kMissing;
@@ -242,40 +257,37 @@ bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout
       return false;
     }
     SqlStatement sql(db);
-    sql.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,PZ.Ilosc,"
-            "WZ.Magazyn_ID,WZ.CenaPZ,WZ.StVAT_ID FROM WZ JOIN Magazyn ON WZ.Magazyn_ID=Magazyn.ID JOIN StVAT ON "
-            "WZ.StVAT_ID=StVAT.ID LEFT JOIN PZ ON PZ.ID=WZ.ZWR_PZ_ID AND PZ.Nr=")
-        .Int(TextToLong(receipt_nr.c_str()))
-        .Raw(" AND PZ.Filia_ID=")
-        .Int(where.id)
-        .Raw(" AND PZ.SP=")
-        .Int(doc_kind::kReturn)
-        .Raw(" WHERE 1")
+    sql.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,WZ.ID "
+            "FROM WZ JOIN Magazyn ON WZ.Magazyn_ID=Magazyn.ID JOIN StVAT ON WZ.StVAT_ID=StVAT.ID WHERE 1")
         .Raw(IssueNoteLines(note))
         .Raw(" ORDER BY WZ.ID");
     res = db.Query(sql, {unit, __LINE__});
     if (!res) return false;
-    std::vector<CorrectionItem> all;
-    std::vector<CorrectedLine> lines;
-    std::vector<bool> this_return;
     while (res->Next()) {
-      CorrectionItem line;
-      line.goods_id = TextToLong(res->CStr(8));
-      line.purchase_price = TextToDouble(res->CStr(9));
-      line.vat_id = TextToLong(res->CStr(10));
-      line.sold = TextToDouble(res->CStr(1));
-      all.push_back(line);
-      lines.push_back({item_of(*res), TextToDouble(res->CStr(7))});
-      this_return.push_back(!res->IsNull(7));
+      p.goods.push_back({item_of(*res), 0});
+      CorrectionItem id;
+      id.id = TextToLong(res->CStr(7));
+      ids.push_back(id);
     }
-    res = db.Query(ReturnedBatchesQuery(db, invoice_nr, where.id, number), {unit, __LINE__});
-    if (!res) return false;
-    const std::vector<double> before = ReturnedPerLine(all, ReturnedBatchesOf(*res));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (!this_return[i]) continue;
-      lines[i].item.quantity = Round2(all[i].sold - before[i]);
-      p.goods.push_back(std::move(lines[i]));
+  }
+  res.reset();
+  if (!StandBefore(number, wzh_id, invoice_nr, where.id, unit, ids, p)) return false;
+  if (kind == CorrectionKind::kReturn) {
+    // What this return took of a line is what was billed before it less
+    // what is billed after it, counted as the return dialog counts: a
+    // later return of the same line leaves this printout as it was.
+    const std::optional<std::vector<CorrectionItem>> after =
+        ReadBilledGoodsLines(wzh_id, invoice_nr, where.id, number + 1, {unit, __LINE__});
+    if (!after) return false;
+    std::vector<CorrectedLine> taken;
+    for (std::size_t i = 0; i < p.goods.size(); ++i) {
+      for (const CorrectionItem& line : *after) {
+        if (line.id != ids[i].id || Cents(p.goods[i].item.quantity - line.current) <= 0) continue;
+        p.goods[i].after = Round2(p.goods[i].item.quantity - line.current);
+        taken.push_back(std::move(p.goods[i]));
+      }
     }
+    p.goods = std::move(taken);
   }
 
   p.seller = ReadSeller(unit);

@@ -14,8 +14,9 @@
 
 namespace krx {
 
-// One corrected line: `item` as it stood before this correction (its
-// price, or its quantity sold less earlier returns), and after it.
+// One corrected line: `item` as it stood before this correction (at its
+// latest earlier price, and for goods at the quantity earlier returns left
+// billed), and after it.
 struct CorrectedLine {
   InvoiceItem item;
   double after = 0;  // the new net unit price, or the quantity returned

@@ -275,7 +275,7 @@ void TFaktDial::ShowUnpaidInvoices() {
   }
   ShowRowsWindow(D(" Niezapłacone faktury "_cp852).c_str(), TRectangle(0, 0, 50, 16), TRectangle(1, 1, 49, 13),
                  TRectangle(38, 14, 49, 16), rows,
-                 {D("Razem niezapłacone"_cp852) + Format(": %.2lf", unpaid), Format("       po terminie: %.2lf", overdue)});
+                 {D("Razem niezapłacone"_cp852) + ": " + Fixed2(unpaid), "       po terminie: " + Fixed2(overdue)});
   rows->DisposeObject(rows);
 }
 
@@ -288,8 +288,8 @@ void TFaktDial::ShowLines() {
 void TFaktDial::UpdateTotals() {
   const DocumentTotals t = TotalsOf(lines_, kind_ == SaleKind::kReceipt, discount_on_, discount_percent_);
   count_text_->SetText((D("Ilość"_cp852) + " pozycji: " + std::to_string(t.count)).c_str());
-  net_text_->SetText(Format("Netto: %.2lf", t.net).c_str());
-  gross_text_->SetText(Format("Brutto: %.2lf", t.gross).c_str());
+  net_text_->SetText(("Netto: " + Fixed2(t.net)).c_str());
+  gross_text_->SetText(("Brutto: " + Fixed2(t.gross)).c_str());
   for (TView* view : {static_cast<TView*>(count_text_), static_cast<TView*>(net_text_), static_cast<TView*>(gross_text_)}) {
     DrawViewNow(view);
   }

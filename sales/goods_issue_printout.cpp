@@ -5,6 +5,7 @@
 #include "tesselkit/column.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/numtext.h"
 #include "warehouse/stock.h"
 #include "warehouse/text_format.h"
@@ -46,17 +47,18 @@ std::vector<std::string> GoodsIssueLines(const GoodsIssuePrintout& p, IssueVaria
   long lp = 0;
   for (const GoodsIssuePrintout::Line& line : p.lines) {
     std::string row = Sprintf("%c%3ld%c%s%c%s%c%10.2lf%c%s%c", v, ++lp, v, FitColumn(line.name, 40).c_str(), v,
-                              FitColumn(line.sww, 14).c_str(), v, line.quantity, v,
+                              FitColumn(line.sww, 14).c_str(), v, Round2(line.quantity), v,
                               FitColumn(line.unit, 10).c_str(), v);
     if (prices) {
       const double value = line.price * line.quantity;
       total += value;
-      row += Sprintf("%12.2lf%c%12.2lf%c%s%c", line.price, v, value, v, FitColumn(line.batch, 10).c_str(), v);
+      row += Sprintf("%12.2lf%c%12.2lf%c%s%c", Round2(line.price), v, Round2(value), v,
+                     FitColumn(line.batch, 10).c_str(), v);
     }
     out.push_back(row);
   }
   out.push_back(table_rule);
-  out.push_back(prices ? Sprintf("%%CONDENSED_OFF  RAZEM: %%BOLD_ON%12.2lf%%BOLD_OFF", total) : "%CONDENSED_OFF ");
+  out.push_back(prices ? Sprintf("%%CONDENSED_OFF  RAZEM: %%BOLD_ON%12.2lf%%BOLD_OFF", Round2(total)) : "%CONDENSED_OFF ");
   out.push_back(" ");
   out.push_back(p.document);
   out.push_back(" ");

@@ -456,7 +456,7 @@ void TDodajDial::BuildPriceSection() {
       high = std::max(high, b.price);
     }
     text = Format("Ceny zakupu: minalna: %.2lf", low) + Format("  maksymalna: %.2lf", high) + "  " +
-           "średnia"_cp852 + Format(": %.2lf", (low + high) / 2);
+           "średnia"_cp852 + ": " + Fixed2((low + high) / 2);
   }
   Insert(new TStaticText(TRectangle(2, 9, 78, 10), D(text.c_str()).c_str()));
   net_price_ = new TInputLine(TRectangle(24, 10, 43, 11), 18);

@@ -175,9 +175,10 @@ std::vector<std::string> InvoiceDateLines(std::string_view sale_date, std::strin
 std::string InvoiceTableRow(const InvoiceRow& r) {
   const char v = F(frame::kVLine);
   return Sprintf("%c%3ld%c%s%c%s%c%8.2lf%c%s%c%11.2lf%c%11.2lf%c%s%c%11.2lf%c%11.2lf%c", v, r.lp, v,
-                 FitColumn(r.name, 40).c_str(), v, FitColumn(r.sww, 14, ColumnAlign::kRight).c_str(), v, r.quantity, v,
-                 FitColumn(r.unit, 10, ColumnAlign::kRight).c_str(), v, r.unit_net, v, r.net, v,
-                 FitColumn(r.vat_name, 5, ColumnAlign::kRight).c_str(), v, r.vat, v, r.gross, v);
+                 FitColumn(r.name, 40).c_str(), v, FitColumn(r.sww, 14, ColumnAlign::kRight).c_str(), v,
+                 Round2(r.quantity), v, FitColumn(r.unit, 10, ColumnAlign::kRight).c_str(), v, Round2(r.unit_net), v,
+                 Round2(r.net), v, FitColumn(r.vat_name, 5, ColumnAlign::kRight).c_str(), v, Round2(r.vat), v,
+                 Round2(r.gross), v);
 }
 
 std::string InvoiceCodeRow(std::string_view code) {
@@ -205,8 +206,8 @@ std::string InvoiceClosingRule() {
 
 std::string InvoiceTotalsRow(double net, double vat, double gross) {
   const char v = F(frame::kVLine);
-  return Sprintf(" %3s %-40s %14s %8s %10s %11s%c%11.2lf%c%5s%c%11.2lf%c%11.2lf%c", "", "", "", "", "", "RAZEM:", v, net,
-                 v, "  -  ", v, vat, v, gross, v);
+  return Sprintf(" %3s %-40s %14s %8s %10s %11s%c%11.2lf%c%5s%c%11.2lf%c%11.2lf%c", "", "", "", "", "", "RAZEM:", v,
+                 Round2(net), v, "  -  ", v, Round2(vat), v, Round2(gross), v);
 }
 
 bool VatSlots::Add(std::string_view name, double net, double vat, double gross) {
@@ -232,7 +233,7 @@ std::vector<std::string> VatSummaryLines(const std::vector<VatSlot>& slots, std:
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const VatSlot& s = slots[i];
     std::string row = Sprintf(" %3s %-40s %14s %8s %10s %11s%c%11.2lf%c%5s%c%11.2lf%c%11.2lf%c", "", "", "", "", "",
-                              "", v, s.net, v, s.name.c_str(), v, s.vat, v, s.gross, v);
+                              "", v, Round2(s.net), v, s.name.c_str(), v, Round2(s.vat), v, Round2(s.gross), v);
     // The note stays left of the summary's frame, whatever its length.
     if (i == 0) {
       const std::string_view cut = note.substr(0, 90);
@@ -246,8 +247,8 @@ std::vector<std::string> VatSummaryLines(const std::vector<VatSlot>& slots, std:
 }
 
 std::string AmountDueLine(double gross) {
-  return Sprintf("Do %s: %%BOLD_ON%.2lf %s%%BOLD_OFF%%CONDENSED_ON ", D("zapłaty"_cp852).c_str(), gross,
-                 D("zł"_cp852).c_str());
+  return Sprintf("Do %s: %%BOLD_ON%.2lf %s%%BOLD_OFF%%CONDENSED_ON ", D("zapłaty"_cp852).c_str(),
+                 Round2(gross), D("zł"_cp852).c_str());
 }
 
 std::vector<std::string> InvoiceSignatureLines(std::string_view user, std::string_view receiver) {

@@ -1,6 +1,7 @@
 #include "sales/price_correction.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "app/db/txn.h"
@@ -90,6 +91,15 @@ std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long wareh
     items.push_back(std::move(item));
   };
   if (invoice->wzh_id != 0) {
+    // A line the customer gave back whole is no longer billed: nothing
+    // of it is left to re-price.
+    const std::optional<std::vector<CorrectionItem>> billed =
+        ReadBilledGoodsLines(invoice->wzh_id, invoice->number, warehouse_id, 0, {kUnit, __LINE__});
+    if (!billed) return {};
+    std::set<long> returned_whole;
+    for (const CorrectionItem& line : *billed) {
+      if (Cents(line.current) <= 0) returned_whole.insert(line.id);
+    }
     SqlStatement goods(db);
     goods.Raw("SELECT Magazyn.Nazwa,WZ.Cena,WZ.ID FROM WZ,WZH,Magazyn WHERE WZH.ID=")
         .Int(invoice->wzh_id)
@@ -98,7 +108,9 @@ std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long wareh
         .Raw(" AND WZ.Magazyn_ID=Magazyn.ID ORDER BY WZ.ID");
     auto res = db.Query(goods, {kUnit, __LINE__});
     if (!res) return {};
-    while (res->Next()) add(*res, true);
+    while (res->Next()) {
+      if (returned_whole.count(TextToLong(res->CStr(2))) == 0) add(*res, true);
+    }
   }
   if (invoice->services) {
     SqlStatement services(db);

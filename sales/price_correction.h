@@ -2,7 +2,8 @@
 // unit u_fakt_k: new net unit prices for lines of one invoice, stored as a
 // correction header (FaktKH, PZH_ID 0) and one FaktK row per re-priced
 // line. The invoice, its lines and stock stay as they are. Each line starts
-// from the price the latest earlier correction gave it.
+// from the price the latest earlier correction gave it; the correction
+// credits or charges only what earlier returns left billed.
 #pragma once
 
 #include <string_view>
@@ -12,8 +13,9 @@
 
 namespace krx {
 
-// The invoice's goods lines (one per WZ row, in WZ.ID order), then its
-// service lines when its Uslugi is "T", each at its latest price. Empty
+// The invoice's goods lines (one per WZ row, in WZ.ID order) but those
+// returned whole, then its service lines when its Uslugi is "T", each at
+// its latest price. Empty
 // when the invoice is not of the warehouse or a read failed (reported).
 std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long warehouse_id);
 

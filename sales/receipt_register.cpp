@@ -170,8 +170,9 @@ std::vector<std::string> ReceiptCopyLines(const ReceiptCopy& c) {
       const double gross = unit_gross * item.quantity;
       out.push_back(Sprintf("%c%3ld%c%s%c%s%c%8.2lf%c%s%c%12.2lf%c%12.2lf%c%s%c%11s%c", v, ++lp, v,
                             FitColumn(item.name, 40).c_str(), v, FitColumn(item.sww, 14, ColumnAlign::kRight).c_str(),
-                            v, item.quantity, v, FitColumn(item.unit, 10, ColumnAlign::kRight).c_str(), v, unit_gross,
-                            v, gross, v, FitColumn(item.vat_name, 5, ColumnAlign::kRight).c_str(), v, " ", v));
+                            v, Round2(item.quantity), v, FitColumn(item.unit, 10, ColumnAlign::kRight).c_str(), v,
+                            Round2(unit_gross), v, Round2(gross), v,
+                            FitColumn(item.vat_name, 5, ColumnAlign::kRight).c_str(), v, " ", v));
       auto slot = std::find_if(slots.begin(), slots.end(), [&](const Slot& s) { return s.name == item.vat_name; });
       if (slot == slots.end()) {
         if (slots.size() >= VatSlots::kMax) continue;
@@ -193,10 +194,12 @@ std::vector<std::string> ReceiptCopyLines(const ReceiptCopy& c) {
     vat_total += s.gross - s.gross / s.factor;
   }
   const char* row = " %3s %-40s %14s %8s %10s %12s%c%12.2lf%c%5s%c%11.2lf%c";
-  out.push_back(Sprintf(row, "", "", "", "", "", "RAZEM:", v, gross_total, v, "  -  ", v, vat_total, v));
+  out.push_back(Sprintf(row, "", "", "", "", "", "RAZEM:", v, Round2(gross_total), v, "  -  ", v, Round2(vat_total),
+                        v));
   out.push_back(Sprintf("%2s%-91s", "", "") + FramedRuns(kLeftTee, kCross, kRightTee, {12, 5, 11}));
   for (const Slot& s : slots) {
-    out.push_back(Sprintf(row, "", "", "", "", "", "", v, s.gross, v, s.name.c_str(), v, s.gross - s.gross / s.factor, v));
+    out.push_back(Sprintf(row, "", "", "", "", "", "", v, Round2(s.gross), v, s.name.c_str(), v,
+                          Round2(s.gross - s.gross / s.factor), v));
   }
   out.push_back(Sprintf(" %3s %-40s %14s %8s %10s %12s", "", "", "", "", "", "") +
                 FramedRuns(kBottomLeft, kBottomTee, kBottomRight, {12, 5, 11}));

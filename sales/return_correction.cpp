@@ -21,34 +21,11 @@ constexpr const char* kUnit = "u_fakt_z";
 }  // namespace
 
 std::vector<CorrectionItem> LoadReturnLines(long invoice_id, long warehouse_id) {
-  std::vector<CorrectionItem> items;
   const std::optional<CorrectedInvoice> invoice = ReadCorrectedInvoice(invoice_id, warehouse_id, {kUnit, __LINE__});
-  if (!invoice || invoice->wzh_id == 0) return items;
-  SqlConnection& db = ProgramConnection();
-  SqlStatement goods(db);
-  goods.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,WZ.ID,WZ.CenaPZ,StVAT.ID,StVAT.Procent,Magazyn.ID FROM WZ,WZH,Magazyn,StVAT "
-            "WHERE WZH.ID=")
-      .Int(invoice->wzh_id)
-      .Raw(" AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(" AND WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID ORDER BY WZ.ID");
-  auto res = db.Query(goods, {kUnit, __LINE__});
-  if (!res) return items;
-  while (res->Next()) {
-    CorrectionItem item;
-    item.name = res->Text(0);
-    item.sold = item.current = item.fresh = TextToDouble(res->CStr(1));
-    item.id = TextToLong(res->CStr(2));
-    item.purchase_price = TextToDouble(res->CStr(3));
-    item.vat_id = TextToLong(res->CStr(4));
-    item.vat_fraction = TextToDouble(res->CStr(5)) / 100;
-    item.goods_id = TextToLong(res->CStr(6));
-    items.push_back(std::move(item));
-  }
-  res = db.Query(ReturnedBatchesQuery(db, invoice->number, warehouse_id, 0), {kUnit, __LINE__});
-  if (!res) return {};
-  ApplyReturned(items, ReturnedPerLine(items, ReturnedBatchesOf(*res)));
-  return items;
+  if (!invoice) return {};
+  std::optional<std::vector<CorrectionItem>> items =
+      ReadBilledGoodsLines(invoice->wzh_id, invoice->number, warehouse_id, 0, {kUnit, __LINE__});
+  return items ? std::move(*items) : std::vector<CorrectionItem>{};
 }
 
 CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const std::vector<CorrectionItem>& items,

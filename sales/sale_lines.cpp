@@ -31,20 +31,6 @@ constexpr std::size_t kStockHeaderWidth = 75;
 
 // ---- money ----
 
-std::string Fixed2(double value) { return Format("%.2f", value); }
-
-long long Cents(double value) {
-  const std::string text = Fixed2(value);
-  const bool negative = text[0] == '-';
-  const std::size_t point = text.find('.');
-  const long long whole = std::llabs(std::strtoll(text.c_str(), nullptr, 10));
-  const long long hundredths = std::strtoll(text.c_str() + point + 1, nullptr, 10);
-  const long long cents = whole * 100 + hundredths;
-  return negative ? -cents : cents;
-}
-
-double Round2(double value) { return std::strtod(Fixed2(value).c_str(), nullptr); }
-
 double Round0(double value) { return std::strtod(Format("%.0f", value).c_str(), nullptr); }
 
 LineMoney InvoiceLineMoney(double unit_net, double quantity, double vat_percent) {
@@ -174,7 +160,7 @@ std::vector<Allocation> MergedAllocations(const std::vector<Allocation>& allocat
   return merged;
 }
 
-bool BatchesMatchCard(double card_free, double batches_free) { return Fixed2(card_free) == Fixed2(batches_free); }
+bool BatchesMatchCard(double card_free, double batches_free) { return Cents(card_free) == Cents(batches_free); }
 
 // ---- texts ----
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tesselkit/money.h"
+
 namespace krx {
 
 // One allocation of a goods line to a batch (PZ row).
@@ -42,15 +44,13 @@ struct FreeBatch {
 
 // ---- money ----
 
-// A value in whole hundredths, as its "%.2lf" text reads; all stock
-// comparisons are made on these, never on raw doubles.
-long long Cents(double value);
-// The value of its "%.2lf" text and of its "%.0lf" text (the C library's
-// rounding: 9.50 gives 10, 8.50 gives 8).
-double Round2(double value);
+// Money and quantities round to hundredths through Cents, Round2 and
+// Fixed2 (tesselkit/money.h); all stock comparisons are made on Cents,
+// never on raw doubles.
+
+// The value of its "%.0lf" text (the C library's rounding: 9.50 gives 10,
+// 8.50 gives 8), for the whole-złoty rounding of a sale price.
 double Round0(double value);
-// "%.2lf".
-std::string Fixed2(double value);
 
 // The money of one invoice line from its unit net as stored (rounded to
 // grosze first), its quantity and its VAT percent: the unit gross rounded
@@ -113,7 +113,7 @@ void MergeIntoChosen(std::vector<SaleLine>& chosen, const std::vector<SaleLine>&
 // Allocations of the same batch become one (the issue writes one WZ each).
 std::vector<Allocation> MergedAllocations(const std::vector<Allocation>& allocations);
 
-// The card's free quantity and the sum of its batches' agree as "%.2lf" texts.
+// The card's free quantity and the sum of its batches' agree to the hundredth.
 bool BatchesMatchCard(double card_free, double batches_free);
 
 // ---- texts ----

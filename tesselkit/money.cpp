@@ -1,10 +1,16 @@
 #include "tesselkit/money.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 namespace {
+
+// Fifteen significant digits: every decimal of that many digits survives
+// the trip into a double and back, so these are the digits it stands for.
+constexpr int kSignificant = 15;
 
 // The magnitude in hundredths, as a signed count.
 std::int64_t ToCents(std::uint32_t whole, std::uint8_t hundredths, std::uint8_t sign) {
@@ -14,21 +20,63 @@ std::int64_t ToCents(std::uint32_t whole, std::uint8_t hundredths, std::uint8_t 
 
 }  // namespace
 
+long long Cents(double value) {
+  if (!std::isfinite(value) || value == 0) return 0;
+  // d.dddddddddddddde[+-]x: the magnitude is m * 10^(x - 14), so its
+  // hundredths are m * 10^(x - 12).
+  // to_chars: the point is "." whatever the locale.
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text - 1, std::fabs(value), std::chars_format::scientific,
+                                 kSignificant - 1)
+                       .ptr;
+  *end = '\0';
+  long long mantissa = 0;
+  const char* p = text;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') mantissa = mantissa * 10 + (*p - '0');
+  }
+  const int shift = std::atoi(p + 1) - (kSignificant - 3);
+  long long cents = 0;
+  if (shift >= 0) {
+    // Beyond any amount the programs hold; kept finite rather than exact.
+    cents = mantissa;
+    for (int i = 0; i < shift && cents < std::numeric_limits<long long>::max() / 10; ++i) cents *= 10;
+  } else if (shift > -19) {
+    long long divisor = 1;
+    for (int i = 0; i < -shift; ++i) divisor *= 10;
+    cents = mantissa / divisor;
+    if (mantissa % divisor * 2 >= divisor) ++cents;
+  }
+  return value < 0 ? -cents : cents;
+}
+
+double Round2(double value) { return static_cast<double>(Cents(value)) / 100; }
+
+std::string Fixed2(double value) {
+  char text[400];
+  // From 10^12 on the fifteen digits hold no hundredths to round; the
+  // C library writes any magnitude.
+  if (!(std::fabs(value) < 1e12)) {
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return ec == std::errc() ? std::string(text, end) : std::string("0.00");
+  }
+  const long long cents = Cents(value);
+  const long long magnitude = cents < 0 ? -cents : cents;
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+  return text;
+}
+
 void TKwota::SplitDouble(double x, std::uint32_t& whole, std::uint8_t& hundredths,
                          std::uint8_t& sign) {
-  sign = x < 0 ? 1 : 0;
-  char text[400];
-  std::snprintf(text, sizeof text, "%.2lf", x < 0 ? -x : x);
-  // strtoul instead of atol: a magnitude past the supported range must not
-  // be undefined behaviour, only a wrong figure.
-  const unsigned long units = std::strtoul(text, nullptr, 10);
-  whole = units > std::numeric_limits<std::uint32_t>::max()
+  const long long cents = Cents(x);
+  const unsigned long long magnitude = cents < 0 ? -cents : cents;
+  // A magnitude past the supported range is a wrong figure, never
+  // undefined behaviour.
+  whole = magnitude / 100 > std::numeric_limits<std::uint32_t>::max()
               ? std::numeric_limits<std::uint32_t>::max()
-              : static_cast<std::uint32_t>(units);
-  std::size_t length = 0;
-  while (text[length] != '\0') ++length;
-  hundredths = length >= 2 ? static_cast<std::uint8_t>(std::atoi(text + length - 2) % 100) : 0;
-  if (whole == 0 && hundredths == 0) sign = 0;
+              : static_cast<std::uint32_t>(magnitude / 100);
+  hundredths = static_cast<std::uint8_t>(magnitude % 100);
+  sign = cents < 0 ? 1 : 0;
 }
 
 void TKwota::Set(double x) { SplitDouble(x, whole_, hundredths_, sign_); }

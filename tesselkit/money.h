@@ -9,13 +9,29 @@
 // "-0.00".
 
 #include <cstdint>
+#include <string>
+
+// Money rounds to grosze here and nowhere else: half a grosz goes away
+// from zero on the decimal value the double stands for, the way Polish
+// invoices and receipts round. "%.2lf" rounds the binary value instead,
+// and 45.50 * 1.23 is held as 55.964999..., which it prints as 55.96.
+// The double is read at the 15 significant digits it always holds (so
+// 55.964999999999996 is 55.965) and rounded on those digits. Quantities
+// to hundredths round the same way.
+
+// The value in whole hundredths (grosze), with its sign.
+long long Cents(double value);
+// The value rounded to hundredths: the double nearest that decimal.
+double Round2(double value);
+// The rounded value as "%.2f" text; never "-0.00".
+std::string Fixed2(double value);
 
 class TKwota {
  public:
   TKwota() = default;
 
   // x split into its parts: the sign from x, the magnitude rounded to
-  // hundredths the way "%.2lf" rounds it.
+  // hundredths by Cents (a magnitude that rounds to 0.00 has sign 0).
   static void SplitDouble(double x, std::uint32_t& whole, std::uint8_t& hundredths,
                           std::uint8_t& sign);
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tesselkit/money.h"
+
 namespace {
 
 // strtol clamps to LONG_MIN/LONG_MAX on overflow, where sscanf's "%d" and
@@ -110,11 +112,11 @@ std::string StripSeparators(std::string_view text) {
 }
 
 std::string DoubleToSeparated(double value, bool decimals) {
-  return SeparateThousands(Format(decimals ? "%.2lf" : "%.0lf", value));
+  return SeparateThousands(decimals ? Fixed2(value) : Format("%.0lf", value));
 }
 
 std::string FloatToSeparated(float value, bool decimals) {
-  return SeparateThousands(Format(decimals ? "%.2f" : "%.0f", static_cast<double>(value)));
+  return SeparateThousands(decimals ? Fixed2(value) : Format("%.0f", static_cast<double>(value)));
 }
 
 std::string LongToSeparated(long value) { return SeparateThousands(Format("%ld", value)); }

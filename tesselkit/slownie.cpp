@@ -5,6 +5,7 @@
 
 #include "tesselkit/encoding.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 
 namespace {
 
@@ -122,8 +123,7 @@ void TSlownie::SpellNumber(std::string_view digits) {
 const char* TSlownie::Convert(double amount) {
   text_.clear();
   if (!(amount >= 0) || amount >= 1e18) return text_.c_str();
-  char number[32];
-  std::snprintf(number, sizeof number, "%.2lf", amount == 0 ? 0.0 : amount);
+  const std::string number = Fixed2(amount);
   const std::string_view all(number);
   const std::string_view whole = all.substr(0, all.size() - 3);
   const std::string_view hundredths = all.substr(all.size() - 2);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tesselkit/column.h"
+#include "tesselkit/money.h"
 #include "tesselkit/numtext.h"
 
 namespace {
@@ -40,12 +41,6 @@ char Frame(int mode, Role role) {
 bool IsSummable(std::uint8_t kind) {
   return kind == kCellDouble || kind == kCellDoubleOrBlank || kind == kCellSeparated ||
          kind == kCellSeparatedOrBlank || kind == kCellMoney;
-}
-
-std::string Printf(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
 }
 
 std::string Pad(const std::string& text, int width, std::uint8_t alignment) {
@@ -175,16 +170,16 @@ std::string TTable::CellText(const TTableColumn& column, const Cell& cell) const
       std::snprintf(buffer, sizeof buffer, "%ld", cell.integer);
       return buffer;
     case kCellDouble:
-      return Printf("%.2lf", cell.real);
+      return Fixed2(cell.real);
     case kCellDoubleOrBlank:
-      return cell.real == 0 ? " " : Printf("%.2lf", cell.real);
+      return cell.real == 0 ? " " : Fixed2(cell.real);
     case kCellSeparated:
-      return SeparateThousands(Printf("%.2lf", cell.real));
+      return SeparateThousands(Fixed2(cell.real));
     case kCellSeparatedOrBlank:
-      return cell.real == 0 ? " " : SeparateThousands(Printf("%.2lf", cell.real));
+      return cell.real == 0 ? " " : SeparateThousands(Fixed2(cell.real));
     case kCellMoney: {
       const double value = cell.money.ToDouble();
-      return value == 0 ? " " : Printf("%.2lf", value);
+      return value == 0 ? " " : Fixed2(value);
     }
     case kCellText:
       return cell.text.empty() ? " " : cell.text;

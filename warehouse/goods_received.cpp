@@ -19,6 +19,7 @@
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
+#include "tesselkit/money.h"
 #include "tesselkit/collection.h"
 #include "tesselkit/application.h"
 #include "tesselkit/column.h"
@@ -108,8 +109,8 @@ ReceiptTotals TotalsOf(const std::vector<ReceiptLine>& lines) {
 std::string CountText(const ReceiptTotals& totals) {
   return Sprintf("%s pozycji: %d", "Ilość"_cp852, totals.count);
 }
-std::string NetText(const ReceiptTotals& totals) { return Sprintf("Netto: %.2lf", totals.net); }
-std::string GrossText(const ReceiptTotals& totals) { return Sprintf("Brutto: %.2lf", totals.gross); }
+std::string NetText(const ReceiptTotals& totals) { return Sprintf("Netto: %.2lf", Round2(totals.net)); }
+std::string GrossText(const ReceiptTotals& totals) { return Sprintf("Brutto: %.2lf", Round2(totals.gross)); }
 
 double ReceiptGrossTotal(const std::vector<ReceiptLine>& lines) {
   double gross = 0;

@@ -20,6 +20,7 @@
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
 #include "tesselkit/column.h"
+#include "tesselkit/money.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
@@ -458,11 +459,11 @@ bool TBOMagDial::BuildReport(TPrnMgr* report) {
     sum += quantity * price;
     report->AddText(Sprintf("%s%c%s%c%12.2lf%c%s%c%12.2lf%c%12.2lf", FitColumn(res->Text(0), 13).c_str(), v,
                             FitColumn(res->Text(1), 40).c_str(), v, quantity, v, FitColumn(res->Text(3), 6).c_str(),
-                            v, price, v, quantity * price)
+                            v, price, v, Round2(quantity * price))
                         .c_str());
   }
   report->AddText(FrameRule(frame::kDHLine, 101).c_str());
-  report->AddText(Sprintf("%-13s %-40s %-12s %-6s %-12s%c%12.2lf", "", "", "", "", "RAZEM:", v, sum).c_str());
+  report->AddText(Sprintf("%-13s %-40s %-12s %-6s %-12s%c%12.2lf", "", "", "", "", "RAZEM:", v, Round2(sum)).c_str());
   report->AddText(" ");
   report->AddText(" ");
   report->AddText(

@@ -18,6 +18,7 @@
 #include "tesselkit/encoding.h"
 #include "tesselkit/label.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/screen.h"
@@ -43,7 +44,7 @@ SqlStatement GoodsInStock(const WarehouseContext& ctx) {
   return sql;
 }
 
-double Gross(const SqlResult& row) { return (ColumnDouble(row, 6) / 100 + 1) * ColumnDouble(row, 4); }
+double Gross(const SqlResult& row) { return Round2((ColumnDouble(row, 6) / 100 + 1) * ColumnDouble(row, 4)); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "tesselkit/busybox.h"
 #include "tesselkit/button.h"
 #include "tesselkit/cluster.h"
+#include "tesselkit/money.h"
 #include "tesselkit/collection.h"
 #include "tesselkit/application.h"
 #include "tesselkit/column.h"
@@ -112,12 +113,12 @@ std::vector<std::string> ReceiptPrintoutLines(const ReceiptPrintout& p, bool wit
     if (with_prices) {
       const double value = line.price * line.quantity;
       sum += value;
-      row += Sprintf("%12.2lf%c%12.2lf%c", line.price, v, value, v);
+      row += Sprintf("%12.2lf%c%12.2lf%c", Round2(line.price), v, Round2(value), v);
     }
     add(row);
   }
   add(table_rule);
-  add(with_prices ? Sprintf("%%CONDENSED_OFF  RAZEM: %%BOLD_ON%12.2lf%%BOLD_OFF", sum) : "%CONDENSED_OFF ");
+  add(with_prices ? Sprintf("%%CONDENSED_OFF  RAZEM: %%BOLD_ON%12.2lf%%BOLD_OFF", Round2(sum)) : "%CONDENSED_OFF ");
   add(" ");
   add(Sprintf("Nr faktury %s: %s    Data zakupu: %s", D("źrodłowej"_cp852).c_str(), p.invoice.c_str(),
               p.date.c_str()));

@@ -11,6 +11,7 @@
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
 #include "tesselkit/busybox.h"
+#include "tesselkit/money.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
 #include "tesselkit/cluster.h"
@@ -210,7 +211,8 @@ StockAtDateResult BuildStockAtDate(TPrnMgr* report, const StockAtDateChoice& cho
                         .c_str());
     if (!values) continue;
     report->AddText(Sprintf("%-13s%c%-10s%c%-40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", c, "", c, "", c,
-                           item.in_value, c, item.out_value, c, item.in_value - item.out_value, c, zl.c_str())
+                           Round2(item.in_value), c, Round2(item.out_value), c, Round2(item.in_value - item.out_value),
+                           c, zl.c_str())
                         .c_str());
     report->AddText(FrameRule(frame::kHLine, 115).c_str());
     in_total += item.in_value;
@@ -219,7 +221,8 @@ StockAtDateResult BuildStockAtDate(TPrnMgr* report, const StockAtDateChoice& cho
   report->AddText(FrameRule(frame::kDHLine, 115).c_str());
   if (values)
     report->AddText(Sprintf("%-13s %-10s %40s%c%12.2lf%c%12.2lf%c%12.2lf%c%-10s", "", "",
-                           D("RAZEM wartość netto:"_cp852).c_str(), c, in_total, c, out_total, c, in_total - out_total,
+                           D("RAZEM wartość netto:"_cp852).c_str(), c, Round2(in_total), c, Round2(out_total), c,
+                           Round2(in_total - out_total),
                            c, zl.c_str())
                         .c_str());
   report->AddText("%CONDENSED_OFF ");

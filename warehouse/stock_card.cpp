@@ -10,6 +10,7 @@
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
 #include "tesselkit/busybox.h"
+#include "tesselkit/money.h"
 #include "tesselkit/button.h"
 #include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
@@ -66,12 +67,12 @@ class CardWriter {
   double Row(std::string_view date, const std::string& number, double quantity, double price, std::string_view vat) {
     const double value = quantity * price;
     Text(Sprintf("%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf%c  %s", FitColumn(date, 10).c_str(), bar_,
-                FitColumn(number, 18).c_str(), bar_, quantity, bar_, price, bar_, value, bar_,
+                FitColumn(number, 18).c_str(), bar_, quantity, bar_, price, bar_, Round2(value), bar_,
                 std::string(vat).c_str()));
     return value;
   }
   void Totals(double quantity, double value) {
-    Text(Sprintf("%-10s %18s%c%12.2lf%c%12s%c%12.2lf%c", "", "RAZEM", bar_, quantity, bar_, "", bar_, value, bar_));
+    Text(Sprintf("%-10s %18s%c%12.2lf%c%12s%c%12.2lf%c", "", "RAZEM", bar_, quantity, bar_, "", bar_, Round2(value), bar_));
   }
   // A receipt's or an issue's number by its kind; `receipt` picks the
   // receipt labels.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/db/stmt_counter.h"
+#include "tesselkit/money.h"
 
 namespace krx {
 
@@ -111,6 +112,9 @@ SqlStatement& SqlStatement::Int(long long value) {
 }
 
 SqlStatement& SqlStatement::Fixed(double value, int decimals) {
+  // Amounts and quantities are stored as the screens and printouts show
+  // them: half a hundredth away from zero, not as the binary value rounds.
+  if (decimals == 2) return Raw(Fixed2(value));
   char buf[384];  // DBL_MAX in fixed notation with a few decimals
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   if (ec != std::errc()) {

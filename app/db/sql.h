@@ -83,7 +83,8 @@ class SqlStatement {
   // enclosed in backticks.
   SqlStatement& Name(std::string_view identifier);
   SqlStatement& Int(long long value);
-  // A number with a fixed count of decimals, always with "." whatever the locale.
+  // A number with a fixed count of decimals, always with "." whatever the
+  // locale; with 2 decimals rounded to hundredths by Fixed2.
   SqlStatement& Fixed(double value, int decimals);
 
   bool ok() const { return error_.empty(); }

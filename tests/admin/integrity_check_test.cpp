@@ -24,6 +24,7 @@ TEST(IntegrityCheckTest, AmountsAreComparedInCents) {
       {12.344, 12.341, true},     // a difference in the third decimal
       {12.34, 12.35, false},
       {0.0, 0.3 - (0.1 + 0.2), true},  // a hair below zero is no "-0.00"
+      {55.97, 45.50 * 1.23, true},     // half a grosz up, though held as 55.96499...
   };
   for (const Case& c : cases) EXPECT_EQ(SameCents(c.found, c.expected), c.same) << c.found << " " << c.expected;
 }

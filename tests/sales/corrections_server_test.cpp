@@ -4,12 +4,19 @@
 // (test-only triggers) storing nothing, and the statements each save costs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/db/stmt_counter.h"
+#include "sales/correction_printout.h"
+#include "sales/invoice_printout.h"
 #include "sales/price_correction.h"
 #include "sales/return_correction.h"
+#include "sales/sale_lines.h"
 #include "sales/warranties.h"
 #include "tests/warehouse/warehouse_fixture.h"
 
@@ -201,6 +208,171 @@ TEST_F(CorrectionServerTest, AFailedStatementInsideASaveStoresNothing) {
   items[3].fresh = 2;
   EXPECT_EQ(StorePriceCorrection(1, kW, items, "2026.12.17", "x"), CorrectionSave::kNotSaved);
   EXPECT_EQ(Stored(), before);
+}
+
+// Invoice 7 (id 1) of warehouse 1 "M1": Wiertarka (WZ 1: 3 at 12.00, 22 %)
+// and Mlotek (WZ 2: 2 at 45.50, 23 %, 55.97 a unit gross).
+class BilledServerTest : public WarehouseServerTest {
+ protected:
+  void SetUp() override {
+    WarehouseServerTest::SetUp();
+    UseRunState(kW);
+    conf_->warehouse_symbol = "M1";
+    conf_->document_index = "IDX";
+    Sql("INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'M1','Centrala')");
+    Sql("INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'22%','A',22),(2,'23%','B',23)");
+    Sql("INSERT INTO Magazyn (ID,Nazwa,StVAT_ID,Il_Jedn,Stan,Filia_ID) VALUES "
+        "(1,'Wiertarka',1,'szt',10,1),(2,'Mlotek',2,'szt',10,1)");
+    Sql("INSERT INTO Odb (ID,Nazwa) VALUES (1,'Klient')");
+    Sql("INSERT INTO Zaplata (ID,Nazwa,Czas) VALUES (1,'przelew',14)");
+    Sql("INSERT INTO Fakt (ID,Nr,WZH_ID,Odb_ID,Zaplata_ID,Uslugi,Filia_ID) VALUES (1,7,1,1,1,'N',1)");
+    Sql("INSERT INTO WZH (ID,Nr,Odb_ID,SP,Filia_ID) VALUES (1,3,1,0,1)");
+    Sql("INSERT INTO WZ (ID,Nr,Magazyn_ID,Cena,CenaPZ,Ilosc,StVAT_ID,SP,Filia_ID) VALUES "
+        "(1,3,1,12,10,3,1,0,1),(2,3,2,45.50,40,2,2,0,1)");
+  }
+
+  struct Money {
+    long long net = 0, vat = 0, gross = 0;
+    bool operator==(const Money&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Money& m) {
+      return out << m.net << "/" << m.vat << "/" << m.gross << " gr";
+    }
+  };
+
+  // The net, VAT and gross totals of the table `table` of a printout, as
+  // its "RAZEM:" row prints them.
+  static Money PrintedTotals(const PrintoutText& text, std::size_t table) {
+    std::vector<Money> rows;
+    for (const std::string& line : text.lines) {
+      const std::size_t at = line.find("RAZEM:");
+      if (at == std::string::npos) continue;
+      // Figures between frame characters, "  -  " in the rate's column.
+      std::string rest = line.substr(at + 6);
+      for (char& c : rest) {
+        if ((c < '0' || c > '9') && c != '.' && c != '-') c = ' ';
+      }
+      std::istringstream words(rest);
+      std::vector<long long> figures;
+      for (std::string word; words >> word;) {
+        if (word != "-") figures.push_back(Cents(std::strtod(word.c_str(), nullptr)));
+      }
+      if (figures.size() == 3) rows.push_back({figures[0], figures[1], figures[2]});
+    }
+    return table < rows.size() ? rows[table] : Money{-1, -1, -1};
+  }
+
+  // The invoice's printed totals plus those of every correction's
+  // corrections table, and the printout of each correction.
+  Money Billed(std::map<long, PrintoutText>& printed) {
+    InvoicePrintout invoice;
+    EXPECT_TRUE(ReadInvoicePrintout(1, invoice));
+    Money sum = PrintedTotals(InvoicePrintoutText(invoice), 0);
+    for (const std::string& row : Rows("SELECT FaktK_Nr,PZH_ID FROM FaktKH ORDER BY FaktK_Nr")) {
+      const long number = std::stol(row);
+      const CorrectionKind kind = row.substr(row.find('|') + 1) == "0" ? CorrectionKind::kPrice : CorrectionKind::kReturn;
+      CorrectionPrintout p;
+      EXPECT_TRUE(ReadCorrectionPrintout(kind, number, p)) << number;
+      printed[number] = CorrectionPrintoutText(p);
+      const Money m = PrintedTotals(printed[number], 1);
+      sum = {sum.net + m.net, sum.vat + m.vat, sum.gross + m.gross};
+    }
+    return sum;
+  }
+
+  // What is still billed at the latest prices, line by line.
+  static Money Expected(const std::vector<std::pair<double, double>>& quantity_and_price) {
+    const double vat[] = {22, 23};
+    Money sum;
+    for (std::size_t i = 0; i < quantity_and_price.size(); ++i) {
+      const LineMoney m = InvoiceLineMoney(quantity_and_price[i].second, quantity_and_price[i].first, vat[i]);
+      sum = {sum.net + Cents(m.net), sum.vat + Cents(m.vat), sum.gross + Cents(m.gross)};
+    }
+    return sum;
+  }
+
+  static void Return(std::size_t line, double quantity) {
+    std::vector<CorrectionItem> items = LoadReturnLines(1, kW);
+    ASSERT_GT(items.size(), line);
+    items[line].fresh = items[line].current - quantity;
+    ASSERT_EQ(StoreReturnCorrection(1, kW, items, "2026.12.17", "zwrot"), CorrectionSave::kSaved);
+  }
+
+  static void Reprice(long wz_id, double price) {
+    std::vector<CorrectionItem> items = LoadPriceCorrectionLines(1, kW);
+    bool found = false;
+    for (CorrectionItem& item : items) {
+      if (item.id != wz_id) continue;
+      item.fresh = price;
+      found = true;
+    }
+    ASSERT_TRUE(found) << wz_id;
+    ASSERT_EQ(StorePriceCorrection(1, kW, items, "2026.12.17", "cena"), CorrectionSave::kSaved);
+  }
+};
+
+TEST_F(BilledServerTest, InvoiceAndCorrectionsAddUpToWhatIsStillBilledAtTheLatestPrice) {
+  // Before anything: 3 x 12.00 and 2 x 55.97 gross.
+  std::map<long, PrintoutText> printed;
+  EXPECT_EQ(Billed(printed), Expected({{3, 12}, {2, 45.50}}));
+  EXPECT_EQ(Billed(printed).gross, 4392 + 11194);
+
+  struct Step {
+    bool ret;  // a return, else a price correction of Wiertarka
+    double value;
+    std::vector<std::pair<double, double>> billed;
+    const char* settled;  // what the step's printout refunds ("-") or asks for
+  };
+  const struct Sequence {
+    const char* name;
+    std::vector<Step> steps;
+  } sequences[] = {
+      {"return then price correction",
+       {{true, 2, {{1, 12}, {2, 45.50}}, "-29.28"},
+        {false, 11, {{1, 11}, {2, 45.50}}, "-1.22"}}},
+      {"price correction then return",
+       {{false, 11, {{3, 11}, {2, 45.50}}, "-3.66"},
+        {true, 2, {{1, 11}, {2, 45.50}}, "-26.84"}}},
+      {"two returns then a price correction",
+       {{true, 1, {{2, 12}, {2, 45.50}}, "-14.64"},
+        {true, 1, {{1, 12}, {2, 45.50}}, "-14.64"},
+        {false, 13, {{1, 13}, {2, 45.50}}, "1.22"}}},
+  };
+  for (const Sequence& seq : sequences) {
+    SCOPED_TRACE(seq.name);
+    Sql("DELETE FROM FaktKH");
+    Sql("DELETE FROM FaktK");
+    Sql("DELETE FROM PZH");
+    Sql("DELETE FROM PZ");
+    Sql("UPDATE WZ SET ZWR_PZ_ID=0");
+    long step = 0;
+    for (const Step& s : seq.steps) {
+      SCOPED_TRACE(++step);
+      if (s.ret) {
+        Return(0, s.value);
+      } else {
+        Reprice(1, s.value);
+      }
+      printed.clear();
+      EXPECT_EQ(Billed(printed), Expected(s.billed));
+      ASSERT_FALSE(printed.empty());
+      const bool refund = s.settled[0] == '-';
+      const std::string amount = std::string("%BOLD_ON") + (refund ? s.settled + 1 : s.settled) + " ";
+      bool found = false;
+      for (const std::string& line : printed.rbegin()->second.lines) {
+        found = found || (line.rfind(refund ? "Do zwrotu: " : "Do zap", 0) == 0 && line.find(amount) != std::string::npos);
+      }
+      EXPECT_TRUE(found) << s.settled;
+    }
+  }
+  // Returned whole, a line is not offered for re-pricing.
+  Return(0, 1);
+  const std::vector<CorrectionItem> offered = LoadPriceCorrectionLines(1, kW);
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0].id, 2);
+  printed.clear();
+  EXPECT_EQ(Billed(printed), Expected({{0, 13}, {2, 45.50}}));
+  // The price correction stored the new price as typed.
+  EXPECT_EQ(Rows("SELECT WZ_ID,Cena FROM FaktK"), (std::vector<std::string>{"1|13.00"}));
 }
 
 TEST_F(CorrectionServerTest, WarrantyRowsOnePerLineAllOrNone) {

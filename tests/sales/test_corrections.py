@@ -165,7 +165,7 @@ class Corrections(unittest.TestCase):
                 s.key("esc")
                 s.wait_gone(PRICES)
                 self.menu(s, "l", RETURNS)
-                self.print_focused(s, RETURNS)  # 4: two rates, the overwritten line left out
+                self.print_focused(s, RETURNS)  # 4: two rates, line 1 kept though 6 returned more of it
                 s.key("down")
                 self.print_focused(s, RETURNS)  # 6: after what 4 took back
                 pages = self.printer.pages(clear=True)
@@ -183,8 +183,16 @@ class Corrections(unittest.TestCase):
                 for lp in range(1, 10):
                     self.assertRegex(text[0], r"\W%3d\W" % lp)
                 self.assertIn("FAKTURA KORYGUJĄCA VAT nr 4/M1/ZW/IDX2026", text[2])
-                self.assertNotIn("Wiertarka udarowa z walizka i zestawem wiertel       28.24.11│    5.00", text[2])
                 self.assertIn("Do zwrotu:", text[3])
+                # Each correction on what was still billed, at its latest
+                # price: 5 raises the 4 of line 1 that return 4 left from
+                # 14.00 to 16.00 (4 x 2.44 gross); return 4 refunds 1 of
+                # line 1 at 3's 14.00, 1 of line 2 at 15.00 and the Klej at
+                # 3's 4.50 (17.08 + 18.30 + 4 x 4.82); return 6 the 2 of
+                # line 1 at 5's 16.00 (2 x 19.52).
+                self.assertIn("9.76 zł", text[1])
+                self.assertIn("54.66 zł", text[2])
+                self.assertIn("39.04 zł", text[3])
 
     def open_correction(self, s, kind):
         """The correction of the focused (newest) invoice from its register."""
@@ -224,13 +232,13 @@ class Corrections(unittest.TestCase):
         with self.start() as s:
             self.open_correction(s, "price")
             rows = [r for r in s.rows() if "│" in r and ("Wiertarka" in r or "Klej" in r or "Montaz" in r)]
-            # Each line at its latest price: correction 5's 16.00, 3's 4.50 and 45.00.
-            self.assertEqual(len(rows), 4, rows)
+            # Each line at its latest price: correction 5's 16.00 and 3's
+            # 45.00; the Klej, returned whole, has nothing left to re-price.
+            self.assertEqual(len(rows), 3, rows)
             self.assertIn("│        16.00 │        16", rows[0])  # a long name pushes the rest out
             self.assertIn("│        15.00 │        15", rows[1])
-            self.assertIn("│         4.50 │         4.50", rows[2])
-            self.assertIn("│        45.00 │        45.00", rows[3])
-            self.assertIn("RAZEM:        80.50 │        80.50", s.screen_text())
+            self.assertIn("│        45.00 │        45.00", rows[2])
+            self.assertIn("RAZEM:        76.00 │        76.00", s.screen_text())
             # OK with nothing changed: the box, nothing stored.
             self.confirm(s, "2026.12.17", "bez zmian")
             s.wait_for("Żadna cena nieuległa zmianie.")
@@ -251,7 +259,7 @@ class Corrections(unittest.TestCase):
             s.key("down")
             self.change_focused(s, "15.75", "Aktualna cena:")
             s.wait_for("│        15.00 <        15")
-            self.assertIn("RAZEM:        80.50 <        80.75", s.screen_text())
+            self.assertIn("RAZEM:        76.00 <        76.25", s.screen_text())
             self.confirm(s, "2026.12.17", 'cena "nowa"')
             s.wait_gone(" Korekta cen na fakturze ")
             s.wait_for(" Ewidencja faktur sprzedaży ")

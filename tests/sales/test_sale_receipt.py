@@ -98,6 +98,28 @@ class SaleReceipt(unittest.TestCase):
         self.assertIn("63.16/", closing[0])
         self.assertIn("1$d", requests)
 
+    def test_half_a_grosz_rounds_up_on_screen_paper_and_stored(self):
+        co = self.co
+        # 36.40 with the margin of 25 %: 45.50 net, 55.965 gross a unit.
+        co.sql("INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,MarzaProc,Stan,Filia_ID) VALUES "
+               "(2,'MLT-1000','Mlotek slusarski 1000 g',1,1,25,5,1);"
+               "INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,WzIlosc,Filia_ID) VALUES (2,2,36.40,5,0,1);")
+        standin = self.start_standin()
+        with co.start() as s:
+            open_receipt(s)
+            add_goods(s, "M", "2")
+            s.wait_for("Brutto: 111.94")  # 55.97 * 2, not 55.96 * 2
+            issue_receipt(s)
+            s.wait_gone("[F4] OK")
+        krxtest.wait_until(lambda: co.query("SELECT Brutto FROM Paragon"), [["111.94"]], 10, "the stored receipt")
+        self.assertEqual(co.query("SELECT Cena,Ilosc FROM WZ"), [["45.50", "2.00"]])
+        lines = [r for r in self.receipt_requests(standin) if "$l" in r]
+        self.assertEqual(len(lines), 1, lines)
+        self.assertTrue(lines[0].startswith("1$lMlotek slusarski 1000 g\r2.00\rA/55.97/111.94/"), lines)
+        paper = standin.paper()
+        self.assertIn("Mlotek slusarski 1000 g  2.00 x 55.97 = 111.94 A", paper)
+        self.assertIn("SUMA PLN 111.94", paper)
+
     def test_paper_out_keeps_the_stored_receipt(self):
         co = self.co
         self.start_standin(rules="kind=1 text^=2$l -> paper-out")

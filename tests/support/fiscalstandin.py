@@ -18,7 +18,8 @@ class StandIn:
     def __init__(self, rules="", rates=None, stale=False):
         self.dir = tempfile.mkdtemp(prefix="krx-fiscal-")
         self.journal = os.path.join(self.dir, "journal")
-        argv = [STANDIN, "--journal", self.journal]
+        self.paper_path = os.path.join(self.dir, "paper")
+        argv = [STANDIN, "--journal", self.journal, "--paper", self.paper_path]
         if rules:
             path = os.path.join(self.dir, "rules")
             with open(path, "w") as f:
@@ -48,6 +49,13 @@ class StandIn:
             elif e["ev"] == "request":
                 out.append(e["text"])
         return out
+
+    def paper(self):
+        """What the stand-in printed, as UTF-8 text."""
+        if not os.path.exists(self.paper_path):
+            return ""
+        with open(self.paper_path, encoding="utf-8") as f:
+            return f.read()
 
     def stop(self):
         if self.proc:

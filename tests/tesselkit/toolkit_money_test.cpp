@@ -12,6 +12,45 @@ TKwota Of(double x) {
   return k;
 }
 
+// Half a grosz goes away from zero on the decimal value, whichever side of
+// it the double lies; everything else rounds to the nearest grosz.
+TEST(MoneyRounding, HalfAGroszGoesAwayFromZero) {
+  const struct {
+    double value;
+    long long cents;
+    const char* text;
+  } cases[] = {
+      {55.965, 5597, "55.97"},
+      {45.50 * 1.23, 5597, "55.97"},  // computed: 55.964999999999996
+      {45.50 * 1.23 * 2, 11193, "111.93"},
+      {0.125, 13, "0.13"},
+      {10.005, 1001, "10.01"},
+      {-0.125, -13, "-0.13"},
+      {-55.965, -5597, "-55.97"},
+      {2.675, 268, "2.68"},
+      {1.005, 101, "1.01"},
+      {0.005, 1, "0.01"},
+      {0.0049999, 0, "0.00"},
+      {-0.004, 0, "0.00"},  // never "-0.00"
+      {0.1 + 0.2, 30, "0.30"},
+      {39.05, 3905, "39.05"},
+      {14.40 * 1.22, 1757, "17.57"},  // a unit's gross, 17.568
+      {17.57 * 3, 5271, "52.71"},     // three of them: 52.709999...
+      {12.345, 1235, "12.35"},
+      {12.3449999, 1234, "12.34"},
+      {2147483647.995, 214748364800, "2147483648.00"},
+      {1e-9, 0, "0.00"},
+      {0.0, 0, "0.00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cents(c.value), c.cents) << c.text;
+    EXPECT_EQ(Fixed2(c.value), c.text);
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%.2lf", Round2(c.value));
+    EXPECT_STREQ(printed, c.text);
+  }
+}
+
 TEST(TKwota, AddsWithoutDrift) {
   const struct {
     double a, b;
@@ -69,10 +108,8 @@ TEST(TKwota, ConvertsAndSplits) {
   EXPECT_EQ(hundredths, 57);
   EXPECT_EQ(sign, 1);
 
-  // The C library's formatting decides the rounding of a stored double.
-  char expected[32];
-  std::snprintf(expected, sizeof expected, "%.2lf", 2.675);
-  EXPECT_STREQ(Of(2.675).ToText(), expected);
+  // Half a grosz up, though 2.675 is held as 2.67499999...
+  EXPECT_STREQ(Of(2.675).ToText(), "2.68");
 
   k = static_cast<std::uint32_t>(42);
   EXPECT_STREQ(k.ToText(), "42.00");

@@ -59,7 +59,9 @@ TEST(SqlStatementTest, NumbersUseAPointWhateverTheValue) {
   SqlConnection conn;
   SqlStatement stmt(conn);
   stmt.Int(-42).Raw(",").Fixed(1234.5, 2).Raw(",").Fixed(-0.004, 2).Raw(",").Fixed(19.999, 0);
-  EXPECT_EQ(stmt.text(), "-42,1234.50,-0.00,20");
+  // Hundredths round half away from zero, as every amount shown does.
+  stmt.Raw(",").Fixed(45.50 * 1.23, 2).Raw(",").Fixed(-0.125, 2);
+  EXPECT_EQ(stmt.text(), "-42,1234.50,0.00,20,55.97,-0.13");
 }
 
 TEST(SqlStatementTest, LongStatementIsBuiltWholeAndOneAboveTheLimitFails) {
