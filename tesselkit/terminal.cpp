@@ -383,6 +383,7 @@ namespace {
 // The earliest moment a view asked to be woken at, on the steady clock;
 // none when negative.
 std::int64_t gWakeAtMs = -1;
+bool gEventTaken = true;
 
 std::int64_t SteadyMs() {
   using namespace std::chrono;
@@ -396,7 +397,14 @@ void WakeIdleWithin(int ms) {
   if (gWakeAtMs < 0 || at < gWakeAtMs) gWakeAtMs = at;
 }
 
+void NoteEventTaken() { gEventTaken = true; }
+
 void IdleWait() {
+  if (gEventTaken) {
+    gEventTaken = false;
+    WaitForTerminalInput(0);
+    return;
+  }
   int timeout = -1;
   if (gWakeAtMs >= 0) timeout = static_cast<int>(std::clamp<std::int64_t>(gWakeAtMs - SteadyMs(), 0, INT_MAX));
   gWakeAtMs = -1;

@@ -127,3 +127,9 @@ bool WaitForTerminalInput(int ms);
 // nothing was asked: an idle station does not wake up for nothing.
 void WakeIdleWithin(int ms);
 void IdleWait();
+// Called by the event loops for every event taken. The idle turn right
+// after one only looks for a key without waiting, so whatever a loop does
+// on a turn with nothing to do (krx-mg's menu that opens itself, a pending
+// reload) is done and drawn before the station sleeps: a key typed during
+// the sleep is then read by the view that was drawn for it.
+void NoteEventTaken();

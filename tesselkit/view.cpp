@@ -40,6 +40,7 @@ void TView::NextEvent(TEventRecord* event) {
   if (event->kind == evkind::kNothing) NextKeyEvent(event);
   if (event->kind == evkind::kNothing) NextMouseEvent(event);
   if (event->kind != evkind::kNothing) {
+    NoteEventTaken();
     const std::uint16_t kindBefore = event->kind;
     if (gStatusLineView != nullptr) gStatusLineView->HandleEvent(event);
     if (kindBefore == evkind::kKey && event->kind == evkind::kCommand && gApplicationView != nullptr) {
