@@ -256,9 +256,11 @@ std::string SaleLockRepair(long id, long lock_pid) {
                 StationWorkLockSql(lock_pid).c_str());
 }
 
+// The card's own lines come first in the script and may have freed the
+// card already: its LockPID is then 0.
 std::string BatchReservationRepair(long id, long lock_pid) {
   return Format("UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=%ld AND IFNULL((SELECT LockPID FROM Magazyn WHERE "
-                "Magazyn.ID=PZ.Magazyn_ID),0)=%ld AND IS_FREE_LOCK(%s)=1;",
+                "Magazyn.ID=PZ.Magazyn_ID),0) IN (0,%ld) AND IS_FREE_LOCK(%s)=1;",
                 id, lock_pid, StationWorkLockSql(lock_pid).c_str());
 }
 

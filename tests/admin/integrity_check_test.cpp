@@ -35,7 +35,7 @@ TEST(IntegrityCheckTest, RepairLinesCheckAgainWhenTheyRun) {
   // A batch's reservation is its card holder's.
   EXPECT_EQ(BatchReservationRepair(7, 17),
             "UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=7 AND IFNULL((SELECT LockPID FROM Magazyn WHERE "
-            "Magazyn.ID=PZ.Magazyn_ID),0)=17 AND IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1;");
+            "Magazyn.ID=PZ.Magazyn_ID),0) IN (0,17) AND IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1;");
   EXPECT_EQ(StockRepair(2, 0.0, 0.5), "UPDATE Magazyn SET Stan=0.00 WHERE ID=2 AND ROUND(Stan,2)=0.50;");
   EXPECT_EQ(GrossRepair(11, 24.6, 50.0), "UPDATE PZH SET Brutto=24.60 WHERE ID=11 AND ROUND(Brutto,2)=50.00;");
 }

@@ -162,7 +162,7 @@ class AdminIntegrity(unittest.TestCase):
                 " IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1;", "",
                 "# Rezerwacje tymczasowe",
                 "UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=4 AND IFNULL((SELECT LockPID FROM Magazyn WHERE"
-                " Magazyn.ID=PZ.Magazyn_ID),0)=0 AND IS_FREE_LOCK(CONCAT('krx:station:0:',DATABASE()))=1;", "",
+                " Magazyn.ID=PZ.Magazyn_ID),0) IN (0,0) AND IS_FREE_LOCK(CONCAT('krx:station:0:',DATABASE()))=1;", "",
                 "# Blokady tymczasowe KP",
                 "UPDATE KP SET KS_Status=0 WHERE ID=1;", "",
                 "# Blokady tymczasowe KW",
