@@ -111,15 +111,11 @@ double ReservationBound(double quantity, double issued, double reserved, double 
 
 namespace {
 
-// The goods card as a reservation step reads it under the lock.
-struct HeldCard {
-  double reserved = 0;  // Magazyn.RezerwaTMP
-};
-
 // Inside `guard` (Magazyn and PZ locked for writing): the card becomes
 // this station's unless a live other station holds it; a dead holder's
-// card is reclaimed first.
-ReserveResult HoldCard(TransactionGuard& guard, long goods_id, HeldCard& card) {
+// card is reclaimed first. `reserved` gets the card's RezerwaTMP as it
+// then stands.
+ReserveResult HoldCard(TransactionGuard& guard, long goods_id, double& reserved) {
   SqlConnection& db = ProgramConnection();
   const int station = WorkingStationId();
   SqlStatement read(db);
@@ -130,13 +126,13 @@ ReserveResult HoldCard(TransactionGuard& guard, long goods_id, HeldCard& card) {
   auto res = guard.Query(read, {kUnit, __LINE__});
   if (!res) return ReserveResult::kFailed;
   if (!res->Next()) return ReserveResult::kGone;
-  card.reserved = ColumnDouble(*res, 0);
+  reserved = ColumnDouble(*res, 0);
   const long holder = TextToLong(res->CStr(1));
   if (holder == station) return ReserveResult::kDone;
   if (holder != 0) {
     if (TextToLong(res->CStr(3)) != 1) return ReserveResult::kHeldElsewhere;
     if (!ReclaimDeadHoldersCard(guard, goods_id, TextToLong(res->CStr(2)), kUnit)) return ReserveResult::kFailed;
-    card.reserved = 0;
+    reserved = 0;
   }
   SqlStatement hold(db);
   hold.Raw("UPDATE Magazyn SET LockPID=").Int(station).Raw(" WHERE ID=").Int(goods_id);
@@ -159,8 +155,8 @@ ReserveResult HoldForTransfer(long goods_id) {
   TransactionGuard guard(ProgramConnection(), {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}},
                          {kUnit, __LINE__});
   if (!guard.ok()) return ReserveResult::kFailed;
-  HeldCard card;
-  const ReserveResult held = HoldCard(guard, goods_id, card);
+  double reserved = 0;
+  const ReserveResult held = HoldCard(guard, goods_id, reserved);
   if (held == ReserveResult::kFailed) return held;
   return Conclude(guard, held);
 }
@@ -169,8 +165,8 @@ ReserveResult ChangeReservation(long goods_id, long batch_id, double old_quantit
   SqlConnection& db = ProgramConnection();
   TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
   if (!guard.ok()) return ReserveResult::kFailed;
-  HeldCard card;
-  const ReserveResult held = HoldCard(guard, goods_id, card);
+  double card_reserved = 0;
+  const ReserveResult held = HoldCard(guard, goods_id, card_reserved);
   if (held == ReserveResult::kFailed) return held;
   if (held != ReserveResult::kDone) return Conclude(guard, held);
   SqlStatement read(db);
@@ -190,7 +186,7 @@ ReserveResult ChangeReservation(long goods_id, long batch_id, double old_quantit
   SqlStatement batch(db);
   batch.Raw("UPDATE PZ SET RezerwaTMP=").Fixed(reserved + change, 2).Raw(" WHERE ID=").Int(batch_id);
   SqlStatement goods(db);
-  goods.Raw("UPDATE Magazyn SET RezerwaTMP=").Fixed(card.reserved + change, 2).Raw(" WHERE ID=").Int(goods_id);
+  goods.Raw("UPDATE Magazyn SET RezerwaTMP=").Fixed(card_reserved + change, 2).Raw(" WHERE ID=").Int(goods_id);
   if (!guard.Execute(batch, {kUnit, __LINE__}) || !guard.Execute(goods, {kUnit, __LINE__})) {
     return ReserveResult::kFailed;
   }
