@@ -16,11 +16,6 @@ namespace krx {
 
 namespace {
 
-// No other connection works in the database: transfers put no station id
-// on what they reserve, so nothing is cleared while anyone else is there.
-constexpr const char* kNobodyElse =
-    "NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND ID<>CONNECTION_ID())";
-
 std::string Format(const char* format, auto... values) {
   char buffer[512];
   std::snprintf(buffer, sizeof buffer, format, values...);
@@ -30,7 +25,8 @@ std::string Format(const char* format, auto... values) {
 enum class Repair { kNone, kCardReservation, kSaleLock, kBatchReservation, kCashIn, kCashOut };
 
 // A check of one query whose rows are the findings: ID, a value and, for
-// the stations' reservations and locks, the LockPID.
+// the stations' reservations and locks, the LockPID of the card that
+// carries them (a batch's reservation belongs to its card's holder).
 struct RowCheck {
   const char* title;
   bool separator;
@@ -65,8 +61,9 @@ const RowCheck kLateChecks[] = {
      "SELECT ID,LockPID FROM Magazyn WHERE LockPID<>0", "%5s BAZA Magazyn) ID: %-6s LockPID: %s",
      "Rezerwacje tymczasowe sprzedazy", Repair::kSaleLock, 1},
     {"10 SPRAWDZANIE: Tymczasowe rezerwacje towarów na PZ"_cp852, true,
-     "SELECT ID,RezerwaTMP FROM PZ WHERE RezerwaTMP<>0", "%5s BAZA PZ) ID: %-6s RezerwaTMP: %s",
-     "Rezerwacje tymczasowe", Repair::kBatchReservation, -1},
+     "SELECT PZ.ID,PZ.RezerwaTMP,IFNULL(Magazyn.LockPID,0) FROM PZ LEFT JOIN Magazyn ON Magazyn.ID=PZ.Magazyn_ID "
+     "WHERE PZ.RezerwaTMP<>0",
+     "%5s BAZA PZ) ID: %-6s RezerwaTMP: %s", "Rezerwacje tymczasowe", Repair::kBatchReservation, 2},
     {"11 SPRAWDZANIE: Tymczasowe blokady na dokumentach KP", true, "SELECT ID,KS_Status FROM KP WHERE KS_Status=8",
      "%5s BAZA KP) ID: %-6s KS_Status: %s", "Blokady tymczasowe KP", Repair::kCashIn, -1},
     {"12 SPRAWDZANIE: Tymczasowe blokady na dokumentach KW", true, "SELECT ID,KS_Status FROM KW WHERE KS_Status=8",
@@ -82,7 +79,6 @@ class Checker {
       : conn_(conn), add_(add), script_(script) {}
 
   bool Run() {
-    if (!NoteUse()) return false;
     if (!conn_.Execute("START TRANSACTION WITH CONSISTENT SNAPSHOT", {})) return false;
     bool ok = Rows(kCardReservations);
     for (const RowCheck& check : kKindChecks) ok = ok && Rows(check);
@@ -96,26 +92,6 @@ class Checker {
   bool found() const { return found_; }
 
  private:
-  // Another connection in the database makes every reservation and sale
-  // lock repair line a no-op when it runs: the report says so at once. An
-  // administrator who may not see the other connections counts as one.
-  bool NoteUse() {
-    auto others = conn_.Query(
-        "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND ID<>CONNECTION_ID()", {});
-    if (!others || !others->Next()) return false;
-    const long count = std::atol(others->CStr(0));
-    auto process = conn_.Query(
-        "SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE PRIVILEGE_TYPE='PROCESS' AND "
-        "GRANTEE=CONCAT('''',SUBSTRING_INDEX(CURRENT_USER(),'@',1),'''@''',SUBSTRING_INDEX(CURRENT_USER(),'@',-1),'''')",
-        {});
-    if (!process || !process->Next()) return false;
-    if (count > 0 || std::atol(process->CStr(0)) == 0)
-      add_(Format("Baza w użyciu (połączenia: %d): rezerwacje i blokady nie zostaną naprawione."_cp852,
-                  static_cast<int>(count)),
-           false);
-    return true;
-  }
-
   // Whether the station `pid` is working: it holds its lock. Asked once a
   // station.
   std::optional<bool> StationWorking(long pid) {
@@ -161,7 +137,7 @@ class Checker {
         case Repair::kNone: break;
         case Repair::kCardReservation: script_.Add(CardReservationRepair(id, pid)); break;
         case Repair::kSaleLock: script_.Add(SaleLockRepair(id, pid)); break;
-        case Repair::kBatchReservation: script_.Add(BatchReservationRepair(id)); break;
+        case Repair::kBatchReservation: script_.Add(BatchReservationRepair(id, pid)); break;
         case Repair::kCashIn: script_.Add(Format("UPDATE KP SET KS_Status=0 WHERE ID=%ld;", id)); break;
         case Repair::kCashOut: script_.Add(Format("UPDATE KW SET KS_Status=0 WHERE ID=%ld;", id)); break;
       }
@@ -269,17 +245,21 @@ std::string UseLine(std::string_view db_name) {
 }
 
 std::string CardReservationRepair(long id, long lock_pid) {
-  return Format("UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=%ld AND LockPID=%ld AND IS_FREE_LOCK(%s)=1 AND %s;", id, lock_pid,
-                StationWorkLockSql(lock_pid).c_str(), kNobodyElse);
+  return Format("UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=%ld AND LockPID=%ld AND IS_FREE_LOCK(%s)=1;", id, lock_pid,
+                StationWorkLockSql(lock_pid).c_str());
 }
 
 std::string SaleLockRepair(long id, long lock_pid) {
-  return Format("UPDATE Magazyn SET LockPID=0 WHERE ID=%ld AND LockPID=%ld AND IS_FREE_LOCK(%s)=1 AND %s;", id, lock_pid,
-                StationWorkLockSql(lock_pid).c_str(), kNobodyElse);
+  return Format("UPDATE Magazyn SET LockPID=0 WHERE ID=%ld AND LockPID=%ld AND IS_FREE_LOCK(%s)=1;", id, lock_pid,
+                StationWorkLockSql(lock_pid).c_str());
 }
 
-std::string BatchReservationRepair(long id) {
-  return Format("UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=%ld AND %s;", id, kNobodyElse);
+// The card's own lines come first in the script and may have freed the
+// card already: its LockPID is then 0.
+std::string BatchReservationRepair(long id, long lock_pid) {
+  return Format("UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=%ld AND IFNULL((SELECT LockPID FROM Magazyn WHERE "
+                "Magazyn.ID=PZ.Magazyn_ID),0) IN (0,%ld) AND IS_FREE_LOCK(%s)=1;",
+                id, lock_pid, StationWorkLockSql(lock_pid).c_str());
 }
 
 std::string StockRepair(long id, double expected, double found) {

@@ -4,8 +4,9 @@
 // that do not match their documents.
 //
 // Reservations and sale locks of a station that is still working (it holds
-// its station lock) are never findings, and every repair line checks again,
-// when it runs, that what it clears is still stale.
+// its work lock in the database) are never findings, a batch's reservation
+// being its card holder's; every repair line checks again, when it runs,
+// that what it clears is still stale.
 #pragma once
 #include <cstdio>
 #include <functional>
@@ -29,7 +30,7 @@ std::string UseLine(std::string_view db_name);
 // The repair lines, each ending with ";".
 std::string CardReservationRepair(long id, long lock_pid);
 std::string SaleLockRepair(long id, long lock_pid);
-std::string BatchReservationRepair(long id);
+std::string BatchReservationRepair(long id, long lock_pid);
 std::string StockRepair(long id, double expected, double found);
 std::string GrossRepair(long id, double expected, double found);
 

@@ -11,6 +11,7 @@
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
 #include "bench/pz_bench.h"
+#include "mgbase/tconf.h"
 #include "warehouse/transfer.h"
 
 namespace {
@@ -52,15 +53,20 @@ int Run() {
     double target;
   } passes[] = {{"mm_save_statements_new_cards", 10.0 * kItems + 9},
                 {"mm_save_statements_cards_found", 8.0 * kItems + 9}};
+  gConf->pid = 1;
   for (const Pass& pass : passes) {
     TransferDocument doc = Document();
+    // Each item reserved by this station, as the window leaves it.
+    company.Sql("UPDATE Magazyn SET RezerwaTMP=1,LockPID=1 WHERE Filia_ID=1");
+    company.Sql("UPDATE PZ SET RezerwaTMP=1 WHERE Filia_ID=1");
     ResetStatementCount();
     if (!SaveTransfer(doc)) throw std::runtime_error("the save stored nothing");
     ok = bench::Figure(pass.figure, static_cast<double>(StatementCount()), pass.target) && ok;
   }
   ResetStatementCount();
-  if (ChangeReservation(1, 0, 1) != ReserveResult::kDone) throw std::runtime_error("no reservation");
-  ok = bench::Figure("mm_reserve_statements", static_cast<double>(StatementCount()), 7) && ok;
+  // The card taken, the batch read, batch and card reserved, in the guard.
+  if (ChangeReservation(1, 1, 0, 1) != ReserveResult::kDone) throw std::runtime_error("no reservation");
+  ok = bench::Figure("mm_reserve_statements", static_cast<double>(StatementCount()), 10) && ok;
   return ok ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/db/sql.h"
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
 #include "tesselkit/button.h"
@@ -13,7 +14,9 @@
 
 using krx::ToDisplayCharset;
 
-void TFiscalWindows::ShowPrinterError(const char* errorText) {
+namespace {
+
+void ShowPrinterErrorNow(const std::string& errorText) {
   if (gDeskTop == nullptr) return;
   TDialog* dialog =
       new TDialog(TRectangle(0, 10, 79, 15), ToDisplayCharset(" Błąd drukarki fiskalnej "_cp852).c_str());
@@ -28,6 +31,14 @@ void TFiscalWindows::ShowPrinterError(const char* errorText) {
   dialog->Insert(new TButton(TRectangle(66, 3, 77, 5), "~O~K", cm::kOK, bf::kDefault));
   gDeskTop->RunModal(dialog);
   dialog->DisposeObject(dialog);
+}
+
+}  // namespace
+
+void TFiscalWindows::ShowPrinterError(const char* errorText) {
+  // A cash voucher's cash-in or cash-out runs inside the voucher's lock:
+  // the window waits until the voucher has been rolled back and unlocked.
+  krx::ShowWhenUnlocked([text = std::string(errorText)] { ShowPrinterErrorNow(text); });
 }
 
 void TFiscalWindows::ShowInformation(const char* text) {

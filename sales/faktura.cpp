@@ -15,7 +15,6 @@
 #include "sales/invoice_register.h"
 #include "sales/reservation.h"
 #include "sales/sale_views.h"
-#include "sales/station.h"
 #include "tesselkit/application.h"
 #include "tesselkit/button.h"
 #include "tesselkit/clock.h"
@@ -30,6 +29,7 @@
 #include "tesselkit/screen.h"
 #include "tesselkit/scrollbar.h"
 #include "tesselkit/validator.h"
+#include "warehouse/card_hold.h"
 
 namespace krx {
 
@@ -589,7 +589,7 @@ void IssueSalesDocument(SaleKind kind) {
                mf::kInformation | mf::kOKButton);
     return;
   }
-  const int station = SaleStationId();
+  const int station = WorkingStationId();
   if (station == 0) return;
   auto* dialog =
       new TFaktDial(TRectangle(0, 0, 79, 22), receipt ? " Paragon detaliczny " : " Faktura ", kind, station);

@@ -6,6 +6,7 @@
 #include "app/db/sql.h"
 #include "app/db/txn.h"
 #include "tesselkit/numtext.h"
+#include "warehouse/card_hold.h"
 
 namespace krx {
 
@@ -16,24 +17,6 @@ constexpr const char* kUnit = kSalesUnit;
 double Hundredths(long long cents) { return static_cast<double>(cents) / 100; }
 
 }  // namespace
-
-bool ReclaimDeadHoldersCard(TransactionGuard& guard, long goods_id, long warehouse_id, double card_reserved) {
-  SqlConnection& db = ProgramConnection();
-  SqlStatement sum(db);
-  sum.Raw("SELECT SUM(RezerwaTMP) FROM PZ WHERE Magazyn_ID=").Int(goods_id).Raw(" AND Filia_ID=").Int(warehouse_id);
-  auto res = guard.Query(sum, {kUnit, __LINE__});
-  if (!res) return false;
-  const double batches = res->Next() ? TextToDouble(res->CStr(0)) : 0;
-  if (!BatchesMatchCard(card_reserved, batches)) return false;
-  SqlStatement pz(db);
-  pz.Raw("UPDATE PZ SET RezerwaTMP=0.00 WHERE RezerwaTMP<>0 AND Magazyn_ID=")
-      .Int(goods_id)
-      .Raw(" AND Filia_ID=")
-      .Int(warehouse_id);
-  SqlStatement card(db);
-  card.Raw("UPDATE Magazyn SET RezerwaTMP=0.00,LockPID=0 WHERE ID=").Int(goods_id);
-  return guard.Execute(pz, {kUnit, __LINE__}) && guard.Execute(card, {kUnit, __LINE__});
-}
 
 SaleLockResult TakeSaleLock(long goods_id, long warehouse_id, int station, GoodsCard& card) {
   SqlConnection& db = ProgramConnection();
@@ -65,9 +48,7 @@ SaleLockResult TakeSaleLock(long goods_id, long warehouse_id, int station, Goods
 
   if (holder != 0 && holder != station) {
     if (!holder_dead) return SaleLockResult::kHeldElsewhere;
-    if (!ReclaimDeadHoldersCard(guard, goods_id, warehouse_id, card.reserved)) {
-      return guard.ok() ? SaleLockResult::kHeldElsewhere : SaleLockResult::kRefused;
-    }
+    if (!ReclaimDeadHoldersCard(guard, goods_id, warehouse_id, kUnit)) return SaleLockResult::kRefused;
     card.reserved = 0;
   }
   SqlStatement lock(db);

@@ -28,21 +28,12 @@ struct GoodsCard {
 
 enum class SaleLockResult {
   kTaken,          // the card is this station's; `card` is filled
-  kHeldElsewhere,  // a live station holds it (or a transfer keeps a dead one's reservation)
+  kHeldElsewhere,  // a live station holds it (selling or moving it)
   kRefused,        // no such card, or a statement failed (reported)
 };
 
-// Inside `guard` (Magazyn and PZ locked for writing): a card whose holder
-// is dead goes back to free (its and its batches' reservations 0, no sale
-// lock) when its reservation `card_reserved` is the sum of its batches'
-// in the warehouse, so no transfer (which reserves batches only) holds
-// any of them. False when the sums differ or a statement failed (the
-// guard has failed too).
-bool ReclaimDeadHoldersCard(TransactionGuard& guard, long goods_id, long warehouse_id, double card_reserved);
-
 // Takes the sale lock of a goods card for `station`. A card whose holder
-// is dead is reclaimed first when its reservation is the sum of its
-// batches' (no transfer holds any of them): both are set to 0.
+// is dead is reclaimed first (warehouse/card_hold.h).
 SaleLockResult TakeSaleLock(long goods_id, long warehouse_id, int station, GoodsCard& card);
 
 // The goods' free batches in the warehouse, oldest first; nothing when the

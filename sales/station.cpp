@@ -3,9 +3,9 @@
 #include "app/db/sql.h"
 #include "app/db/station_lock.h"
 #include "app/db/txn.h"
-#include "mgbase/tconf.h"
 #include "sales/reservation.h"
 #include "tesselkit/numtext.h"
+#include "warehouse/card_hold.h"
 
 namespace krx {
 
@@ -32,12 +32,12 @@ void ReclaimStationLeftovers(int station) {
   if (station == 0) return;
   SqlConnection& db = ProgramConnection();
   SqlStatement find(db);
-  find.Raw("SELECT ID,Filia_ID,RezerwaTMP FROM Magazyn WHERE LockPID=").Int(station);
+  find.Raw("SELECT ID,Filia_ID FROM Magazyn WHERE LockPID=").Int(station);
   auto res = db.Query(find, {kUnit, __LINE__});
   if (!res || res->RowCount() == 0) return;
   TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
   while (guard.ok() && res->Next()) {
-    ReclaimDeadHoldersCard(guard, TextToLong(res->CStr(0)), TextToLong(res->CStr(1)), TextToDouble(res->CStr(2)));
+    ReclaimDeadHoldersCard(guard, TextToLong(res->CStr(0)), TextToLong(res->CStr(1)), kUnit);
   }
   guard.Commit({kUnit, __LINE__});
 }
@@ -67,7 +67,5 @@ bool EnterStationDatabase(int station) {
 void LeaveStationDatabase(int station) {
   if (station != 0) AskLock("RELEASE_LOCK", station, __LINE__);
 }
-
-int SaleStationId() { return gConf != nullptr ? gConf->pid : 0; }
 
 }  // namespace krx

@@ -15,8 +15,7 @@ int TakeStationId();
 
 // Gives back the cards of the connection's company database that still
 // carry `station` from an earlier run that had the same id and died, by
-// the rule of a dead holder: only a card whose reservation is the sum of
-// its batches' (no transfer holds any of them).
+// the rule of a dead holder (warehouse/card_hold.h).
 void ReclaimStationLeftovers(int station);
 
 // The station starts working in the connection's company database: it
@@ -30,9 +29,5 @@ bool EnterStationDatabase(int station);
 // the connection changes to another one): its marks there count as left
 // behind from now on. A document is never open across the change.
 void LeaveStationDatabase(int station);
-
-// The id this run took (the run state's), 0 when none: then no sales
-// document opens.
-int SaleStationId();
 
 }  // namespace krx

@@ -1,9 +1,11 @@
 #include "warehouse/transfer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
 #include "app/db/sql.h"
+#include "app/db/station_lock.h"
 #include "app/db/txn.h"
 #include "app/registers/filter_forms.h"
 #include "app/registers/info_views.h"
@@ -31,6 +33,7 @@
 #include "tesselkit/statictext.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/card_hold.h"
 #include "warehouse/goods_received.h"
 #include "warehouse/list_rows.h"
 #include "warehouse/report_common.h"
@@ -52,7 +55,15 @@ void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation
 
 long ActiveWarehouseId() { return gConf != nullptr ? gConf->warehouse_id : 0; }
 
+void ShowNothingFree() { Inform(D("^cNic z tej partii nie jest wolne."_cp852)); }
+
+// What a batch still takes: none (a free quantity below zero never gives
+// an upside-down range), or the range from 0.01 to `bound`.
 void ShowRangeMessage(double bound) {
+  if (bound < 0.01) {
+    ShowNothingFree();
+    return;
+  }
   Inform(D(Sprintf("^cTo pole musi zawierać liczbę z zakresu^n^n od: %.2lf^n do: %.2lf"_cp852, 0.01, bound)
                .c_str()));
 }
@@ -99,60 +110,151 @@ double ReservationBound(double quantity, double issued, double reserved, double 
 
 // ---- reservations ----
 
-ReserveResult ChangeReservation(long batch_id, double old_quantity, double new_quantity) {
+namespace {
+
+// Inside `guard` (Magazyn and PZ locked for writing): the card becomes
+// this station's unless a live other station holds it; a dead holder's
+// card is reclaimed first. `reserved` gets the card's RezerwaTMP as it
+// then stands.
+ReserveResult HoldCard(TransactionGuard& guard, long goods_id, double& reserved) {
   SqlConnection& db = ProgramConnection();
-  TransactionGuard guard(db, {{"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
-  if (!guard.ok()) return ReserveResult::kFailed;
+  const int station = WorkingStationId();
   SqlStatement read(db);
-  read.Raw("SELECT Ilosc,WzIlosc,RezerwaTMP FROM PZ WHERE ID=").Int(batch_id);
+  read.Raw("SELECT RezerwaTMP,LockPID,Filia_ID,IS_FREE_LOCK(")
+      .Raw(StationWorkLockSqlOf("LockPID"))
+      .Raw(") FROM Magazyn WHERE ID=")
+      .Int(goods_id);
   auto res = guard.Query(read, {kUnit, __LINE__});
   if (!res) return ReserveResult::kFailed;
-  if (!res->Next()) {
-    guard.Commit({kUnit, __LINE__});
-    return ReserveResult::kGone;
+  if (!res->Next()) return ReserveResult::kGone;
+  reserved = ColumnDouble(*res, 0);
+  const long holder = TextToLong(res->CStr(1));
+  if (holder == station) return ReserveResult::kDone;
+  if (holder != 0) {
+    if (TextToLong(res->CStr(3)) != 1) return ReserveResult::kHeldElsewhere;
+    if (!ReclaimDeadHoldersCard(guard, goods_id, TextToLong(res->CStr(2)), kUnit)) return ReserveResult::kFailed;
+    reserved = 0;
   }
+  SqlStatement hold(db);
+  hold.Raw("UPDATE Magazyn SET LockPID=").Int(station).Raw(" WHERE ID=").Int(goods_id);
+  return guard.Execute(hold, {kUnit, __LINE__}) ? ReserveResult::kDone : ReserveResult::kFailed;
+}
+
+// Ends a step that wrote nothing more (or only the hold): commits, then
+// tells the user what came of it.
+ReserveResult Conclude(TransactionGuard& guard, ReserveResult result) {
+  if (!guard.Commit({kUnit, __LINE__})) return ReserveResult::kFailed;
+  if (result == ReserveResult::kHeldElsewhere) {
+    Inform(D("^cTowar zablokowany.^n^cSprzedaż lub przesunięcie^n^cz innego stanowiska."_cp852));
+  }
+  return result;
+}
+
+}  // namespace
+
+ReserveResult HoldForTransfer(long goods_id) {
+  TransactionGuard guard(ProgramConnection(), {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}},
+                         {kUnit, __LINE__});
+  if (!guard.ok()) return ReserveResult::kFailed;
+  double reserved = 0;
+  const ReserveResult held = HoldCard(guard, goods_id, reserved);
+  if (held == ReserveResult::kFailed) return held;
+  return Conclude(guard, held);
+}
+
+ReserveResult ChangeReservation(long goods_id, long batch_id, double old_quantity, double new_quantity) {
+  SqlConnection& db = ProgramConnection();
+  TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
+  if (!guard.ok()) return ReserveResult::kFailed;
+  double card_reserved = 0;
+  const ReserveResult held = HoldCard(guard, goods_id, card_reserved);
+  if (held == ReserveResult::kFailed) return held;
+  if (held != ReserveResult::kDone) return Conclude(guard, held);
+  SqlStatement read(db);
+  read.Raw("SELECT Ilosc,WzIlosc,RezerwaTMP FROM PZ WHERE ID=").Int(batch_id).Raw(" AND Magazyn_ID=").Int(goods_id);
+  auto res = guard.Query(read, {kUnit, __LINE__});
+  if (!res) return ReserveResult::kFailed;
+  if (!res->Next()) return Conclude(guard, ReserveResult::kGone);
   const double reserved = ColumnDouble(*res, 2);
   const double bound = ReservationBound(ColumnDouble(*res, 0), ColumnDouble(*res, 1), reserved, old_quantity);
   // Compared at the stored precision: a bound of 2.00 takes 2.00.
   if (new_quantity > bound + 0.005) {
-    guard.Commit({kUnit, __LINE__});
+    if (Conclude(guard, ReserveResult::kRefused) == ReserveResult::kFailed) return ReserveResult::kFailed;
     ShowRangeMessage(bound);
     return ReserveResult::kRefused;
   }
-  SqlStatement write(db);
-  write.Raw("UPDATE PZ SET RezerwaTMP=").Fixed(reserved - old_quantity + new_quantity, 2).Raw(" WHERE ID=").Int(batch_id);
-  if (!guard.Execute(write, {kUnit, __LINE__})) return ReserveResult::kFailed;
+  const double change = new_quantity - old_quantity;
+  SqlStatement batch(db);
+  batch.Raw("UPDATE PZ SET RezerwaTMP=").Fixed(reserved + change, 2).Raw(" WHERE ID=").Int(batch_id);
+  SqlStatement goods(db);
+  goods.Raw("UPDATE Magazyn SET RezerwaTMP=").Fixed(card_reserved + change, 2).Raw(" WHERE ID=").Int(goods_id);
+  if (!guard.Execute(batch, {kUnit, __LINE__}) || !guard.Execute(goods, {kUnit, __LINE__})) {
+    return ReserveResult::kFailed;
+  }
   return guard.Commit({kUnit, __LINE__}) ? ReserveResult::kDone : ReserveResult::kFailed;
 }
 
 namespace {
 
-// Takes each item's own quantity off its batch inside `guard`.
-bool TakeBackReservations(TransactionGuard& guard, const std::vector<TransferItem>& items) {
+// Inside `guard` (Magazyn and PZ locked for writing): takes the quantities
+// of `items` (all of goods `goods_id`) off their batches and the card, and
+// lets go of the card when nothing of it stays reserved. A card this
+// station no longer holds is left alone.
+bool GiveBack(TransactionGuard& guard, long goods_id, const std::vector<const TransferItem*>& items) {
   SqlConnection& db = ProgramConnection();
-  for (const TransferItem& item : items) {
+  SqlStatement card(db);
+  card.Raw("SELECT RezerwaTMP,LockPID FROM Magazyn WHERE ID=").Int(goods_id);
+  auto held = guard.Query(card, {kUnit, __LINE__});
+  if (!held) return false;
+  if (!held->Next() || TextToLong(held->CStr(1)) != WorkingStationId()) return true;
+  double left = ColumnDouble(*held, 0);
+  if (items.empty() && left >= 0.005) return true;
+  for (const TransferItem* item : items) {
+    left -= item->quantity;
     SqlStatement read(db);
-    read.Raw("SELECT RezerwaTMP FROM PZ WHERE ID=").Int(item.batch_id);
+    read.Raw("SELECT RezerwaTMP FROM PZ WHERE ID=").Int(item->batch_id);
     auto res = guard.Query(read, {kUnit, __LINE__});
     if (!res) return false;
     if (!res->Next()) continue;
     SqlStatement write(db);
     write.Raw("UPDATE PZ SET RezerwaTMP=")
-        .Fixed(ColumnDouble(*res, 0) - item.quantity, 2)
+        .Fixed(ColumnDouble(*res, 0) - item->quantity, 2)
         .Raw(" WHERE ID=")
-        .Int(item.batch_id);
+        .Int(item->batch_id);
     if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   }
-  return true;
+  SqlStatement write(db);
+  if (left < 0.005) {
+    write.Raw("UPDATE Magazyn SET RezerwaTMP=0.00,LockPID=0 WHERE ID=").Int(goods_id);
+  } else {
+    write.Raw("UPDATE Magazyn SET RezerwaTMP=").Fixed(left, 2).Raw(" WHERE ID=").Int(goods_id);
+  }
+  return guard.Execute(write, {kUnit, __LINE__});
 }
 
 }  // namespace
 
 bool ReleaseReservations(const std::vector<TransferItem>& items) {
-  TransactionGuard guard(ProgramConnection(), {{"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
+  // Per goods, in the order the document first names it.
+  std::vector<std::pair<long, std::vector<const TransferItem*>>> goods;
+  for (const TransferItem& item : items) {
+    auto same = std::find_if(goods.begin(), goods.end(), [&](const auto& g) { return g.first == item.goods_id; });
+    if (same == goods.end()) same = goods.insert(goods.end(), {item.goods_id, {}});
+    same->second.push_back(&item);
+  }
+  TransactionGuard guard(ProgramConnection(), {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}},
+                         {kUnit, __LINE__});
   if (!guard.ok()) return false;
-  if (!TakeBackReservations(guard, items)) return false;
+  for (const auto& [goods_id, of_goods] : goods) {
+    if (!GiveBack(guard, goods_id, of_goods)) return false;
+  }
   return guard.Commit({kUnit, __LINE__});
+}
+
+bool LetGoOfCard(long goods_id) {
+  TransactionGuard guard(ProgramConnection(), {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}},
+                         {kUnit, __LINE__});
+  return guard.ok() && GiveBack(guard, goods_id, {}) && guard.Commit({kUnit, __LINE__});
 }
 
 // ---- the save ----
@@ -195,11 +297,21 @@ bool LowerSourceStock(TransactionGuard& guard, const TransferDocument& doc, Stag
     const TransferItem& item = doc.items[i];
     box.Step(static_cast<long>(i));
     SqlStatement read(db);
-    read.Raw("SELECT Stan FROM Magazyn WHERE ID=").Int(item.goods_id);
+    read.Raw("SELECT Stan,RezerwaTMP,LockPID FROM Magazyn WHERE ID=").Int(item.goods_id);
     auto res = ReadRow(guard, read, {kUnit, __LINE__});
     if (!res) return false;
+    // The reservation is consumed with the stock; a card that is no longer
+    // this station's has lost the document's reservation with it.
+    if (TextToLong(res->CStr(2)) != WorkingStationId()) return false;
+    const double left = ColumnDouble(*res, 1) - item.quantity;
     SqlStatement write(db);
-    write.Raw("UPDATE Magazyn SET Stan=").Fixed(ColumnDouble(*res, 0) - item.quantity, 2).Raw(" WHERE ID=").Int(item.goods_id);
+    write.Raw("UPDATE Magazyn SET Stan=").Fixed(ColumnDouble(*res, 0) - item.quantity, 2);
+    if (left < 0.005) {
+      write.Raw(",RezerwaTMP=0.00,LockPID=0");
+    } else {
+      write.Raw(",RezerwaTMP=").Fixed(left, 2);
+    }
+    write.Raw(" WHERE ID=").Int(item.goods_id);
     if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   }
   return true;
@@ -478,8 +590,8 @@ void TMMAdd1Dial::ReleaseParts() {
 // Step 2's list: Enter on a batch asks for its quantity.
 class TMMAdd2ListBox : public TListBox {
  public:
-  TMMAdd2ListBox(TRectangle rect, TScrollBar* bar, std::vector<TransferBatch>* batches)
-      : TListBox(rect, 1, bar), batches_(batches) {}
+  TMMAdd2ListBox(TRectangle rect, TScrollBar* bar, long goods_id, std::vector<TransferBatch>* batches)
+      : TListBox(rect, 1, bar), goods_id_(goods_id), batches_(batches) {}
   const char* ItemText(int index, int) override {
     if (index < 0 || static_cast<std::size_t>(index) >= batches_->size()) return nullptr;
     row_ = TransferBatchText((*batches_)[static_cast<std::size_t>(index)], FrameBar());
@@ -489,6 +601,7 @@ class TMMAdd2ListBox : public TListBox {
   void EditBatchQuantity();
 
  private:
+  long goods_id_;
   std::vector<TransferBatch>* batches_;
   std::string row_;
 };
@@ -503,6 +616,10 @@ void TMMAdd2ListBox::HandleEvent(TEventRecord* event) {
 void TMMAdd2ListBox::EditBatchQuantity() {
   if (focused >= batches_->size()) return;
   TransferBatch& batch = (*batches_)[focused];
+  if (batch.free < 0.01) {
+    ShowNothingFree();
+    return;
+  }
   auto* dialog = new TDialog(TRectangle(0, 0, 50, 11), D(" Zmień ilość/cenę "_cp852).c_str());
   dialog->options |= of::kCentreX | of::kCentreY;
   dialog->Insert(new TStaticText(
@@ -525,7 +642,7 @@ void TMMAdd2ListBox::EditBatchQuantity() {
   dialog->DisposeObject(dialog);
   if (!confirmed) return;
   // The quantity is kept only once the batch holds it.
-  if (ChangeReservation(batch.id, batch.quantity, wanted) == ReserveResult::kDone) batch.quantity = wanted;
+  if (ChangeReservation(goods_id_, batch.id, batch.quantity, wanted) == ReserveResult::kDone) batch.quantity = wanted;
   DrawViewNow(this);
 }
 
@@ -541,7 +658,8 @@ class TMMAdd2Dial : public TDialog {
  public:
   TMMAdd2Dial(TRectangle rect, const char* title, long goods_id, std::string name);
   void LoadBatches();
-  // Gives back what this step reserved.
+  // Gives back what this step reserved, and the goods' card when the
+  // document holds nothing of it.
   void ReleaseChosen();
   // The batches with a quantity, as document items.
   std::vector<TransferItem> ChosenItems() const;
@@ -562,7 +680,7 @@ TMMAdd2Dial::TMMAdd2Dial(TRectangle rect, const char* title, long goods_id, std:
   Insert(new TStaticText(TRectangle(2, 3, 68, 4), BatchRuler().c_str()));
   auto* bar = new TScrollBar(TRectangle(66, 5, 67, 13));
   Insert(bar);
-  list_ = new TMMAdd2ListBox(TRectangle(2, 5, 65, 13), bar, &batches_);
+  list_ = new TMMAdd2ListBox(TRectangle(2, 5, 65, 13), bar, goods_id_, &batches_);
   Insert(list_);
   Insert(new TStaticText(
       TRectangle(3, 4, 67, 5),
@@ -604,7 +722,11 @@ std::vector<TransferItem> TMMAdd2Dial::ChosenItems() const {
 
 void TMMAdd2Dial::ReleaseChosen() {
   const std::vector<TransferItem> chosen = ChosenItems();
-  if (!chosen.empty()) ReleaseReservations(chosen);
+  if (chosen.empty()) {
+    LetGoOfCard(goods_id_);
+  } else {
+    ReleaseReservations(chosen);
+  }
 }
 
 // The document's lines, one row each, as the receipt window shows them.
@@ -714,11 +836,15 @@ void TMMDial::AddItems() {
   if (gDeskTop->RunModal(step1) == cm::kOK) goods = step1->TakeChoice();
   step1->DisposeObject(step1);
   if (!goods) return;
+  // The goods is this station's from here until the document lets it go.
+  if (HoldForTransfer(goods->first) != ReserveResult::kDone) return;
   auto* step2 =
       new TMMAdd2Dial(TRectangle(0, 0, 68, 18), D(" Dodaj pozycję 2/2 "_cp852).c_str(), goods->first, goods->second);
   if (gDeskTop->RunModal(step2) == cm::kOK) {
     // The reservations made in step 2 now belong to these items.
-    for (TransferItem& item : step2->ChosenItems()) items_.push_back(std::move(item));
+    std::vector<TransferItem> chosen = step2->ChosenItems();
+    if (chosen.empty()) step2->ReleaseChosen();
+    for (TransferItem& item : chosen) items_.push_back(std::move(item));
   } else {
     step2->ReleaseChosen();
   }
@@ -747,7 +873,7 @@ void TMMDial::HandleEvent(TEventRecord* event) {
 }  // namespace
 
 void IssueTransferMM() {
-  if (gConf == nullptr || gDeskTop == nullptr) return;
+  if (gConf == nullptr || gDeskTop == nullptr || WorkingStationId() == 0) return;
   auto* dialog = new TMMDial(TRectangle(0, 0, 79, 22), D(" Przesunięcie międzymagazynowe "_cp852).c_str());
   const std::uint16_t command = gDeskTop->RunModal(dialog);
   TransferDocument doc = dialog->Document();

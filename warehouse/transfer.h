@@ -5,9 +5,10 @@
 // active warehouse and the receipt (MM+, PZH/PZ) into the target one as
 // one transaction.
 //
-// Reservations live in PZ.RezerwaTMP, shared with the sales units: every
-// change adds or takes back only this document's own quantity, never
-// another's. The menu's command 30026 calls IssueTransferMM.
+// Reservations live in PZ.RezerwaTMP and on the goods card
+// (warehouse/card_hold.h), shared with the sales units: every change adds
+// or takes back only this document's own quantity, never another's. The
+// menu's command 30026 calls IssueTransferMM.
 #pragma once
 
 #include <optional>
@@ -53,21 +54,36 @@ std::optional<std::vector<TransferBatch>> LoadTransferBatches(long goods_id);
 // quantity: what is free now plus the line's own.
 double ReservationBound(double quantity, double issued, double reserved, double own);
 
-// What a confirmed quantity does to the batch's reservation.
+// What taking a goods for the document, or a confirmed quantity, came to.
 enum class ReserveResult {
-  kDone,     // RezerwaTMP moved by (new - old)
-  kRefused,  // above the bound: nothing written, the range message shown
-  kGone,     // the batch no longer exists: nothing written
-  kFailed,   // a statement failed (reported): nothing written
+  kDone,           // the card is this station's; a quantity moved batch and card by (new - old)
+  kHeldElsewhere,  // another live station sells or moves the goods: nothing written, the user told
+  kRefused,        // above the bound, or nothing of the batch free: nothing reserved, the user told
+  kGone,           // the card or the batch no longer exists: nothing reserved
+  kFailed,         // a statement failed (reported): nothing written
 };
 
-// Moves the batch's RezerwaTMP from `old_quantity` to `new_quantity` under
-// "LOCK TABLES PZ WRITE", after reading the batch again.
-ReserveResult ChangeReservation(long batch_id, double old_quantity, double new_quantity);
+// Step 2 opens on a goods: its card becomes this station's (LockPID), as
+// a sale's quantity entry takes it, so that no other station sells or
+// moves it meanwhile. A dead holder's card is reclaimed first.
+ReserveResult HoldForTransfer(long goods_id);
 
-// Gives back the quantity each of `items` reserved, and nothing more;
-// batches that are gone are skipped. False when a statement failed.
+// Moves the reservation of batch `batch_id` of goods `goods_id`, and of
+// its card, from `old_quantity` to `new_quantity` under "LOCK TABLES
+// Magazyn WRITE,PZ WRITE", after holding the card and reading the batch
+// again.
+ReserveResult ChangeReservation(long goods_id, long batch_id, double old_quantity, double new_quantity);
+
+// Gives back the quantity each of `items` reserved, on its batch and on
+// its card, and nothing more; a card that no longer holds anything of
+// this station's is let go (LockPID 0). Cards this station no longer
+// holds and batches that are gone are skipped. False when a statement
+// failed (reported; nothing was given back).
 bool ReleaseReservations(const std::vector<TransferItem>& items);
+
+// Step 2 ended with nothing of the goods chosen: its card is let go
+// unless the document still holds some of it.
+bool LetGoOfCard(long goods_id);
 
 // The document as the save takes it from the window.
 struct TransferDocument {
@@ -80,8 +96,10 @@ struct TransferDocument {
 // TABLES Magazyn WRITE, WZH WRITE, WZ WRITE, PZH WRITE, PZ WRITE" in one
 // transaction: the source stock and batches, the MM- issue, the MM+
 // header, the target cards (found by name and the batch's rate, or copied
-// from the source card) and one MM+ batch per item. True when stored; on
-// false the user has been told and nothing was stored.
+// from the source card) and one MM+ batch per item; the source cards'
+// reservations go with their batches' and a card left with none is let
+// go. Every source card must still be this station's. True when stored;
+// on false the user has been told and nothing was stored.
 bool SaveTransfer(TransferDocument& doc);
 
 // The window, run modally on the desktop. OK saves; any other ending, and

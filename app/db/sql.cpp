@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <utility>
+#include <vector>
 
 #include "app/db/stmt_counter.h"
 #include "tesselkit/money.h"
@@ -33,9 +34,38 @@ SqlErrorReporter* SetSqlErrorReporter(SqlErrorReporter* reporter) {
   return std::exchange(g_reporter, reporter);
 }
 
+namespace {
+
+int g_holds = 0;
+std::vector<std::function<void()>> g_kept;
+
+}  // namespace
+
+void ShowWhenUnlocked(std::function<void()> notice) {
+  if (g_holds > 0) {
+    g_kept.push_back(std::move(notice));
+    return;
+  }
+  notice();
+}
+
+NoticeHold::NoticeHold() { ++g_holds; }
+
+NoticeHold::~NoticeHold() {
+  if (--g_holds > 0) return;
+  // A notice that takes a hold of its own keeps what comes meanwhile for
+  // its own end; taken out first, nothing is shown twice.
+  std::vector<std::function<void()>> kept;
+  kept.swap(g_kept);
+  for (const auto& notice : kept) notice();
+}
+
 void ReportSqlError(std::string_view message, const SqlSite& site, bool result_line) {
   if (g_reporter == nullptr) return;
-  g_reporter->ReportSqlError(message, site.unit, result_line ? site.result_line : site.line);
+  const long line = result_line ? site.result_line : site.line;
+  ShowWhenUnlocked([text = std::string(message), unit = site.unit, line] {
+    if (g_reporter != nullptr) g_reporter->ReportSqlError(text, unit, line);
+  });
 }
 
 bool IsSqlIdentifier(std::string_view name) {

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,10 +54,30 @@ class SqlErrorReporter {
 // reporter is not owned; null means failures are not shown (they still fail).
 SqlErrorReporter* SetSqlErrorReporter(SqlErrorReporter* reporter);
 
-// Reports through the installed reporter, if any. For callers that detect a
-// failure of their own, such as a missing row, and show it like the Part's
-// window does: with whatever text the connection holds.
+// Reports through the installed reporter, if any (kept while a NoticeHold
+// lives, see below). For callers that detect a failure of their own, such
+// as a missing row, and show it like the error window does: with whatever
+// text the connection holds.
 void ReportSqlError(std::string_view message, const SqlSite& site, bool result_line = false);
+
+// What this process tells its user waits while one of its transactions
+// holds locks (a TransactionGuard keeps a NoticeHold for as long as it
+// does): the reports of failed statements and the notices given to
+// ShowWhenUnlocked are kept, in order, and shown once the guard has rolled
+// back (or committed) and unlocked, so that no other station waits on the
+// tables while a message waits for this one's user. Without a hold they
+// are shown at once. Questions a document asks on purpose inside its lock
+// are asked directly, not through here.
+void ShowWhenUnlocked(std::function<void()> notice);
+
+// Keeps the notices while it lives; the last hold to end shows them.
+class NoticeHold {
+ public:
+  NoticeHold();
+  ~NoticeHold();
+  NoticeHold(const NoticeHold&) = delete;
+  NoticeHold& operator=(const NoticeHold&) = delete;
+};
 
 class SqlConnection;
 

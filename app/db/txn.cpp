@@ -33,8 +33,10 @@ TransactionGuard::TransactionGuard(SqlConnection& conn, std::initializer_list<Ta
     failed_ = true;
     return;
   }
+  hold_.emplace();
   if (!conn_.Send("SET autocommit=0", site, true)) {
     failed_ = true;
+    hold_.reset();
     return;
   }
   open_ = true;
@@ -47,6 +49,9 @@ TransactionGuard::TransactionGuard(SqlConnection& conn, std::initializer_list<Ta
   }
   locked_ = true;
   conn_.table_lock_ = true;
+  // A window shows itself while it holds its lock; each of its statements
+  // holds the notices only until its unit is rolled back.
+  if (scope_ == Scope::kWindow) hold_.reset();
 }
 
 TransactionGuard::~TransactionGuard() {
@@ -67,6 +72,7 @@ void TransactionGuard::Release() {
   }
   conn_.Send("SET autocommit=1", SqlSite(), false);
   open_ = false;
+  hold_.reset();
 }
 
 bool TransactionGuard::Check(bool sent) {
@@ -82,13 +88,17 @@ bool TransactionGuard::Check(bool sent) {
   return false;
 }
 
+// Each statement keeps its failure's report until Check() has rolled back
+// (and, outside a window, unlocked).
 bool TransactionGuard::Execute(const SqlStatement& stmt, const SqlSite& site) {
   if (failed_) return false;
+  const NoticeHold hold;
   return Check(conn_.Execute(stmt, site));
 }
 
 std::optional<SqlResult> TransactionGuard::Query(const SqlStatement& stmt, const SqlSite& site) {
   if (failed_) return std::nullopt;
+  const NoticeHold hold;
   auto res = conn_.Query(stmt, site);
   Check(res.has_value());
   return res;
@@ -96,6 +106,7 @@ std::optional<SqlResult> TransactionGuard::Query(const SqlStatement& stmt, const
 
 std::optional<long long> TransactionGuard::LastInsertId(const SqlSite& site) {
   if (failed_) return std::nullopt;
+  const NoticeHold hold;
   auto id = conn_.LastInsertId(site);
   Check(id.has_value());
   return id;
@@ -104,6 +115,7 @@ std::optional<long long> TransactionGuard::LastInsertId(const SqlSite& site) {
 bool TransactionGuard::Commit(const SqlSite& site) {
   if (failed_) return false;
   if (!open_) return true;  // nested: the holder commits
+  const NoticeHold hold;
   if (!Check(conn_.Send("COMMIT", site, true))) return false;
   Release();
   return true;
@@ -115,6 +127,7 @@ bool TransactionGuard::CommitUnit(const SqlSite& site) {
     return false;
   }
   if (!open_) return true;
+  const NoticeHold hold;
   if (!Check(conn_.Send("COMMIT", site, true))) {
     failed_ = false;
     return false;

@@ -3,12 +3,19 @@
 // Every writer of several rows runs its statements through one guard:
 //   SET autocommit=0, LOCK TABLES <its lock list>, the statements,
 //   COMMIT, UNLOCK TABLES, SET autocommit=1.
-// The first failure is reported once (with the unit and line of the failed
-// statement), then ROLLBACK, UNLOCK TABLES and SET autocommit=1 follow at
-// once and every later statement of the guard is refused unsent; the caller
-// then tells the user the document was not stored. Leaving the guard without
-// Commit() (early return, exception) rolls back the same way. ROLLBACK comes
-// before UNLOCK because, with InnoDB and autocommit off, UNLOCK commits.
+// At the first failure ROLLBACK, UNLOCK TABLES and SET autocommit=1 follow
+// at once, and only then is the failure reported, once (with the unit and
+// line of the failed statement); every later statement of the guard is
+// refused unsent, and the caller then tells the user the document was not
+// stored. Leaving the guard without Commit() (early return, exception)
+// rolls back the same way. ROLLBACK comes before UNLOCK because, with
+// InnoDB and autocommit off, UNLOCK commits.
+//
+// While the transaction is open the guard keeps a NoticeHold (sql.h):
+// whatever the user would be told meanwhile (error reports, notices given
+// to ShowWhenUnlocked) waits until the locks are gone. Only the questions
+// a document asks on purpose (the first number, back-dating) are asked
+// inside the lock.
 //
 // When the connection already holds a table lock (a window that keeps its
 // lock while open), the guard is nested: it sends neither LOCK nor UNLOCK
@@ -21,6 +28,9 @@
 // and the unit's later statements are refused unsent until the unit is
 // ended. The guard's end (destruction) sends ROLLBACK, so nothing the
 // window left uncommitted is stored, then UNLOCK TABLES and autocommit=1.
+// The window's lock is its purpose: what it shows the user is shown while
+// it holds it, but the report of a failed statement only after the unit's
+// rollback.
 #pragma once
 
 #include <initializer_list>
@@ -62,12 +72,14 @@ class TransactionGuard {
   bool Execute(const SqlStatement& stmt, const SqlSite& site);
   template <std::size_t N>
   bool Execute(const char (&fixed)[N], const SqlSite& site) {
+    const NoticeHold hold;
     return !failed_ && Check(conn_.Execute(fixed, site));
   }
   std::optional<SqlResult> Query(const SqlStatement& stmt, const SqlSite& site);
   template <std::size_t N>
   std::optional<SqlResult> Query(const char (&fixed)[N], const SqlSite& site) {
     if (failed_) return std::nullopt;
+    const NoticeHold hold;
     auto res = conn_.Query(fixed, site);
     Check(res.has_value());
     return res;
@@ -92,7 +104,7 @@ class TransactionGuard {
   // sent without a second report (the server may be gone).
   void Abandon();
   // After COMMIT or ROLLBACK: UNLOCK TABLES (when this guard locked) and
-  // SET autocommit=1.
+  // SET autocommit=1; then what was kept for the user is shown.
   void Release();
   bool Check(bool sent);
 
@@ -102,6 +114,8 @@ class TransactionGuard {
   bool open_ = false;    // transaction started and not yet ended
   bool locked_ = false;  // this guard took the table lock
   bool failed_ = false;
+  // kSave: from the start of the transaction to its release.
+  std::optional<NoticeHold> hold_;
 };
 
 }  // namespace krx

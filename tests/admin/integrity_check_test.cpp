@@ -9,9 +9,6 @@
 namespace krx {
 namespace {
 
-constexpr const char* kNobodyElse =
-    "NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST WHERE DB=DATABASE() AND ID<>CONNECTION_ID())";
-
 TEST(IntegrityCheckTest, AmountsAreComparedInCents) {
   struct Case {
     double found;
@@ -30,14 +27,16 @@ TEST(IntegrityCheckTest, AmountsAreComparedInCents) {
 }
 
 TEST(IntegrityCheckTest, RepairLinesCheckAgainWhenTheyRun) {
-  const std::string nobody = kNobodyElse;
   EXPECT_EQ(CardReservationRepair(5, 0), "UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=5 AND LockPID=0 AND "
-                                         "IS_FREE_LOCK(CONCAT('krx:station:0:',DATABASE()))=1 AND " + nobody + ";");
+                                         "IS_FREE_LOCK(CONCAT('krx:station:0:',DATABASE()))=1;");
   EXPECT_EQ(CardReservationRepair(5, 17), "UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=5 AND LockPID=17 AND "
-                                          "IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1 AND " + nobody + ";");
+                                          "IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1;");
   EXPECT_EQ(SaleLockRepair(6, 17), "UPDATE Magazyn SET LockPID=0 WHERE ID=6 AND LockPID=17 AND "
-                                   "IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1 AND " + nobody + ";");
-  EXPECT_EQ(BatchReservationRepair(7), "UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=7 AND " + nobody + ";");
+                                   "IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1;");
+  // A batch's reservation is its card holder's.
+  EXPECT_EQ(BatchReservationRepair(7, 17),
+            "UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=7 AND IFNULL((SELECT LockPID FROM Magazyn WHERE "
+            "Magazyn.ID=PZ.Magazyn_ID),0) IN (0,17) AND IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1;");
   EXPECT_EQ(StockRepair(2, 0.0, 0.5), "UPDATE Magazyn SET Stan=0.00 WHERE ID=2 AND ROUND(Stan,2)=0.50;");
   EXPECT_EQ(GrossRepair(11, 24.6, 50.0), "UPDATE PZH SET Brutto=24.60 WHERE ID=11 AND ROUND(Brutto,2)=50.00;");
 }

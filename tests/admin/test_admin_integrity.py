@@ -11,8 +11,6 @@ import krxtest
 import screen
 
 TITLE = "Kontrola poprawności bazy danych"
-NOBODY = ("NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST WHERE DB=DATABASE()"
-          " AND ID<>CONNECTION_ID())")
 SECTIONS = ("Rezerwacje tymczasowe", "Biezace stany magazynowe", "Kwoty brutto na PZ",
             "Rezerwacje tymczasowe sprzedazy", "Rezerwacje tymczasowe", "Blokady tymczasowe KP",
             "Blokady tymczasowe KW")
@@ -40,12 +38,15 @@ INSERT INTO KW (ID,KS_Status) VALUES (1,8);
 
 STATION = screen.build_path("tests/admin/admin_station")
 
-# Card 1 reserved and locked by station 21, card 2 by station 22, batch 1
-# reserved by a transfer (no station).
+# Card 1 and its batch 2 reserved and locked by station 21, card 2 by
+# station 22, batch 1 of the free card 3 reserved by nobody (an older
+# transfer left it).
 STATIONS = """
+DELETE FROM Magazyn; DELETE FROM PZ;
 INSERT INTO Magazyn (ID,Nazwa,Stan,RezerwaTMP,LockPID,Filia_ID) VALUES
  (1,'Kawa',0,1.00,21,1),(2,'Herbata',0,1.00,22,1),(3,'Cukier',1.00,0,0,1);
-INSERT INTO PZ (ID,Nr,Magazyn_ID,Ilosc,RezerwaTMP,SP,Filia_ID) VALUES (1,1,3,1.00,1.00,0,1);
+INSERT INTO PZ (ID,Nr,Magazyn_ID,Ilosc,RezerwaTMP,SP,Filia_ID) VALUES
+ (1,1,3,1.00,1.00,0,1),(2,2,1,1.00,1.00,0,1);
 """
 
 
@@ -149,18 +150,19 @@ class AdminIntegrity(unittest.TestCase):
                 "USE %s;" % name, "",
                 "# Rezerwacje tymczasowe",
                 "UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=3 AND LockPID=0 AND"
-                " IS_FREE_LOCK(CONCAT('krx:station:0:',DATABASE()))=1 AND %s;" % NOBODY,
+                " IS_FREE_LOCK(CONCAT('krx:station:0:',DATABASE()))=1;",
                 "UPDATE Magazyn SET RezerwaTMP=0.00 WHERE ID=4 AND LockPID=17 AND"
-                " IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1 AND %s;" % NOBODY, "",
+                " IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1;", "",
                 "# Biezace stany magazynowe",
                 "UPDATE Magazyn SET Stan=0.00 WHERE ID=2 AND ROUND(Stan,2)=0.50;", "",
                 "# Kwoty brutto na PZ",
                 "UPDATE PZH SET Brutto=24.60 WHERE ID=11 AND ROUND(Brutto,2)=50.00;", "",
                 "# Rezerwacje tymczasowe sprzedazy",
                 "UPDATE Magazyn SET LockPID=0 WHERE ID=4 AND LockPID=17 AND"
-                " IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1 AND %s;" % NOBODY, "",
+                " IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1;", "",
                 "# Rezerwacje tymczasowe",
-                "UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=4 AND %s;" % NOBODY, "",
+                "UPDATE PZ SET RezerwaTMP=0.00 WHERE ID=4 AND IFNULL((SELECT LockPID FROM Magazyn WHERE"
+                " Magazyn.ID=PZ.Magazyn_ID),0) IN (0,0) AND IS_FREE_LOCK(CONCAT('krx:station:0:',DATABASE()))=1;", "",
                 "# Blokady tymczasowe KP",
                 "UPDATE KP SET KS_Status=0 WHERE ID=1;", "",
                 "# Blokady tymczasowe KW",
@@ -334,7 +336,7 @@ class AdminIntegrity(unittest.TestCase):
     def stock_state(self):
         db = self.stations.name
         return (adm.query("SELECT ID,RezerwaTMP,LockPID FROM Magazyn WHERE ID<=2;", db),
-                adm.query("SELECT RezerwaTMP FROM PZ;", db))
+                adm.query("SELECT RezerwaTMP FROM PZ ORDER BY ID;", db))
 
     def check_and_answer(self, s, answer, before_answer=None):
         """Runs the report of the stations' database; its lines."""
@@ -356,7 +358,6 @@ class AdminIntegrity(unittest.TestCase):
 
     def test_working_stations_keep_their_goods(self):
         db = self.stations.name
-        reserved = ([["1", "1.00", "21"], ["2", "1.00", "22"]], [["1.00"]])
         with adm.start(self.home.path) as s:
             adm.login(s)
             self.open_check(s)
@@ -364,30 +365,35 @@ class AdminIntegrity(unittest.TestCase):
             s.wait_for("Firma czysta")
             s.keys("down", "down", "enter")
 
-            # Station 21 works in the database: its card is left out, the
-            # dead station's card is a finding, and Yes clears nothing.
+            # Station 21 works in the database: its card and its card's
+            # batch are left out; the dead station's card and the batch
+            # nobody holds are findings, and Yes clears them although a
+            # station is connected.
             station = Station(db, 21)
             try:
                 lines = self.check_and_answer(s, "ctrl-t")
-                self.assertIn("Baza w użyciu (połączenia: 1): rezerwacje i blokady nie zostaną naprawione.", lines)
-                self.assertEqual(lines.count("      Pominięto (aktywne stanowiska): 1"), 2)
+                self.assertEqual(lines.count("      Pominięto (aktywne stanowiska): 1"), 3)
                 self.assertNotIn("      BAZA Magazyn) ID: 1      RezerwaTMP: 1.00", lines)
+                self.assertNotIn("      BAZA PZ) ID: 2      RezerwaTMP: 1.00", lines)
                 self.assertIn("      BAZA Magazyn) ID: 2      RezerwaTMP: 1.00", lines)
                 self.assertIn("      BAZA Magazyn) ID: 2      LockPID: 22", lines)
-                self.assertEqual(self.stock_state(), reserved)
+                self.assertIn("      BAZA PZ) ID: 1      RezerwaTMP: 1.00", lines)
+                self.assertEqual(self.stock_state(),
+                                 ([["1", "1.00", "21"], ["2", "0.00", "0"]], [["0.00"], ["1.00"]]))
             finally:
                 station.end()
 
             # Station 22 comes back between the check and Yes, working in
-            # the database with its connection on krx (so the database is not
-            # in use): its card stays, the rest is cleared.
+            # the database with its connection on krx: its card stays, the
+            # rest (station 21's, gone now) is cleared.
+            krxtest.sql(STATIONS, database=db)
             raced = []
             lines = self.check_and_answer(s, "ctrl-t", lambda: raced.append(Station("krx", 22, db)))
             try:
                 self.assertNotIn("Pominięto (aktywne stanowiska): 1", " ".join(lines))
                 self.assertIn("      BAZA Magazyn) ID: 1      RezerwaTMP: 1.00", lines)
-                self.assertFalse(any(l.startswith("Baza w użyciu") for l in lines))
-                krxtest.wait_until(self.stock_state, ([["1", "0.00", "0"], ["2", "1.00", "22"]], [["0.00"]]),
+                self.assertIn("      BAZA PZ) ID: 2      RezerwaTMP: 1.00", lines)
+                krxtest.wait_until(self.stock_state, ([["1", "0.00", "0"], ["2", "1.00", "22"]], [["0.00"], ["0.00"]]),
                                    what="the repaired stock")
             finally:
                 for station in raced:
@@ -398,7 +404,7 @@ class AdminIntegrity(unittest.TestCase):
             elsewhere = Station("krx", 22)
             try:
                 self.check_and_answer(s, "ctrl-t")
-                krxtest.wait_until(self.stock_state, ([["1", "0.00", "0"], ["2", "0.00", "0"]], [["0.00"]]),
+                krxtest.wait_until(self.stock_state, ([["1", "0.00", "0"], ["2", "0.00", "0"]], [["0.00"], ["0.00"]]),
                                    what="the repaired stock")
             finally:
                 elsewhere.end()
@@ -406,7 +412,6 @@ class AdminIntegrity(unittest.TestCase):
             s.key("esc")
             s.wait_gone(TITLE)
             self.assertEqual(adm.quit(s).code, 0)
-
 
 if __name__ == "__main__":
     unittest.main()

@@ -8,6 +8,7 @@ import unittest
 
 import krxmg
 import krxtest
+import stock_checks
 from cash_screens import (CUSTOMERS, SUPPLIERS, check_invariants, end_program, fill_voucher, open_voucher,
                           today)
 
@@ -106,6 +107,36 @@ class FiscalVouchers(unittest.TestCase):
             end_program(s)
         self.assertEqual(self.count(table), before)
         self.assertEqual(self.done(server, "drawer"), [])
+
+    def test_error_boxes_wait_outside_the_voucher_lock(self):
+        """While the fiscal error window of a failed cash-out, or the SQL
+        error window of a failed insert, waits for the user, the voucher is
+        rolled back and unlocked already: another connection locks its
+        tables within a second."""
+        stock_checks.add_fault(self.co, "KP", "Kwota")
+        # name, table, amount, fiscal "Tak", the window that waits
+        cases = [
+            ("cash-out refused", "KW", "12.5", True, " Błąd drukarki fiskalnej "),
+            ("insert refused", "KP", stock_checks.MARKER, False, " Błąd bazy danych "),
+        ]
+        self.standin(rules="kind=1 text^=0#d -> reply 1 32")
+        with self.co.start() as s:
+            for name, table, amount, fiscal, window in cases:
+                with self.subTest(name):
+                    before = self.count(table)
+                    open_voucher(s, table)
+                    fill_voucher(s, amount, "blad")
+                    s.wait_for("Wydruk na drukarce fiskalnej ?")
+                    s.keys(*(("tab", "enter") if fiscal else ("enter",)))
+                    s.wait_for(window, timeout=30)
+                    stock_checks.check_lock_free(self, self.co, timeout=1)
+                    self.assertEqual(self.count(table), before)
+                    s.key("enter")
+                    s.wait_for("Dane NIE zostały zapisane!")
+                    s.key("enter")
+                    s.wait_gone(" %s " % table)
+                    self.assertEqual(self.count(table), before)
+            end_program(s)
 
     def test_cancel_at_back_dating_sends_nothing(self):
         server = self.standin()

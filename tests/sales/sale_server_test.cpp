@@ -72,9 +72,10 @@ TEST_F(SaleServerTest, TheStationHoldsItsIdAndReclaimsOnlyItsOwnLeftovers) {
   ReclaimStationLeftovers(station_);
   EXPECT_EQ(StatementCount(), 1u);  // nothing carries the id: the one look
 
-  // Left by a dead station of this id: card 1 (its batches hold its whole
-  // reservation), card 2 (a transfer holds one more on its batch). Card 3
-  // carries another id.
+  // Left by a dead station of this id: card 1 (its reservation on card and
+  // batches), card 2 (card and batch disagree: a holder is the only one
+  // reserving a goods, so all of it was the dead one's). Card 3 carries
+  // another id.
   Sql("UPDATE Magazyn SET LockPID=" + std::to_string(station_) + ",RezerwaTMP=3 WHERE ID=1");
   Sql("UPDATE PZ SET RezerwaTMP=ID WHERE Magazyn_ID=1");
   const std::string other = std::to_string(station_ == 65535 ? 1 : station_ + 1);
@@ -83,8 +84,8 @@ TEST_F(SaleServerTest, TheStationHoldsItsIdAndReclaimsOnlyItsOwnLeftovers) {
   Sql("INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,RezerwaTMP,Filia_ID) VALUES (3,2,7,5,2,0),(4,3,7,5,1,0)");
   ReclaimStationLeftovers(station_);
   EXPECT_EQ(Rows("SELECT ID,RezerwaTMP,LockPID<>0 FROM Magazyn ORDER BY ID"),
-            (std::vector<std::string>{"1|0.00|0", "2|1.00|1", "3|1.00|1"}));
-  EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ ORDER BY ID"), (std::vector<std::string>{"0.00", "0.00", "2.00", "1.00"}));
+            (std::vector<std::string>{"1|0.00|0", "2|0.00|0", "3|1.00|1"}));
+  EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ ORDER BY ID"), (std::vector<std::string>{"0.00", "0.00", "0.00", "1.00"}));
 }
 
 TEST_F(SaleServerTest, AStationHoldsCardsOnlyInTheDatabaseItWorksIn) {

@@ -8,7 +8,8 @@ import unittest
 
 import krxmg
 import krxtest
-from sale_screens import add_goods, broken_invariants, enter_quantity, open_entry, open_invoice, open_picker
+from sale_screens import (add_goods, broken_invariants, enter_quantity, fill_header, open_entry, open_invoice,
+                          open_picker)
 
 # Wiertarka: batches A (3 free at 10.00) and B (5 free at 12.00); Mlotek:
 # one batch of 5. Both number series started.
@@ -26,14 +27,6 @@ INSERT INTO WZH (Nr,Filia_ID,SP) VALUES (20,1,0);
 
 HOLDINGS = "SELECT ID,Stan,RezerwaTMP,LockPID<>0 FROM Magazyn ORDER BY ID"
 BATCHES = "SELECT ID,WzIlosc,RezerwaTMP FROM PZ ORDER BY ID"
-
-
-def fill_header(s):
-    """The payment method and the customer from their lists."""
-    s.keys("tab", "tab", "down", "enter")
-    s.wait_for("przelew")
-    s.keys("tab", "down", "enter")
-    s.wait_for("Odbiorca:  Klient")
 
 
 def acknowledge_error(s, pattern):

@@ -209,9 +209,10 @@ class SaleStations(unittest.TestCase):
             krxtest.wait_until(lambda: second.query(RECLAIMED), [[str(station)]] * 2, what="the cards reclaimed")
             self.assertEqual(station_id(second, station_thread(second)), station)
 
-    def test_held_goods_left_by_a_transfer_are_not_reclaimed(self):
-        """A dead holder whose card reservation differs from its batches'
-        (a transfer reserved a batch) keeps the goods locked."""
+    def test_a_dead_holders_goods_are_reclaimed_whole(self):
+        """A dead holder's card and every batch reservation of the goods go
+        back, even when they disagree (an older transfer reserved a batch
+        without the card): only the holder reserves a goods."""
         co = self.co
         co.sql("UPDATE Magazyn SET LockPID=65000,RezerwaTMP=1 WHERE ID=1;"
                "UPDATE PZ SET RezerwaTMP=2 WHERE ID=2;")
@@ -219,12 +220,16 @@ class SaleStations(unittest.TestCase):
             open_invoice(b)
             open_picker(b)
             open_entry(b, "A")
-            b.wait_for("Towar zablokowy do sprzedaży.")
-            b.key("enter")
-            b.wait_gone("Towar zablokowy")
-            self.assertEqual(co.query("SELECT LockPID,RezerwaTMP FROM Magazyn WHERE ID=1"), [["65000", "1.00"]])
-            self.assertEqual(self.batches(), [["0.00"], ["2.00"]])
-
+            b.wait_for("Stan: 8.00  (Rezerwa: 0.00)  Dostępne: 8.00")
+            self.assertEqual(co.query("SELECT LockPID<>0,RezerwaTMP FROM Magazyn WHERE ID=1"), [["1", "0.00"]])
+            self.assertEqual(self.batches(), [["0.00"], ["0.00"]])
+            b.key("esc")
+            b.wait_gone("Stan:")
+            b.key("esc")
+            b.wait_gone("Dodaj towary do faktury")
+            b.key("esc")
+            b.wait_gone("[F5] OK")
+        self.assertEqual(broken_invariants(co), {})
 
 if __name__ == "__main__":
     unittest.main()

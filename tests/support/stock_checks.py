@@ -84,12 +84,13 @@ def check_paid_amounts(t, co):
     t.assertEqual(wrong, [], "S5: receipts whose paid amount is not their vouchers' sum")
 
 
-def check_lock_free(t, co):
-    """S6: a second connection gets the whole lock set at once."""
+def check_lock_free(t, co, timeout=2):
+    """S6: a second connection gets the whole lock set at once (within
+    `timeout` seconds)."""
     res = subprocess.run(
         ["mariadb", "--defaults-file=" + krxtest.option_file("admin"), "--default-character-set=latin1",
          "--batch", co.name],
-        input=("SET SESSION lock_wait_timeout=2; %s; UNLOCK TABLES;" % LOCK_ALL).encode(),
+        input=("SET SESSION lock_wait_timeout=%d; %s; UNLOCK TABLES;" % (timeout, LOCK_ALL)).encode(),
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
     t.assertEqual(res.returncode, 0, "S6: the lock is held: " + res.stderr.decode("latin1"))
 

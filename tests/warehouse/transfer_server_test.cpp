@@ -1,6 +1,9 @@
 // Transfers on a real company database, without a screen: what a save
 // stores on both sides and what it costs, what a failure leaves behind,
-// and how reservations move on a batch other stations share.
+// how reservations move on a batch and its card, and whose card a
+// transfer may take.
+#include <mysql.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "app/db/stmt_counter.h"
 #include "mgbase/tconf.h"
 #include "tests/support/recording_reporter.h"
+#include "tests/support/test_server.h"
 #include "tests/warehouse/warehouse_fixture.h"
 #include "warehouse/transfer.h"
 
@@ -32,7 +36,10 @@ class TransferServerTest : public WarehouseServerTest {
     Sql("INSERT INTO PZ (ID,Nr,SP,Magazyn_ID,Cena,Ilosc,WzIlosc,RezerwaTMP,StVAT_ID,Filia_ID) VALUES "
         "(101,1,0,11,2.50,10,0,0,1,1),(102,1,0,12,1.20,2,0,0,2,1)");
     UseRunState(1);
+    gConf->pid = kStation;
   }
+
+  static constexpr int kStation = 7;
 
   static TransferItem Item(long goods, long batch, const char* name, double price, double quantity, long vat) {
     TransferItem item;
@@ -54,7 +61,7 @@ class TransferServerTest : public WarehouseServerTest {
   // Reserves each item's quantity as the quantity step does.
   void Reserve(const std::vector<TransferItem>& items) {
     for (const TransferItem& item : items) {
-      ASSERT_EQ(ChangeReservation(item.batch_id, 0, item.quantity), ReserveResult::kDone);
+      ASSERT_EQ(ChangeReservation(item.goods_id, item.batch_id, 0, item.quantity), ReserveResult::kDone);
     }
   }
   Rows_ Tables() {
@@ -70,6 +77,7 @@ TEST_F(TransferServerTest, SavesBothSidesAndCopiesTheCardOnce) {
                                  Item(12, 102, "Sok", 1.2, 2, 2)});
   Reserve(doc.items);
   EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ WHERE ID=101"), Rows_{"5.00"});
+  EXPECT_EQ(Rows("SELECT ID,RezerwaTMP,LockPID FROM Magazyn ORDER BY ID"), (Rows_{"11|5.00|7", "12|2.00|7"}));
   RecordingReporter reporter;
   ResetStatementCount();
   ASSERT_TRUE(SaveTransfer(doc));
@@ -89,7 +97,9 @@ TEST_F(TransferServerTest, SavesBothSidesAndCopiesTheCardOnce) {
   EXPECT_EQ(Rows("SELECT Nazwa,Kategoria_ID,Il_Jedn,SWW,StVAT_ID,Stan,Stan_Min FROM Magazyn WHERE Filia_ID=2 "
                  "ORDER BY ID"),
             (Rows_{std::string(name) + "|3|szt|S\"1|1|5.00|0.00", "Sok|3|l||1|2.00|0.00"}));
-  EXPECT_EQ(Rows("SELECT ID,Stan FROM Magazyn WHERE Filia_ID=1 ORDER BY ID"), (Rows_{"11|5.00", "12|0.00"}));
+  // The cards' reservations went with their batches', and both are let go.
+  EXPECT_EQ(Rows("SELECT ID,Stan,RezerwaTMP,LockPID FROM Magazyn WHERE Filia_ID=1 ORDER BY ID"),
+            (Rows_{"11|5.00|0.00|0", "12|0.00|0.00|0"}));
   EXPECT_EQ(Rows("SELECT p.Nr,m.Nazwa,p.NrFakt,p.Cena,p.Ilosc,p.StVAT_ID,p.WzIlosc,p.RezerwaTMP,p.SP FROM PZ p,"
                  "Magazyn m WHERE p.Magazyn_ID=m.ID AND p.Filia_ID=2 ORDER BY p.ID"),
             (Rows_{"1|" + std::string(name) + "|MM|2.50|4.00|1|0.00|0.00|2",
@@ -102,6 +112,7 @@ TEST_F(TransferServerTest, SavesBothSidesAndCopiesTheCardOnce) {
   EXPECT_TRUE(SecondStationLocks());
   // The series go on separately; the rate mismatch makes a new card again.
   TransferDocument next = Doc(2, {Item(12, 102, "Sok", 1.2, 0, 2)});
+  ASSERT_EQ(HoldForTransfer(12), ReserveResult::kDone);
   ASSERT_TRUE(SaveTransfer(next));
   EXPECT_EQ(Rows("SELECT Nr FROM WZH ORDER BY ID"), (Rows_{"1", "2"}));
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM Magazyn WHERE Filia_ID=2 AND Nazwa='Sok'"), Rows_{"2"});
@@ -125,14 +136,26 @@ TEST_F(TransferServerTest, AFailedWriteStoresNothing) {
       "IF NEW.Ilosc=13.13 AND NEW.SP=2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='injected'; END IF");
   Sql("UPDATE PZ SET Ilosc=20 WHERE ID=101");
   Sql("UPDATE Magazyn SET Stan=20 WHERE ID=11");
+  const std::vector<TransferItem> items = {Item(11, 101, "Wo\"da \\ 1", 2.5, 1, 1), Item(11, 101, "x", 2.5, 13.13, 1)};
+  Reserve(items);
   const Rows_ before = Tables();
-  for (const char* what : {"WZ", "target PZ"}) {
-    TransferDocument doc = Doc(2, {Item(11, 101, "Wo\"da \\ 1", 2.5, 1, 1), Item(11, 101, "x", 2.5, 13.13, 1)});
+  struct Case {
+    const char* what;
+    std::size_t reports;
+  } cases[] = {{"WZ", 1}, {"target PZ", 1}, {"a card another station took", 0}};
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    TransferDocument doc = Doc(2, items);
     // The WZ trigger fires on any 13.13 line: turn it off for the second case.
-    if (std::string(what) == "target PZ") Sql("DROP TRIGGER wz_fault");
+    if (what == "target PZ") Sql("DROP TRIGGER wz_fault");
+    if (what == "a card another station took") {
+      Sql("DROP TRIGGER pz_fault");
+      Sql("UPDATE Magazyn SET LockPID=8 WHERE ID=11");
+    }
     RecordingReporter reporter;
     EXPECT_FALSE(SaveTransfer(doc)) << what;
-    EXPECT_EQ(reporter.reports.size(), 1u) << what;
+    EXPECT_EQ(reporter.reports.size(), c.reports) << what;
+    if (what == "a card another station took") Sql("UPDATE Magazyn SET LockPID=7 WHERE ID=11");
     EXPECT_EQ(Tables(), before) << what;
     EXPECT_EQ(Rows("SELECT @@autocommit"), Rows_{"1"}) << what;
     EXPECT_FALSE(ProgramConnection().HoldsTableLock()) << what;
@@ -146,30 +169,34 @@ TEST_F(TransferServerTest, AFailedWriteStoresNothing) {
 }
 
 TEST_F(TransferServerTest, ReservationsAreBoundedNowAndGiveBackOnlyTheirOwn) {
-  // Another station holds 2 of batch 101's 10, 3 are issued.
+  // The document's other line holds 2 of batch 101's 10, 3 are issued.
   Sql("UPDATE PZ SET WzIlosc=3,RezerwaTMP=2 WHERE ID=101");
+  Sql("UPDATE Magazyn SET RezerwaTMP=2,LockPID=7 WHERE ID=11");
   Sql("UPDATE PZ SET WzIlosc=3 WHERE ID=102");  // free -1
   struct Case {
     const char* what;
-    long batch;
+    long goods, batch;
     double old_quantity, new_quantity;
     ReserveResult result;
-    const char* reserved_after;
+    const char* reserved_after;  // batch|card
   } cases[] = {
-      {"above the free 5", 101, 0, 5.01, ReserveResult::kRefused, "2.00"},
-      {"the free 5 exactly", 101, 0, 5, ReserveResult::kDone, "7.00"},
-      {"own 5 counts back: down to 1", 101, 5, 1, ReserveResult::kDone, "3.00"},
-      {"own 1 and free 4: 5 again", 101, 1, 5, ReserveResult::kDone, "7.00"},
-      {"negative free refuses 0.01", 102, 0, 0.01, ReserveResult::kRefused, "0.00"},
-      {"a batch gone", 999, 0, 1, ReserveResult::kGone, nullptr},
+      {"above the free 5", 11, 101, 0, 5.01, ReserveResult::kRefused, "2.00|2.00"},
+      {"the free 5 exactly", 11, 101, 0, 5, ReserveResult::kDone, "7.00|7.00"},
+      {"own 5 counts back: down to 1", 11, 101, 5, 1, ReserveResult::kDone, "3.00|3.00"},
+      {"own 1 and free 4: 5 again", 11, 101, 1, 5, ReserveResult::kDone, "7.00|7.00"},
+      {"negative free refuses 0.01", 12, 102, 0, 0.01, ReserveResult::kRefused, "0.00|0.00"},
+      {"a batch gone", 11, 999, 0, 1, ReserveResult::kGone, nullptr},
+      {"a batch of another goods", 12, 101, 0, 1, ReserveResult::kGone, "7.00|0.00"},
   };
   for (const Case& c : cases) {
     ResetStatementCount();
-    EXPECT_EQ(ChangeReservation(c.batch, c.old_quantity, c.new_quantity), c.result) << c.what;
-    // Independent of the document: the guard, one read, at most one write.
-    EXPECT_LE(StatementCount(), 7u) << c.what;
+    EXPECT_EQ(ChangeReservation(c.goods, c.batch, c.old_quantity, c.new_quantity), c.result) << c.what;
+    // Independent of the document: the guard, two reads, at most three writes.
+    EXPECT_LE(StatementCount(), 10u) << c.what;
     if (c.reserved_after != nullptr) {
-      EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ WHERE ID=" + std::to_string(c.batch)), Rows_{c.reserved_after})
+      EXPECT_EQ(Rows("SELECT PZ.RezerwaTMP,Magazyn.RezerwaTMP FROM PZ,Magazyn WHERE PZ.ID=" + std::to_string(c.batch) +
+                     " AND Magazyn.ID=" + std::to_string(c.goods)),
+                Rows_{c.reserved_after})
           << c.what;
     }
   }
@@ -182,11 +209,50 @@ TEST_F(TransferServerTest, ReservationsAreBoundedNowAndGiveBackOnlyTheirOwn) {
   ASSERT_TRUE(listed.has_value());
   EXPECT_TRUE(listed->empty());
   // Two items on one batch (5 of the 7): each gives back only its own; a
-  // vanished batch is skipped.
+  // vanished batch is skipped. The card is let go once it holds nothing.
   ASSERT_TRUE(ReleaseReservations({Item(11, 101, "", 2.5, 3, 1), Item(11, 999, "", 1, 1, 1)}));
   EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ WHERE ID=101"), Rows_{"4.00"});
-  ASSERT_TRUE(ReleaseReservations({Item(11, 101, "", 2.5, 2, 1)}));
-  EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ WHERE ID=101"), Rows_{"2.00"});
+  EXPECT_EQ(Rows("SELECT RezerwaTMP,LockPID FROM Magazyn WHERE ID=11"), Rows_{"3.00|7"});
+  ASSERT_TRUE(ReleaseReservations({Item(11, 101, "", 2.5, 3, 1)}));
+  EXPECT_EQ(Rows("SELECT RezerwaTMP FROM PZ WHERE ID=101"), Rows_{"1.00"});
+  EXPECT_EQ(Rows("SELECT RezerwaTMP,LockPID FROM Magazyn WHERE ID=11"), Rows_{"0.00|0"});
+  // Card 12 was taken by the refused step but holds nothing: let go.
+  EXPECT_EQ(Rows("SELECT LockPID FROM Magazyn WHERE ID=12"), Rows_{"7"});
+  ASSERT_TRUE(LetGoOfCard(12));
+  EXPECT_EQ(Rows("SELECT LockPID FROM Magazyn WHERE ID=12"), Rows_{"0"});
+  EXPECT_TRUE(SecondStationLocks());
+}
+
+TEST_F(TransferServerTest, TakesAFreeOrDeadHoldersCardButNeverALiveOnes) {
+  // Station 65000 works in this database (its work lock held elsewhere).
+  auto other = testsupport::ConnectAs("admin", db_.name());
+  ASSERT_EQ(mysql_query(other.get(), "SELECT GET_LOCK(CONCAT('krx:station:65000:',DATABASE()),0)"), 0);
+  mysql_free_result(mysql_store_result(other.get()));
+  struct Case {
+    const char* what;
+    const char* card;     // LockPID,RezerwaTMP of card 11 before
+    double batch;         // RezerwaTMP of batch 101 before
+    ReserveResult result;
+    const char* after;    // LockPID|card RezerwaTMP|batch RezerwaTMP
+  } cases[] = {
+      {"free", "0,0", 0, ReserveResult::kDone, "7|0.00|0.00"},
+      {"this station's", "7,2", 2, ReserveResult::kDone, "7|2.00|2.00"},
+      {"a live station's", "65000,2", 2, ReserveResult::kHeldElsewhere, "65000|2.00|2.00"},
+      {"a dead station's sale or transfer", "65001,2", 3, ReserveResult::kDone, "7|0.00|0.00"},
+  };
+  for (const Case& c : cases) {
+    const std::string card = c.card;
+    const auto comma = card.find(',');
+    Sql("UPDATE Magazyn SET LockPID=" + card.substr(0, comma) + ",RezerwaTMP=" + card.substr(comma + 1) +
+        " WHERE ID=11");
+    Sql("UPDATE PZ SET RezerwaTMP=" + std::to_string(c.batch) + " WHERE ID=101");
+    EXPECT_EQ(HoldForTransfer(11), c.result) << c.what;
+    EXPECT_EQ(Rows("SELECT LockPID,Magazyn.RezerwaTMP,PZ.RezerwaTMP FROM Magazyn,PZ WHERE Magazyn.ID=11 AND PZ.ID=101"),
+              Rows_{c.after})
+        << c.what;
+    // A quantity step on the card is refused alike, or reserved.
+    EXPECT_EQ(ChangeReservation(11, 101, 0, 1), c.result) << c.what;
+  }
   EXPECT_TRUE(SecondStationLocks());
 }
 

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/db/connect.h"
 #include "app/db/password.h"
@@ -346,6 +350,63 @@ TEST_F(GuardTest, NestedGuardLeavesLockAndTransactionToTheHolder) {
 // A window keeps its lock while open and stores its work in units: each
 // unit commits or rolls back alone, a failed one is undone at once, and
 // only the window's end unlocks.
+// What the user is told comes once the guard has rolled back and, outside
+// a window, unlocked: each report and notice reads what the station then
+// holds (rows of D this connection sees, and whether another one locks D
+// within a second).
+TEST_F(GuardTest, ReportsAndNoticesWaitUntilTheLocksAreGone) {
+  struct Seen {
+    std::string rows;
+    bool other_locks;
+  };
+  std::vector<Seen> seen;
+  bool looking = false;  // the other station's refused lock is reported too
+  const auto look = [&] {
+    if (looking) return;
+    looking = true;
+    seen.push_back({Rows(), OtherCanLock(1)});
+    looking = false;
+  };
+  class Watching : public SqlErrorReporter {
+   public:
+    explicit Watching(std::function<void()> look) : look_(std::move(look)) { previous_ = SetSqlErrorReporter(this); }
+    ~Watching() override { SetSqlErrorReporter(previous_); }
+    void ReportSqlError(std::string_view, const char*, long) override { look_(); }
+
+   private:
+    std::function<void()> look_;
+    SqlErrorReporter* previous_;
+  } reporter(look);
+
+  {  // A failed statement of a save.
+    TransactionGuard guard(conn_, {{"D", LockMode::kWrite}}, {"u_test", 1});
+    EXPECT_TRUE(guard.Execute("INSERT INTO D VALUES (1)", {"u_test", 2}));
+    EXPECT_FALSE(guard.Execute("INSERT INTO D VALUES (2)", {"u_test", 3}));
+  }
+  {  // A notice inside a save that is then given up (a printer's refusal).
+    TransactionGuard guard(conn_, {{"D", LockMode::kWrite}}, {"u_test", 4});
+    EXPECT_TRUE(guard.Execute("INSERT INTO D VALUES (1)", {"u_test", 5}));
+    ShowWhenUnlocked(look);
+    EXPECT_EQ(seen.size(), 1u);  // kept while the lock stands
+  }
+  {  // A failed unit of a window: rolled back first, its lock kept.
+    TransactionGuard window(conn_, {{"D", LockMode::kWrite}}, {"u_window", 6}, TransactionGuard::Scope::kWindow);
+    EXPECT_TRUE(window.Execute("INSERT INTO D VALUES (1)", {"u_window", 7}));
+    EXPECT_FALSE(window.Execute("INSERT INTO D VALUES (2)", {"u_window", 8}));
+    EXPECT_FALSE(window.CommitUnit({"u_window", 9}));
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].rows, "0");
+  EXPECT_TRUE(seen[0].other_locks);
+  EXPECT_EQ(seen[1].rows, "0");
+  EXPECT_TRUE(seen[1].other_locks);
+  EXPECT_EQ(seen[2].rows, "0");
+  EXPECT_FALSE(seen[2].other_locks);
+  // Outside any guard a notice is shown at once.
+  ShowWhenUnlocked(look);
+  EXPECT_EQ(seen.size(), 4u);
+}
+
 TEST_F(GuardTest, WindowGuardEndsUnitsAndKeepsItsLockUntilItsEnd) {
   RecordingReporter reporter;
   std::uint64_t sent = 0;

@@ -139,13 +139,13 @@ TEST_F(FormInsertTest, AnInsertInsideAHeldLockLeavesTheLockToItsHolder) {
                           "SELECT LAST_INSERT_ID()",
                       }));
   EXPECT_TRUE(conn_.HoldsTableLock());
-  // The holder's lock still stands: a table outside it cannot be read.
+  // The holder's lock still stands: a table outside it cannot be read,
+  // and the report waits until the holder has let its lock go.
   EXPECT_EQ(Value("SELECT COUNT(*) FROM StVAT"), "<none>");
-  ASSERT_EQ(reporter.reports.size(), 1u);
-  reporter.reports.clear();
-  ASSERT_TRUE(holder.Commit({"test", 2}));
-  EXPECT_EQ(Value(("SELECT Filia_ID FROM Magazyn WHERE ID=" + std::to_string(id)).c_str()), "2");
   EXPECT_TRUE(reporter.reports.empty());
+  ASSERT_TRUE(holder.Commit({"test", 2}));
+  EXPECT_EQ(reporter.reports.size(), 1u);
+  EXPECT_EQ(Value(("SELECT Filia_ID FROM Magazyn WHERE ID=" + std::to_string(id)).c_str()), "2");
 }
 
 }  // namespace

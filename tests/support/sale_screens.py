@@ -13,6 +13,15 @@ def open_invoice(s):
     s.wait_for("[F5] OK")
 
 
+def fill_header(s):
+    """The payment method and the customer from their lists (the first of
+    each)."""
+    s.keys("tab", "tab", "down", "enter")
+    s.wait_for("przelew")
+    s.keys("tab", "down", "enter")
+    s.wait_for("Odbiorca:  Klient")
+
+
 def open_picker(s):
     s.key("f1")
     s.wait_for("Dodaj towary do faktury")
