@@ -3,6 +3,7 @@
 // continuation and sum lines, and the folios.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -141,6 +142,19 @@ TEST(BookLines, EntryContinuationAndSumLinesPerSet) {
   std::string razem = std::string(121, ' ') + "RAZEM|     1100.00";
   for (int i = 0; i < 8; ++i) razem += "|        0.00";
   EXPECT_EQ(SumLine(0, "RAZEM", some, '|'), razem + "|       -3.50|");
+}
+
+// Amounts print as "%12.2lf" would: the same rounding of binary halves,
+// the sign of a negative that rounds to zero, a wider amount whole.
+TEST(BookLines, AmountsPrintAsPrintfWould) {
+  const double values[] = {0.005, 0.015, 2.675, 1.005, -0.004, -0.0, 0.125, -12.345, 99999999.995, 1e12, -1e13};
+  for (double value : values) {
+    BookAmounts amounts{};
+    amounts[9] = value;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "      |%12.2lf|", value);
+    EXPECT_EQ(SumLine(4, "", amounts, '|'), expected) << value;
+  }
 }
 
 // A text beyond two rows of its column loses the rest; the number is
