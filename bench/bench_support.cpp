@@ -1,6 +1,7 @@
 #include "bench/bench_support.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +159,13 @@ void EnterPrivateServer(const char* name, const std::string& source_dir, const s
   execv(args[0], args.data());
   std::fprintf(stderr, "%s: %s: %s\n", name, wrapper.c_str(), std::strerror(errno));
   std::exit(1);
+}
+
+void KeepFreedMemory() {
+  // Blocks up to the largest the allocator takes from its heap come from
+  // there, and the heap is never trimmed.
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
 }
 
 double Now() {

@@ -82,6 +82,13 @@ double ProcessCpuSeconds(pid_t pid);
 void EnterPrivateServer(const char* name, const std::string& source_dir, const std::string& build_dir,
                         bool own_server);
 
+// Keeps the memory a run frees in the process for the next run instead of
+// handing it back to the system: a run that maps fresh memory pays a page
+// fault for every page it touches, and what a fault costs here grows with
+// the load on the machine (most of a long printout's time when busy).
+// Call once, before the first run.
+void KeepFreedMemory();
+
 // Seconds on the monotonic clock.
 double Now();
 

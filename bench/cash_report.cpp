@@ -4,8 +4,7 @@
 // SELECTs:
 //   cash_report_load_ratio  processor time of the load over that of the
 //                           bare fetch, the client's and the server's
-//                           (bench_support.h's ConnectionCpu; target 3:
-//                           2.3-2.7 measured at load average 25-45)
+//                           (bench_support.h's ConnectionCpu; target 2)
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -68,6 +67,7 @@ double BareFetchAll(MYSQL* handle) {
 }
 
 int Run() {
+  bench::KeepFreedMemory();
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
   testsupport::TestDatabase company;
@@ -91,7 +91,7 @@ int Run() {
   if (rows != static_cast<std::size_t>(kKp + kReceipts + kKw)) throw std::runtime_error("rows missing");
   std::printf("cash_report %zu rows: load %.1f ms, bare fetch %.1f ms\n", rows, best.first * 1e3,
               best.second * 1e3);
-  const bool ok = bench::Figure("cash_report_load_ratio", best.first / best.second, 3);
+  const bool ok = bench::Figure("cash_report_load_ratio", best.first / best.second, 2);
   DisconnectDatabase(db, nullptr);
   return ok ? 0 : 1;
 }

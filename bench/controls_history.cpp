@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/best_of_turns.h"
 #include "tesselkit/group.h"
 #include "tesselkit/history.h"
@@ -72,6 +73,7 @@ bool OrderHolds(const std::vector<std::string>& names) {
 }  // namespace
 
 int main() {
+  krx::bench::KeepFreedMemory();
   gEncoding = encoding::kLatin2;
   const std::vector<std::string> small = RandomNames(kNames, 1);
   const std::vector<std::string> large = RandomNames(2 * kNames, 2);

@@ -70,6 +70,7 @@ double PlainReadSeconds(const bench::ConnectionCpu& cpu, SqlConnection& db) {
 }
 
 int RunAll() {
+  bench::KeepFreedMemory();
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
   gEncoding = encoding::kLatin2;

@@ -7,8 +7,7 @@
 //                             that of a bare client-library fetch of its
 //                             three data statements, the client's and the
 //                             server's (bench_support.h's ConnectionCpu;
-//                             target 2.6: 2.2 measured at load average
-//                             25-45)
+//                             target 2)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +32,7 @@ using namespace krx;
 
 constexpr int kCards = 100000;
 constexpr int kSamples = 9;
-constexpr double kTargetRatio = 2.6;
+constexpr double kTargetRatio = 2.0;
 
 void Fill(SqlConnection& db) {
   static const char* const kFill[] = {
@@ -65,6 +64,7 @@ double FetchDataStatements(MYSQL* conn, const std::vector<std::string>& queries)
 }
 
 int Run() {
+  bench::KeepFreedMemory();
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
   testsupport::TestDatabase company;
