@@ -78,7 +78,7 @@ int main() {
   const std::vector<std::string> small = RandomNames(kNames, 1);
   const std::vector<std::string> large = RandomNames(2 * kNames, 2);
   const krx::bench::BestTimes best =
-      krx::bench::BestOfTurns([&] { return FillSeconds(small); }, [&] { return FillSeconds(large); }, 51);
+      krx::bench::BestOfTurns([&] { return FillSeconds(small); }, [&] { return FillSeconds(large); }, 201);
   const double ratio = best.second / best.first;
   const bool ordered = OrderHolds(RandomNames(2000, 3));
   const bool ok = ratio <= kTargetRatio && ordered;
