@@ -336,16 +336,6 @@ int Run() {
 }  // namespace
 
 int main() {
-  if (std::getenv("KRX_BENCH_PRIVATE") == nullptr) {
-    setenv("KRX_BENCH_PRIVATE", "1", 1);
-    setenv("KRX_BUILD_DIR", kBuild.c_str(), 1);
-    setenv("KRX_SOURCE_DIR", kSource.c_str(), 1);
-    std::string wrapper = kSource + "/tests/support/private-server";
-    std::string self = fs::canonical("/proc/self/exe").string();
-    char* args[] = {wrapper.data(), self.data(), nullptr};
-    execv(args[0], args);
-    std::perror("admin_add: private-server");
-    return 1;
-  }
+  krx::bench::EnterPrivateServer("admin_add", kSource, kBuild, true);
   return krx::bench::RunBenchmark("admin_add", Run);
 }

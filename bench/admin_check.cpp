@@ -5,7 +5,8 @@
 //                            (10 here), whatever the size
 //   admin_check_time_ratio   one run against the plain client reading the
 //                            same grouped queries, at most 3
-// Runs under tests/support/private-server, with a server of its own.
+// Runs under tests/support/private-server (it re-executes itself there),
+// with a server of its own.
 #include <mysql.h>
 
 #include <cstdio>
@@ -25,6 +26,7 @@ namespace {
 
 using krx::testsupport::OptionFile;
 
+const std::string kSource = KRX_SOURCE_DIR;
 const std::string kBuild = KRX_BUILD_DIR;
 const std::string kDatabase = "b_check";
 constexpr int kStations = 10;
@@ -108,6 +110,7 @@ int Run() {
 }  // namespace
 
 int main() {
+  krx::bench::EnterPrivateServer("admin_check bench", kSource, kBuild, true);
   try {
     return Run();
   } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "bench/best_of_turns.h"
 #include "tesselkit/fileview.h"
 #include "tesselkit/prnmgr.h"
@@ -43,7 +44,7 @@ double Seconds(const std::function<void()>& run) {
 bool Compare(const char* name, const std::function<void()>& small,
              const std::function<void()>& large) {
   const krx::bench::BestTimes best =
-      krx::bench::BestOfTurns([&] { return Seconds(small); }, [&] { return Seconds(large); }, 9);
+      krx::bench::BestOfTurns([&] { return Seconds(small); }, [&] { return Seconds(large); }, 15);
   const double ratio = best.second / best.first;
   const bool ok = ratio <= kTargetRatio;
   std::printf("%s_ratio %.2f %.1f %s (N: %.1f ms, 2N: %.1f ms, %d runs a sample)\n", name, ratio, kTargetRatio,
@@ -54,6 +55,7 @@ bool Compare(const char* name, const std::function<void()>& small,
 }  // namespace
 
 int main() {
+  krx::bench::KeepFreedMemory();
   // Files go to memory where it can be had, so the disk's write-back of
   // the shared machine does not weigh on one size more than the other.
   char shm[] = "/dev/shm/bench-report-XXXXXX";

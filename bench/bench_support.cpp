@@ -1,15 +1,23 @@
 #include "bench/bench_support.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <stdexcept>
+
+#include "bench/best_of_turns.h"
 
 extern char** environ;
 
@@ -42,11 +50,54 @@ std::uint64_t QuestionCounter::Read() {
   return value;
 }
 
+namespace {
+
+// Seconds a schedstat file says its task has run (the kernel counts
+// nanoseconds); -1 when the task is gone.
+double ScheduledSeconds(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "r");
+  unsigned long long ns = 0;
+  const bool read = in != nullptr && std::fscanf(in, "%llu", &ns) == 1;
+  if (in != nullptr) std::fclose(in);
+  return read ? static_cast<double>(ns) * 1e-9 : -1;
+}
+
+std::string ServerValue(MYSQL* conn, const char* query) {
+  if (mysql_query(conn, query) != 0) throw std::runtime_error(std::string(query) + ": " + mysql_error(conn));
+  MYSQL_RES* res = mysql_store_result(conn);
+  MYSQL_ROW row = res != nullptr ? mysql_fetch_row(res) : nullptr;
+  std::string value = row != nullptr && row[0] != nullptr ? row[0] : "";
+  mysql_free_result(res);
+  return value;
+}
+
+}  // namespace
+
+ConnectionCpu::ConnectionCpu(MYSQL* conn)
+    : server_thread_("/proc/" +
+                     ServerValue(conn, "SELECT TID FROM information_schema.PROCESSLIST WHERE ID=CONNECTION_ID()") +
+                     "/schedstat") {
+  if (ScheduledSeconds(server_thread_) < 0) throw std::runtime_error("cannot read " + server_thread_);
+}
+
+double ConnectionCpu::Seconds() const {
+  const double server = ScheduledSeconds(server_thread_);
+  if (server < 0) throw std::runtime_error("the server thread is gone: " + server_thread_);
+  return server + ThreadSeconds();
+}
+
+double ConnectionCpu::Of(const std::function<void()>& work) const {
+  const double start = Seconds();
+  work();
+  return Seconds() - start;
+}
+
 void QuestionCounter::Start() { start_ = Read(); }
 
 std::uint64_t QuestionCounter::Stop() { return Read() - start_ - own_; }
 
-int RunProgram(const std::vector<std::string>& argv, const std::string& stdin_path, std::string* out) {
+int RunProgram(const std::vector<std::string>& argv, const std::string& stdin_path, std::string* out,
+               double* cpu) {
   std::vector<std::string> store = argv;
   std::vector<char*> args;
   for (std::string& a : store) args.push_back(a.data());
@@ -81,10 +132,40 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& stdin_pa
   }
   if (rc != 0) return -1;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0) {
     if (errno != EINTR) return -1;
   }
+  if (cpu != nullptr) {
+    *cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void EnterPrivateServer(const char* name, const std::string& source_dir, const std::string& build_dir,
+                        bool own_server) {
+  if (std::getenv("KRX_BENCH_PRIVATE") != nullptr) return;
+  setenv("KRX_BENCH_PRIVATE", "1", 1);
+  setenv("KRX_SOURCE_DIR", source_dir.c_str(), 1);
+  setenv("KRX_BUILD_DIR", build_dir.c_str(), 1);
+  std::string wrapper = source_dir + "/tests/support/private-server";
+  std::string no_server = "--no-server";
+  std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  std::vector<char*> args = {wrapper.data()};
+  if (!own_server) args.push_back(no_server.data());
+  args.push_back(self.data());
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  std::fprintf(stderr, "%s: %s: %s\n", name, wrapper.c_str(), std::strerror(errno));
+  std::exit(1);
+}
+
+void KeepFreedMemory() {
+  // Blocks up to the largest the allocator takes from its heap come from
+  // there, and the heap is never trimmed.
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
 }
 
 double Now() {
@@ -103,6 +184,53 @@ double BareFetch(MYSQL* conn, const std::string& query, std::uint64_t rows) {
   mysql_free_result(res);
   if (count != rows) throw std::runtime_error("bare fetch: rows missing");
   return Now() - start;
+}
+
+namespace {
+
+constexpr int kIdleWindows = 10;
+constexpr double kIdleWindowSeconds = 1.0;
+
+// Seconds process `pid` has run.
+double RunSeconds(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/schedstat";
+  const double seconds = ScheduledSeconds(path);
+  if (seconds < 0) throw std::runtime_error("cannot read " + path);
+  return seconds;
+}
+
+}  // namespace
+
+double ProcessCpuSeconds(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* in = std::fopen(path.c_str(), "r");
+  char line[1024] = "";
+  const bool read = in != nullptr && std::fgets(line, sizeof line, in) != nullptr;
+  if (in != nullptr) std::fclose(in);
+  // The fields after the name, which is in parentheses and may hold spaces:
+  // user and system time are the 12th and 13th of them.
+  const char* rest = read ? std::strrchr(line, ')') : nullptr;
+  unsigned long long user = 0, system = 0;
+  if (rest == nullptr ||
+      std::sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2) {
+    throw std::runtime_error("cannot read " + path);
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double IdleCpuPercent(pid_t pid, const std::function<void(double)>& pass) {
+  double lowest = 1e9;
+  double cpu = RunSeconds(pid);
+  double start = Now();
+  for (int i = 0; i < kIdleWindows; ++i) {
+    pass(kIdleWindowSeconds);
+    const double cpu_now = RunSeconds(pid);
+    const double now = Now();
+    lowest = std::min(lowest, 100.0 * (cpu_now - cpu) / (now - start));
+    cpu = cpu_now;
+    start = now;
+  }
+  return lowest;
 }
 
 bool Figure(const std::string& name, double value, double target) {

@@ -9,7 +9,10 @@
 
 #include <mysql.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,11 +41,53 @@ class QuestionCounter {
   std::uint64_t start_ = 0;
 };
 
+// The processor time spent on behalf of one connection: this thread's
+// (the client library's and the program's work) and that of the server
+// thread serving the connection. Unlike the wall clock it does not grow
+// with other work on the machine, and unlike this thread's time alone it
+// counts the server's share, which a program's statements can make
+// dearer. The server runs a thread per connection and names the one
+// serving `conn` in its process list; it must run on this machine, in
+// this process's namespace. Throws when that thread cannot be read.
+class ConnectionCpu {
+ public:
+  explicit ConnectionCpu(MYSQL* conn);
+  // Seconds both threads have run so far.
+  double Seconds() const;
+  // Seconds both threads ran while `work` ran.
+  double Of(const std::function<void()>& work) const;
+
+ private:
+  std::string server_thread_;  // /proc/<thread>/schedstat
+};
+
 // Runs `argv` (no shell) with `stdin_path` as its standard input when not
 // empty and its standard output in `out` when given; returns the exit
-// status, or -1 when it could not run or ended by a signal.
+// status, or -1 when it could not run or ended by a signal. `cpu`, when
+// given, receives the processor seconds it and the children it waited for
+// used.
 int RunProgram(const std::vector<std::string>& argv, const std::string& stdin_path = "",
-               std::string* out = nullptr);
+               std::string* out = nullptr, double* cpu = nullptr);
+
+// Processor seconds process `pid` has used so far, every thread's (in
+// hundredths). Throws when it is gone.
+double ProcessCpuSeconds(pid_t pid);
+
+// Runs this benchmark again inside tests/support/private-server of
+// `source_dir` (starting a server of its own there when `own_server`), with
+// KRX_SOURCE_DIR and KRX_BUILD_DIR naming the trees it was built from, so
+// that it needs nothing from its caller's environment. Returns at once when
+// it already runs there; does not return otherwise (exits 1, saying so,
+// when the wrapper cannot run).
+void EnterPrivateServer(const char* name, const std::string& source_dir, const std::string& build_dir,
+                        bool own_server);
+
+// Keeps the memory a run frees in the process for the next run instead of
+// handing it back to the system: a run that maps fresh memory pays a page
+// fault for every page it touches, and what a fault costs here grows with
+// the load on the machine (most of a long printout's time when busy).
+// Call once, before the first run.
+void KeepFreedMemory();
 
 // Seconds on the monotonic clock.
 double Now();
@@ -52,6 +97,15 @@ double Now();
 // rows is measured against. Throws when it fails or brings other than
 // `rows` rows.
 double BareFetch(MYSQL* conn, const std::string& query, std::uint64_t rows);
+
+// The share of one core, in percent, that the idle process `pid` takes:
+// its own processor time (the kernel's count of its main thread, in
+// nanoseconds) over ten windows of a second one after another, the lowest
+// of them, so that a stretch in which other work on the machine made each
+// of its wake-ups dearer does not decide the figure. `pass(seconds)` lets the time go by
+// (draining the program's output where it needs that). Throws when the
+// process is gone.
+double IdleCpuPercent(pid_t pid, const std::function<void(double)>& pass);
 
 // Prints one figure line; true when `value` is at most `target`.
 bool Figure(const std::string& name, double value, double target);

@@ -1,8 +1,12 @@
 // Timing the two sides of a ratio figure so that it gives the same verdict
-// run after run on the shared machine: the best of several samples of each
-// side, their runs taken in turns so that a busy moment falls on both
-// alike, and each sample long enough (at least 50 ms) that the clock and
-// the scheduler's slices do not weigh on it.
+// run after run on the shared machine: each side timed, where it can be, by
+// processor time (this thread's, or bench_support.h's ConnectionCpu), the
+// best of several samples of each, their
+// runs taken in turns so that a busy moment falls on both alike. A sample
+// is one run of each where a run takes 2 ms or more: the processor clock
+// counts nanoseconds, and a sample summing many runs kept every cache miss
+// and page fault the other programs caused in any of them, which weighed
+// more on the larger side.
 #pragma once
 
 #include <time.h>
@@ -23,7 +27,7 @@ struct BestTimes {
   int runsPerSample = 1;
 };
 
-inline constexpr double kMinSampleSeconds = 0.05;
+inline constexpr double kMinSampleSeconds = 0.002;
 
 // Seconds of processor time this thread has used. Work that runs on the
 // thread alone is timed by it: on a loaded machine the wall clock also
@@ -36,7 +40,7 @@ inline double ThreadSeconds() {
 }
 
 // The best of `samples` samples of each side. A sample runs the two
-// workloads in turns, as often as the faster one needs to fill 50 ms, so
+// workloads in turns, as often as the faster one needs to fill 2 ms, so
 // that both see the machine as it was in the same moments; when the best
 // sample of a side still comes out shorter (the runs were slowed while the
 // count was chosen), the count doubles and the samples are taken again.

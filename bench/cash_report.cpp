@@ -2,8 +2,9 @@
 // 100,000 rows (KP, receipts and KW over one year, numbers repeating) read
 // and put in the report's order, against a bare fetch of the same three
 // SELECTs:
-//   cash_report_load_ratio  processor time of the load over the bare
-//                           fetch (target 2)
+//   cash_report_load_ratio  processor time of the load over that of the
+//                           bare fetch, the client's and the server's
+//                           (bench_support.h's ConnectionCpu; target 2)
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -66,6 +67,7 @@ double BareFetchAll(MYSQL* handle) {
 }
 
 int Run() {
+  bench::KeepFreedMemory();
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
   testsupport::TestDatabase company;
@@ -81,14 +83,11 @@ int Run() {
   Fill(handle, "INSERT INTO KW (Nr,Data,Kwota,Dost_ID,Opis,Bank) VALUES ", kKw, random, false);
 
   std::size_t rows = 0;
+  const bench::ConnectionCpu cpu(handle);
   const auto load = [&] {
-    const double start = bench::Now();
-    const CashReport report = LoadCashReport(db, true, 1, std::nullopt, std::nullopt);
-    const double seconds = bench::Now() - start;
-    rows = report.size();
-    return seconds;
+    return cpu.Of([&] { rows = LoadCashReport(db, true, 1, std::nullopt, std::nullopt).size(); });
   };
-  const bench::BestTimes best = bench::BestOfTurns(load, [&] { return BareFetchAll(handle); }, 9);
+  const bench::BestTimes best = bench::BestOfTurns(load, [&] { return cpu.Of([&] { BareFetchAll(handle); }); }, 9);
   if (rows != static_cast<std::size_t>(kKp + kReceipts + kKw)) throw std::runtime_error("rows missing");
   std::printf("cash_report %zu rows: load %.1f ms, bare fetch %.1f ms\n", rows, best.first * 1e3,
               best.second * 1e3);

@@ -1,9 +1,9 @@
-# The frame on a real terminal: an idle tkdemo's processor time, the bytes
+# The frame on a real terminal: an idle tkdemo's share of a core, the bytes
 # of one Down key in its 10-row list, and of a message box opening and
 # closing, each against its target.
 krx_add_bench(frame_terminal
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_terminal.cpp
-  LIBS PkgConfig::NCURSESW
+  LIBS krx_bench_support PkgConfig::NCURSESW
   TIMEOUT 120)
 if(KRX_SANITIZE)
   krx_tree_paths(frame_terminal)

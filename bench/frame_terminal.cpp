@@ -1,5 +1,5 @@
-// What the application frame costs on a real terminal: the processor time
-// of an idle tkdemo over 10 seconds, the bytes one Down key sends in the
+// What the application frame costs on a real terminal: the share of one
+// core an idle tkdemo takes (bench_support.h), the bytes one Down key sends in the
 // 10-row list, and the bytes of opening and closing a message box. tkdemo
 // runs on a pty as xterm; the keys are that terminal's own strings.
 
@@ -11,21 +11,18 @@
 #include <term.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
+
+#include "bench/bench_support.h"
 
 namespace {
 
 constexpr double kIdleTargetPercent = 2.0;
 constexpr double kDownTargetBytes = 400;
 constexpr double kBoxTargetBytes = 6 * 1024;
-constexpr int kIdleSeconds = 10;
 constexpr int kDownPresses = 20;
 
 struct Demo {
@@ -83,22 +80,6 @@ const char* Key(const char* capability) {
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? "" : value;
 }
 
-// user + system time of a process, in clock ticks.
-long CpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  long utime = 0;
-  long stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::atol(field.c_str());
-    if (i == 15) stime = std::atol(field.c_str());
-  }
-  return utime + stime;
-}
-
 bool Report(const char* name, double value, double target) {
   const bool ok = value <= target;
   std::printf("%-28s %10.2f %10.2f %s\n", name, value, target, ok ? "ok" : "MISSED");
@@ -121,11 +102,10 @@ int main() {
   bool ok = true;
 
   // Idle: nothing is typed; the output is drained so the demo never blocks.
-  const long before = CpuTicks(demo.pid);
-  const auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(kIdleSeconds)) Drain(demo, 200, 200);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double percent = 100.0 * (CpuTicks(demo.pid) - before) / sysconf(_SC_CLK_TCK) / seconds;
+  const double percent = krx::bench::IdleCpuPercent(demo.pid, [&](double seconds) {
+    const double end = krx::bench::Now() + seconds;
+    while (krx::bench::Now() < end) Drain(demo, 200, 200);
+  });
   ok &= Report("frame_idle_cpu_percent", percent, kIdleTargetPercent);
 
   // The message box of Plik > Komunikat, by its direct key.

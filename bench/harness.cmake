@@ -3,6 +3,11 @@
 add_library(krx_bench_support STATIC ${CMAKE_CURRENT_LIST_DIR}/bench_support.cpp)
 target_link_libraries(krx_bench_support PUBLIC PkgConfig::MARIADB)
 
+# The idle benchmarks' screen drivers read their program's share of a core
+# with it.
+add_executable(idle_cpu ${CMAKE_CURRENT_LIST_DIR}/idle_cpu.cpp)
+target_link_libraries(idle_cpu PRIVATE krx_bench_support)
+
 # krx-mg's own connection for the benchmarks of its windows.
 add_library(krx_bench_program STATIC ${CMAKE_CURRENT_LIST_DIR}/bench_program.cpp)
 target_link_libraries(krx_bench_program PUBLIC krx_app)

@@ -24,7 +24,7 @@ namespace {
 using namespace krx;
 
 constexpr int kInvoices = 20000;
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 
 std::uint64_t PrintoutStatements(long invoice_id, std::size_t lines) {
   ResetStatementCount();

@@ -5,7 +5,8 @@
 //   krxmg_other_statements every other statement of the start-up (the
 //                          station id and the look for cards it left
 //                          included)
-//   krxmg_idle_cpu_pct     CPU of one core over 10 idle seconds at the menu
+//   krxmg_idle_cpu_pct     share of one core it takes idle at the menu
+//                          (bench_support.h's IdleCpuPercent)
 //   krxmg_other_statements_fiscal
 //                          the same start-up with fiscal printing on,
 //                          against fiscal-standin: the printer's header

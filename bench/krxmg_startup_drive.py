@@ -2,33 +2,24 @@
 the user jan (rights 1, 18, 25), then follows the benchmark's cues on
 stdin, one line each:
   prints "ready"  -> waits; then runs krx-mg on a pty up to the menu
-  prints "menu"   -> waits; then prints the CPU percent of one core that
-                     krx-mg used over 10 idle seconds at the menu.
+  prints "menu"   -> waits; then prints the share of one core, in percent,
+                     that krx-mg takes idle at the menu (bench/idle_cpu).
 With --fiscal, fiscal printing is on against fiscal-standin, and after
 "menu" it just ends."""
 
-import os
 import subprocess
 import sys
-import time
 
 import krxmg
 import krxtest
 import screen
+from bench_idle import idle_cpu_percent
 from fiscalstandin import StandIn, fiscal_setting_in
-
-IDLE_S = 10.0
 
 
 def cue(text):
     print(text, flush=True)
     sys.stdin.readline()
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def main():
@@ -66,11 +57,7 @@ def main():
             cue("menu")
             if fiscal:
                 return
-            before = cpu_seconds(s.pid)
-            t0 = time.monotonic()
-            time.sleep(IDLE_S)
-            used = cpu_seconds(s.pid) - before
-            print("%.3f" % (used / (time.monotonic() - t0) * 100.0), flush=True)
+            print("%.3f" % idle_cpu_percent(s.pid), flush=True)
     finally:
         if standin:
             standin.stop()

@@ -1,6 +1,7 @@
 // What an idle krx-pkpir costs the shared server:
-//   ledger_idle_cpu_pct  CPU of one core over 10 idle seconds at the menu
-//                        (target 2: the idle loop waits on the terminal)
+//   ledger_idle_cpu_pct  share of one core it takes idle at the menu
+//                        (bench_support.h's IdleCpuPercent; target 2: the
+//                        idle loop waits on the terminal)
 // The screen side (company, user, pty, CPU reading) is
 // bench/ledger_idle_drive.py, which prints the percent.
 #include <cstdio>

@@ -3,9 +3,10 @@
 //   ledger_print_statements  statements of one printout: the count, the
 //                            carries, the five header reads and the
 //                            entries (exact: 8, however many entries)
-//   ledger_print_ratio       time to compose the printout over the time
-//                            the plain client takes to read the same rows
-//                            (target 3)
+//   ledger_print_ratio       processor time, the client's and the
+//                            server's, to compose the printout over that
+//                            of the plain client reading the same rows
+//                            (bench_support.h's ConnectionCpu; target 2.5)
 #include <mysql.h>
 
 #include <cstdio>
@@ -28,7 +29,6 @@ namespace {
 
 using namespace krx;
 using namespace krx::ledger;
-using bench::Now;
 
 constexpr int kEntries = 50000;
 constexpr const char* kEntriesQuery =
@@ -55,30 +55,22 @@ void Seed(SqlConnection& db) {
 }
 
 // One printout composed and dropped.
-double ComposeSeconds(SqlConnection& db, const BookOptions& options, const std::string& temp_dir) {
-  const double start = Now();
-  TPrnMgr* report = ComposeBook(db, options, temp_dir);
-  const double seconds = Now() - start;
+double ComposeSeconds(const bench::ConnectionCpu& cpu, SqlConnection& db, const BookOptions& options,
+                      const std::string& temp_dir) {
+  TPrnMgr* report = nullptr;
+  const double seconds = cpu.Of([&] { report = ComposeBook(db, options, temp_dir); });
   if (report == nullptr) throw std::runtime_error("the printout failed");
   report->DisposeObject(report);
   return seconds;
 }
 
 // The entries read with the client library alone.
-double PlainReadSeconds(SqlConnection& db) {
-  const double start = Now();
-  if (mysql_query(db.handle(), kEntriesQuery) != 0) throw std::runtime_error(mysql_error(db.handle()));
-  MYSQL_RES* res = mysql_store_result(db.handle());
-  if (res == nullptr) throw std::runtime_error("no result");
-  std::size_t rows = 0;
-  while (mysql_fetch_row(res) != nullptr) ++rows;
-  mysql_free_result(res);
-  const double seconds = Now() - start;
-  if (rows != kEntries) throw std::runtime_error("wrong row count");
-  return seconds;
+double PlainReadSeconds(const bench::ConnectionCpu& cpu, SqlConnection& db) {
+  return cpu.Of([&] { bench::BareFetch(db.handle(), kEntriesQuery, kEntries); });
 }
 
 int RunAll() {
+  bench::KeepFreedMemory();
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
   gEncoding = encoding::kLatin2;
@@ -90,18 +82,19 @@ int RunAll() {
   const BookOptions options{"2026-01-01", "2026-12-31", 0, "50"};
   const std::string temp_dir = home.path() + "/tmp/";
 
+  const bench::ConnectionCpu cpu(db.handle());
   ResetStatementCount();
-  ComposeSeconds(db, options, temp_dir);
+  ComposeSeconds(cpu, db, options, temp_dir);
   const std::uint64_t statements = StatementCount();
 
-  const bench::BestTimes best = bench::BestOfTurns([&] { return ComposeSeconds(db, options, temp_dir); },
-                                                   [&] { return PlainReadSeconds(db); }, 5);
+  const bench::BestTimes best = bench::BestOfTurns([&] { return ComposeSeconds(cpu, db, options, temp_dir); },
+                                                   [&] { return PlainReadSeconds(cpu, db); }, 9);
   DisconnectDatabase(db, nullptr);
-  std::printf("ledger_print %d entries: composed in %.1f ms, read by the plain client in %.1f ms\n", kEntries,
-              best.first * 1e3, best.second * 1e3);
+  std::printf("ledger_print %d entries: composed in %.1f ms, read by the plain client in %.1f ms (processor time)\n",
+              kEntries, best.first * 1e3, best.second * 1e3);
   bool ok = true;
   ok &= bench::ExactFigure("ledger_print_statements", statements, 8);
-  ok &= bench::Figure("ledger_print_ratio", best.first / best.second, 3);
+  ok &= bench::Figure("ledger_print_ratio", best.first / best.second, 2.5);
   return ok ? 0 : 1;
 }
 

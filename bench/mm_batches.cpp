@@ -38,7 +38,7 @@ int Run() {
   };
   const bench::LoadTiming t = bench::TimeAgainstBareFetch(load, bare, kQuery, kBatches, kRuns);
   mysql_close(bare);
-  std::printf("mm_batches load %.2f ms (%zu listed), bare fetch %.2f ms (medians of %d)\n", t.load * 1e3, listed,
+  std::printf("mm_batches load %.2f ms (%zu listed), bare fetch %.2f ms (processor time, best of %d)\n", t.load * 1e3, listed,
               t.fetch * 1e3, kRuns);
   bool ok = bench::ExactFigure("mm_batches_statements", t.statements, 1);
   ok = bench::Figure("mm_batches_ratio", t.load / t.fetch, 2.0) && ok;

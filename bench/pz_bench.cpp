@@ -9,6 +9,7 @@
 #include "app/db/stmt_counter.h"
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
+#include "bench/best_of_turns.h"
 
 namespace krx::bench {
 
@@ -51,28 +52,28 @@ double Median(std::vector<double> values) {
 
 LoadTiming TimeAgainstBareFetch(const std::function<void()>& load, MYSQL* bare, const std::string& query,
                                 std::uint64_t rows, int runs) {
-  load();
-  BareFetch(bare, query, rows);
-  std::vector<double> loads, fetches;
+  KeepFreedMemory();
+  const ConnectionCpu program_cpu(ProgramConnection().handle());
+  const ConnectionCpu bare_cpu(bare);
   LoadTiming timing;
-  for (int i = 0; i < runs; ++i) {
-    fetches.push_back(BareFetch(bare, query, rows));
-    ResetStatementCount();
-    const double start = Now();
-    load();
-    loads.push_back(Now() - start);
-    timing.statements = std::max(timing.statements, StatementCount());
-  }
-  timing.load = Median(loads);
-  timing.fetch = Median(fetches);
+  const BestTimes best = BestOfTurns(
+      [&] {
+        ResetStatementCount();
+        const double seconds = program_cpu.Of(load);
+        timing.statements = std::max(timing.statements, StatementCount());
+        return seconds;
+      },
+      [&] { return bare_cpu.Of([&] { BareFetch(bare, query, rows); }); }, runs);
+  timing.load = best.first;
+  timing.fetch = best.second;
   return timing;
 }
 
 bool RegisterReloadFigures(const std::string& name, const std::function<void()>& reload, MYSQL* bare,
                            const std::string& query, std::uint64_t rows, int runs, double ratio) {
   const LoadTiming t = TimeAgainstBareFetch(reload, bare, query, rows, runs);
-  std::printf("%s reload %.1f ms, bare fetch %.1f ms (medians of %d)\n", name.c_str(), t.load * 1e3, t.fetch * 1e3,
-              runs);
+  std::printf("%s reload %.1f ms, bare fetch %.1f ms (processor time, best of %d)\n", name.c_str(), t.load * 1e3,
+              t.fetch * 1e3, runs);
   bool ok = ExactFigure(name + "_reload_statements", t.statements, 1);
   return Figure(name + "_reload_ratio", t.load / t.fetch, ratio) && ok;
 }

@@ -1,6 +1,6 @@
 // What the document benchmarks share: a company database with one
-// warehouse, the run state pointing at it, the median of timings and a
-// register reload measured against the bare fetch of bench_support.h.
+// warehouse, the run state pointing at it, and a load measured against the
+// bare fetch of bench_support.h.
 #pragma once
 
 #include <mysql.h>
@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "mgbase/tconf.h"
 #include "tests/support/test_server.h"
@@ -35,11 +34,11 @@ class PzBenchCompany {
   std::unique_ptr<TConf> conf_;
 };
 
-double Median(std::vector<double> values);
-
-// A load (one list's statement and rows) timed against a bare fetch of its
-// query on `bare` (`rows` rows), `runs` times each in turn after one of each
-// to warm up: the medians, and the most statements one load sent.
+// A load (one list's statement and rows on the program's connection)
+// timed against a bare fetch of its query on `bare` (`rows` rows), both by
+// the processor time of client and server (ConnectionCpu) and in turns:
+// the best of `runs` samples of each (best_of_turns.h), and the most
+// statements one load sent.
 struct LoadTiming {
   double load = 0, fetch = 0;
   std::uint64_t statements = 0;
@@ -48,10 +47,10 @@ LoadTiming TimeAgainstBareFetch(const std::function<void()>& load, MYSQL* bare, 
                                 std::uint64_t rows, int runs);
 
 // A register's reload measured against a bare fetch of its query on
-// `bare` (`rows` rows), `runs` times each in turn, after one of each to
-// warm up: prints "<name> reload ... ms, bare fetch ... ms" and the
-// figures "<name>_reload_statements" (exactly one) and
-// "<name>_reload_ratio" (at most `ratio`, medians). False when one missed.
+// `bare` (`rows` rows) as TimeAgainstBareFetch does: prints "<name> reload
+// ... ms, bare fetch ... ms" and the figures "<name>_reload_statements"
+// (exactly one) and "<name>_reload_ratio" (at most `ratio`). False when
+// one missed.
 bool RegisterReloadFigures(const std::string& name, const std::function<void()>& reload, MYSQL* bare,
                            const std::string& query, std::uint64_t rows, int runs, double ratio);
 

@@ -37,7 +37,7 @@ int Run() {
   };
   const bench::LoadTiming t = bench::TimeAgainstBareFetch(reload, bare, query.text(), kCards, kRuns);
   mysql_close(bare);
-  std::printf("pz_picker reload %.1f ms (%d rows listed), bare fetch %.1f ms (medians of %d)\n", t.load * 1e3,
+  std::printf("pz_picker reload %.1f ms (%d rows listed), bare fetch %.1f ms (processor time, best of %d)\n", t.load * 1e3,
               listed, t.fetch * 1e3, kRuns);
   bool ok = bench::ExactFigure("pz_picker_reload_statements", t.statements, 1);
   ok = bench::Figure("pz_picker_reload_ratio", t.load / t.fetch, 1.5) && ok;

@@ -3,7 +3,8 @@
 //   registers_reload_statements  statements one reload sends (exactly 1)
 //   registers_reload_ratio       a reload (query, rows formatted into list
 //                                lines, list refilled) over a bare
-//                                client-library fetch of the same statement
+//                                client-library fetch of the same statement,
+//                                by the processor time of client and server
 //                                (target at most 2)
 //   registers_typeahead_rows     rows read per typed key while finding the
 //                                last row by a 6-character prefix (at most
@@ -29,7 +30,6 @@
 namespace {
 
 using namespace krx;
-using bench::Now;
 
 constexpr int kRows = 20000;
 constexpr int kSamples = 7;
@@ -79,13 +79,12 @@ int Run() {
   ResetStatementCount();
   dialog->Reload();
   const std::uint64_t statements = StatementCount();
-  const bench::BestTimes best = bench::BestOfTurns(
-      [&] {
-        const double start = Now();
-        dialog->Reload();
-        return Now() - start;
-      },
-      [&] { return bench::BareFetch(bare, query, kRows); }, kSamples);
+  bench::KeepFreedMemory();
+  const bench::ConnectionCpu program_cpu(ProgramConnection().handle());
+  const bench::ConnectionCpu bare_cpu(bare);
+  const bench::BestTimes best =
+      bench::BestOfTurns([&] { return program_cpu.Of([&] { dialog->Reload(); }); },
+                         [&] { return bare_cpu.Of([&] { bench::BareFetch(bare, query, kRows); }); }, kSamples);
   if (dialog->RowCount() != kRows) throw std::runtime_error("reload: rows missing");
 
   // The last row by name ("Odbiorca 19999 ..."), found key by key: every
@@ -102,8 +101,8 @@ int Run() {
   mysql_close(bare);
   if (!found) throw std::runtime_error("type-ahead did not reach the last row");
 
-  std::printf("registers reload %.1f ms, bare fetch %.1f ms (best of %d samples of %d runs)\n", best.first * 1e3,
-              best.second * 1e3, kSamples, best.runsPerSample);
+  std::printf("registers reload %.1f ms, bare fetch %.1f ms (processor time, best of %d samples of %d runs)\n",
+              best.first * 1e3, best.second * 1e3, kSamples, best.runsPerSample);
   bool ok = bench::ExactFigure("registers_reload_statements", statements, 1);
   ok = bench::Figure("registers_reload_ratio", best.first / best.second, 2.0) && ok;
   ok = bench::Figure("registers_typeahead_rows", static_cast<double>(worst), kRows) && ok;

@@ -3,9 +3,11 @@
 //   stock_at_date_statements  statements one report sends: the company
 //                             header's five Opcje reads, the goods and the
 //                             two grouped sums (exactly 8)
-//   stock_at_date_ratio       building the report over a bare
-//                             client-library fetch of its three data
-//                             statements (target at most 2)
+//   stock_at_date_ratio       processor time of building the report over
+//                             that of a bare client-library fetch of its
+//                             three data statements, the client's and the
+//                             server's (bench_support.h's ConnectionCpu;
+//                             target 2)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "app/db/stmt_counter.h"
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
+#include "bench/best_of_turns.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/prnmgr.h"
@@ -26,15 +29,10 @@
 namespace {
 
 using namespace krx;
-using bench::Now;
 
 constexpr int kCards = 100000;
-constexpr int kRuns = 5;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+constexpr int kSamples = 9;
+constexpr double kTargetRatio = 2.0;
 
 void Fill(SqlConnection& db) {
   static const char* const kFill[] = {
@@ -66,6 +64,7 @@ double FetchDataStatements(MYSQL* conn, const std::vector<std::string>& queries)
 }
 
 int Run() {
+  bench::KeepFreedMemory();
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
   testsupport::TestDatabase company;
@@ -89,31 +88,26 @@ int Run() {
   ctx.temp_dir = home.path();
   const StockAtDateChoice choice{"2026.01.31", true, true};
 
+  const bench::ConnectionCpu program_cpu(db.handle());
+  const bench::ConnectionCpu bare_cpu(bare);
+  std::uint64_t statements = 0;
   auto build = [&] {
     auto* report = new TPrnMgr("./cfg", ctx.temp_dir.c_str());
-    const double start = Now();
-    const StockAtDateResult result = BuildStockAtDate(report, choice, ctx);
-    const double took = Now() - start;
+    StockAtDateResult result{};
+    ResetStatementCount();
+    const double took = program_cpu.Of([&] { result = BuildStockAtDate(report, choice, ctx); });
+    statements = std::max(statements, StatementCount());
     report->DisposeObject(report);
     if (result != StockAtDateResult::kBuilt) throw std::runtime_error("report not built");
     return took;
   };
-  build();  // warm-up: the server's caches
-  FetchDataStatements(bare, queries);
-  std::vector<double> reports, fetches;
-  std::uint64_t statements = 0;
-  for (int i = 0; i < kRuns; ++i) {
-    fetches.push_back(FetchDataStatements(bare, queries));
-    ResetStatementCount();
-    reports.push_back(build());
-    statements = std::max(statements, StatementCount());
-  }
+  const bench::BestTimes best =
+      bench::BestOfTurns(build, [&] { return bare_cpu.Of([&] { FetchDataStatements(bare, queries); }); }, kSamples);
   mysql_close(bare);
-  const double report = Median(reports), fetch = Median(fetches);
-  std::printf("stock_at_date report %.1f ms, bare fetch %.1f ms (medians of %d, %d cards)\n", report * 1e3,
-              fetch * 1e3, kRuns, kCards);
+  std::printf("stock_at_date report %.1f ms, bare fetch %.1f ms (client and server processor time, best of %d, %d cards)\n",
+              best.first * 1e3, best.second * 1e3, kSamples, kCards);
   bool ok = bench::ExactFigure("stock_at_date_statements", statements, 8);
-  ok = bench::Figure("stock_at_date_ratio", report / fetch, 2.0) && ok;
+  ok = bench::Figure("stock_at_date_ratio", best.first / best.second, kTargetRatio) && ok;
   return ok ? 0 : 1;
 }
 

@@ -5,7 +5,8 @@
 //                       central table and, per table of bazy/mg, one SELECT
 //                       and three SHOWs per database (3 + 2*3 + T*(1+3*D))
 //   db_chk_run_s        the whole run
-// Runs under tests/support/private-server, with a server of its own.
+// Runs under tests/support/private-server (it re-executes itself there),
+// with a server of its own.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ using krx::bench::Now;
 using krx::bench::RunProgram;
 using krx::testsupport::OptionFile;
 
+const std::string kSource = KRX_SOURCE_DIR;
 const std::string kBuild = KRX_BUILD_DIR;
 constexpr int kDatabases = 20;
 constexpr double kRunTarget = 3.0;
@@ -112,6 +114,7 @@ int Run() {
 }  // namespace
 
 int main() {
+  krx::bench::EnterPrivateServer("db_chk bench", kSource, kBuild, true);
   try {
     return Run();
   } catch (const std::exception& e) {

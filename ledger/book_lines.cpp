@@ -1,5 +1,6 @@
 #include "ledger/book_lines.h"
 
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -31,6 +32,9 @@ std::string_view Part(std::string_view text, int row, std::size_t width) {
   return from < text.size() ? text.substr(from, width) : std::string_view();
 }
 
+// `value` rounded to grosze, as "%12.2lf" prints it. A long book has a
+// dozen amounts a line and snprintf was most of its composing time;
+// to_chars gives the same digits and sign.
 void AppendAmount(std::string& out, char vline, double value, bool zero_blank) {
   out += vline;
   if (zero_blank && value == 0) {
@@ -38,8 +42,10 @@ void AppendAmount(std::string& out, char vline, double value, bool zero_blank) {
     return;
   }
   char text[64];
-  const int n = std::snprintf(text, sizeof text, "%12.2lf", Round2(value));
-  out.append(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, Round2(value), std::chars_format::fixed, 2);
+  const auto n = static_cast<std::size_t>(end.ptr - text);
+  if (n < kAmountCell) out.append(kAmountCell - n, ' ');
+  out.append(text, n);
 }
 
 // The firm, address and description cells of row `row` of an entry.

@@ -1,7 +1,10 @@
 #include "ledger/book_printout.h"
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
@@ -37,6 +40,15 @@ std::optional<long> FirstOrdinal(SqlConnection& db, const std::string& from) {
   auto rows = db.Query(sql, {kUnit, __LINE__});
   if (!rows) return std::nullopt;
   return static_cast<long>(rows->RowCount()) + 1;
+}
+
+// A stored amount as the server sends it ("-12.50"), 0 for none. The same
+// value strtod gives, found in a fraction of its time: a long book reads
+// nine of them an entry.
+double StoredAmount(std::string_view text) {
+  double value = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) return 0;
+  return value;
 }
 
 // "Opcje wydruku": the period, the column set and the entries per folio.
@@ -104,7 +116,7 @@ TPrnMgr* ComposeBook(SqlConnection& db, const BookOptions& options, const std::s
     entry.firm = rows->Text(2);
     entry.address = rows->Text(3);
     entry.description = rows->Text(4);
-    for (std::size_t i = 0; i < kAmountCount; ++i) entry.amounts[i] = TextToDouble(rows->CStr(5 + i));
+    for (std::size_t i = 0; i < kAmountCount; ++i) entry.amounts[i] = StoredAmount(rows->Text(5 + i));
     entry.remarks = rows->Text(13);
     folios.Add(entry);
   }

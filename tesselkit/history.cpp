@@ -118,28 +118,29 @@ THistory::Pending THistory::MakePending(TLBItem* item, std::uint32_t sequence) {
   return p;
 }
 
-bool THistory::SortsBefore(const Pending& a, const Pending& b) {
-  if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-  if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-  if (a.length <= 8 || b.length <= 8) return a.length < b.length;
-  return PolishCompare(ItemText(a.item) + 8, ItemText(b.item) + 8) < 0;
+int THistory::Collate(const Pending& a, const Pending& b) {
+  if (a.head[0] != b.head[0]) return a.head[0] < b.head[0] ? -1 : 1;
+  if (a.head[1] != b.head[1]) return a.head[1] < b.head[1] ? -1 : 1;
+  if (a.length <= 8 || b.length <= 8) return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+  return PolishCompare(ItemText(a.item) + 8, ItemText(b.item) + 8);
 }
 
 // The order one insert at a time would give: by Polish collation, and a
-// text equal to earlier ones in front of them.
+// text equal to earlier ones in front of them. One three-way comparison
+// decides each step of the sort; asking "before?" both ways doubled the
+// sort's share of the fill.
 TLBCollection* THistory::Items() {
   if (pending_.empty()) return items;
   std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
-    if (SortsBefore(a, b)) return true;
-    if (SortsBefore(b, a)) return false;
-    return a.sequence > b.sequence;
+    const int order = Collate(a, b);
+    return order != 0 ? order < 0 : a.sequence > b.sequence;
   });
   std::vector<TLBItem*> merged;
   merged.reserve(pending_.size() + static_cast<std::size_t>(items->Count()));
   std::size_t next = 0;
   for (int i = 0; i < items->Count(); ++i) {
     const Pending old = MakePending(static_cast<TLBItem*>(items->ItemAt(i)), 0);
-    while (next < pending_.size() && !SortsBefore(old, pending_[next])) merged.push_back(pending_[next++].item);
+    while (next < pending_.size() && Collate(old, pending_[next]) >= 0) merged.push_back(pending_[next++].item);
     merged.push_back(old.item);
   }
   for (; next < pending_.size(); ++next) merged.push_back(pending_[next].item);

@@ -97,7 +97,9 @@ class THistory : public TView {
     TLBItem* item;
   };
   static Pending MakePending(TLBItem* item, std::uint32_t sequence);
-  static bool SortsBefore(const Pending& a, const Pending& b);
+  // Negative, 0 or positive as a's text collates before, equal to or
+  // after b's.
+  static int Collate(const Pending& a, const Pending& b);
   // Pick lists are filled with thousands of rows one by one: sorting the
   // new texts in at the next read keeps the fill from moving the whole
   // list once per row.

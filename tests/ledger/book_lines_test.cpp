@@ -3,6 +3,7 @@
 // continuation and sum lines, and the folios.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 
 namespace krx::ledger {
 namespace {
@@ -141,6 +143,19 @@ TEST(BookLines, EntryContinuationAndSumLinesPerSet) {
   std::string razem = std::string(121, ' ') + "RAZEM|     1100.00";
   for (int i = 0; i < 8; ++i) razem += "|        0.00";
   EXPECT_EQ(SumLine(0, "RAZEM", some, '|'), razem + "|       -3.50|");
+}
+
+// Amounts print as "%12.2lf" would print them rounded to grosze: the
+// sign of a negative that rounds to zero, a wider amount whole.
+TEST(BookLines, AmountsPrintAsPrintfWould) {
+  const double values[] = {0.005, 0.015, 2.675, 1.005, -0.004, -0.0, 0.125, -12.345, 99999999.995, 1e12, -1e13};
+  for (double value : values) {
+    BookAmounts amounts{};
+    amounts[9] = value;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "      |%12.2lf|", Round2(value));
+    EXPECT_EQ(SumLine(4, "", amounts, '|'), expected) << value;
+  }
 }
 
 // A text beyond two rows of its column loses the rest; a long number goes
