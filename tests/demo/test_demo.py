@@ -91,10 +91,12 @@ class Demo(unittest.TestCase):
         with open(os.path.join(cls.state, "admin.cnf")) as f:
             cls.admin_cnf = f.read()
         cls.notes = os.path.join(cls.dir, "home", "res", "demo.notes")
-        with open(cls.notes, "rb") as f:
-            cls.first_notes = f.read()
-        with open(cls.notes, "ab") as f:
-            f.write(b"edited\n")
+        cls.first_notes = None
+        if os.path.exists(cls.notes):
+            with open(cls.notes, "rb") as f:
+                cls.first_notes = f.read()
+            with open(cls.notes, "ab") as f:
+                f.write(b"edited\n")
         cls.second = run_demo(cls.dir)
         with open(os.path.join(cls.dir, "lock"), "w") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
