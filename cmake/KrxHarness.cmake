@@ -51,5 +51,7 @@ function(krx_add_screen_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
+  # The time limit is the cost as well: long tests start first (see _krx_run_props).
   set_property(TEST ${name} PROPERTY TIMEOUT ${A_TIMEOUT})
+  set_property(TEST ${name} PROPERTY COST ${A_TIMEOUT})
 endfunction()

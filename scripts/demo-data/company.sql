@@ -1,8 +1,11 @@
--- The demo company: one warehouse, VAT rates, payment methods, services,
+-- The demo company: two warehouses, VAT rates, payment methods, services,
 -- categories, suppliers, customers and the company options. UTF-8 here; the demo
 -- converts it to code page 852 on load.
 
-INSERT INTO Filia (ID, Symbol, Nazwa) VALUES (1, 'MG', 'Magazyn główny');
+-- The second warehouse is a transfer's target: some of its goods carry the
+-- main warehouse's names (a transfer adds to their stock), others not (a
+-- transfer makes their card).
+INSERT INTO Filia (ID, Symbol, Nazwa) VALUES (1, 'MG', 'Magazyn główny'), (2, 'ZG', 'Magazyn Zgierz');
 
 INSERT INTO StVAT (ID, Nazwa, Kod, Procent) VALUES
   (1, '23%', 'A', 23), (2, '8%', 'B', 8), (3, '5%', 'C', 5), (4, '0%', 'D', 0), (5, 'zw', 'E', 0);

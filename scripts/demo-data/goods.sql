@@ -1,5 +1,5 @@
--- 30 goods of the demo warehouse and their delivery batches under four
--- goods-received documents. The stock of every card and the gross total
+-- 30 goods of the main warehouse and their delivery batches under four
+-- goods-received documents; 8 goods of the second warehouse under one. The stock of every card and the gross total
 -- of every document are computed from the batches at the end, so the
 -- integrity check finds nothing. Every batch's value (price times
 -- quantity) is a whole number of złoty: gross totals then have two
@@ -35,15 +35,24 @@ INSERT INTO Magazyn (ID, Kod, Nazwa, Kategoria_ID, Il_Jedn, StVAT_ID, SWW, Marza
   (27, 'GRB-MET', 'Grabie metalowe 14 zębów', 5, 'szt.', 1, '25.73.10', 30, 32.50, 3, 1),
   (28, 'LOP-SZP', 'Łopata szpiczasta', 5, 'szt.', 1, '25.73.10', 30, 45.50, 3, 1),
   (29, 'NAS-TRAW', 'Nasiona trawy uniwersalnej 1 kg', 5, 'opak.', 3, '01.19.10', 30, 31.20, 10, 1),
-  (30, 'ZIEM-50', 'Ziemia uniwersalna 50 l', 5, 'worek', 2, '08.92.10', 30, 20.80, 10, 1);
+  (30, 'ZIEM-50', 'Ziemia uniwersalna 50 l', 5, 'worek', 2, '08.92.10', 30, 20.80, 10, 1),
+  (31, 'CEM-25', 'Cement portlandzki 25 kg', 4, 'worek', 1, '23.51.12', 15, 23.00, 20, 2),
+  (32, 'KLEJ-25', 'Klej do płytek 25 kg', 4, 'worek', 1, '20.52.10', 20, 36.00, 10, 2),
+  (33, 'WAZ-20', 'Wąż ogrodowy 1/2" 20 m', 5, 'szt.', 1, '22.19.30', 30, 65.00, 3, 2),
+  (34, 'GRB-MET', 'Grabie metalowe 14 zębów', 5, 'szt.', 1, '25.73.10', 30, 32.50, 3, 2),
+  (35, 'LOP-SZP', 'Łopata szpiczasta', 5, 'szt.', 1, '25.73.10', 30, 45.50, 3, 2),
+  (36, 'NAS-TRAW', 'Nasiona trawy uniwersalnej 1 kg', 5, 'opak.', 3, '01.19.10', 30, 31.20, 10, 2),
+  (37, 'ZIEM-50', 'Ziemia uniwersalna 50 l', 5, 'worek', 2, '08.92.10', 30, 20.80, 10, 2),
+  (38, 'KOS-OGR', 'Kosz ogrodowy 60 l', 5, 'szt.', 1, '22.29.29', 35, 26.00, 2, 2);
 
 INSERT INTO PZH (ID, Nr, Data, NrFakt, Dost_ID, Zaplata_ID, Filia_ID) VALUES
   (1, 1, '2026-11-03', 'FV/1021/2026', 1, 3, 1),
   (2, 2, '2026-11-10', 'FS 2026/11/0456', 2, 2, 1),
   (3, 3, '2026-11-17', '312/11/2026', 3, 1, 1),
-  (4, 4, '2026-12-01', 'FV/1198/2026', 1, 3, 1);
+  (4, 4, '2026-12-01', 'FV/1198/2026', 1, 3, 1),
+  (5, 1, '2026-12-08', 'FV/1230/2026', 1, 3, 2);
 
--- (document, goods, net purchase price, quantity)
+-- (document number in the goods' warehouse, goods, net purchase price, quantity)
 CREATE TEMPORARY TABLE demo_batch (Nr int, Magazyn_ID int, Cena double(12,2), Ilosc double(12,2));
 INSERT INTO demo_batch VALUES
   (1, 21, 20.00, 100), (1, 22, 30.00, 60), (1, 23, 20.00, 40), (1, 24, 10.00, 50),
@@ -55,10 +64,12 @@ INSERT INTO demo_batch VALUES
   (3, 15, 80.00, 20), (3, 16, 44.00, 25), (3, 17, 30.00, 20), (3, 18, 7.00, 40),
   (3, 19, 6.00, 50), (3, 20, 10.00, 30),
   (4, 29, 24.00, 25), (4, 30, 16.00, 50), (4, 21, 20.50, 100), (4, 1, 25.50, 10),
-  (4, 13, 3.20, 100), (4, 19, 6.00, 25);
+  (4, 13, 3.20, 100), (4, 19, 6.00, 25),
+  (1, 31, 20.50, 40), (1, 32, 30.00, 20), (1, 33, 50.00, 6), (1, 34, 25.00, 8),
+  (1, 35, 35.00, 6), (1, 36, 24.00, 10), (1, 37, 16.00, 30), (1, 38, 20.00, 5);
 
 INSERT INTO PZ (Nr, Magazyn_ID, Cena, Ilosc, StVAT_ID, SP, Filia_ID)
-  SELECT b.Nr, b.Magazyn_ID, b.Cena, b.Ilosc, m.StVAT_ID, 0, 1
+  SELECT b.Nr, b.Magazyn_ID, b.Cena, b.Ilosc, m.StVAT_ID, 0, m.Filia_ID
   FROM demo_batch b JOIN Magazyn m ON m.ID = b.Magazyn_ID;
 
 DROP TEMPORARY TABLE demo_batch;

@@ -48,9 +48,20 @@ krx_polish_locale() {
   fi
 }
 
-# krx_build <dir> [cmake args...]
+# krx_build <dir> [cmake args...] [--target <target>...]
+# Configures the tree and builds the targets named (every target without).
 krx_build() {
-  local dir=$1; shift
-  cmake -S "$krx_root" -B "$krx_root/$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$krx_root/$dir"
+  local dir=$1 args=() targets=()
+  shift
+  while [ $# -gt 0 ]; do
+    if [ "$1" = --target ]; then
+      shift
+      targets=("$@")
+      break
+    fi
+    args+=("$1")
+    shift
+  done
+  cmake -S "$krx_root" -B "$krx_root/$dir" -G Ninja "${args[@]}" >/dev/null || return 1
+  cmake --build "$krx_root/$dir" ${targets[@]+--target "${targets[@]}"}
 }

@@ -3,9 +3,14 @@
 import crypt
 import fcntl
 import os
+import pty
+import select
 import shutil
+import struct
 import subprocess
 import tempfile
+import termios
+import time
 import unittest
 
 SOURCE = os.environ["KRX_SOURCE_DIR"]
@@ -20,6 +25,39 @@ def run_demo(demo_dir, *args, user=None):
         argv = ["setpriv", "--reuid=" + user, "--regid=nogroup", "--clear-groups"] + argv
     return subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True, timeout=240)
+
+
+def run_demo_on_terminal(demo_dir, limit=120):
+    """scripts/demo at an 80x25 terminal: (status, terminal output, standard error).
+    A demo still running after `limit` seconds (a program opened) is killed."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    env = dict(os.environ, KRX_DEMO_DIR=demo_dir, TERM="xterm")
+    with tempfile.TemporaryFile() as err:
+        proc = subprocess.Popen([DEMO], env=env, stdin=slave, stdout=slave, stderr=err,
+                                start_new_session=True)
+        os.close(slave)
+        output = b""
+        deadline = time.monotonic() + limit
+        try:
+            # The terminal's reads end when the last process holding it ends.
+            while time.monotonic() < deadline:
+                if not select.select([master], [], [], 1)[0]:
+                    continue
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                output += chunk
+        finally:
+            if proc.poll() is None and time.monotonic() >= deadline:
+                os.killpg(proc.pid, 9)
+            status = proc.wait()
+            os.close(master)
+        err.seek(0)
+        return status, output.decode(errors="replace"), err.read().decode(errors="replace")
 
 
 def demo_server(function, state):
@@ -52,11 +90,25 @@ class Demo(unittest.TestCase):
             raise AssertionError("the first set-up failed:\n" + cls.first.stdout + cls.first.stderr)
         with open(os.path.join(cls.state, "admin.cnf")) as f:
             cls.admin_cnf = f.read()
+        cls.notes = os.path.join(cls.dir, "home", "res", "demo.notes")
+        cls.first_notes = None
+        if os.path.exists(cls.notes):
+            with open(cls.notes, "rb") as f:
+                cls.first_notes = f.read()
+            with open(cls.notes, "ab") as f:
+                f.write(b"edited\n")
         cls.second = run_demo(cls.dir)
         with open(os.path.join(cls.dir, "lock"), "w") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
             cls.while_locked = run_demo(cls.dir)
         cls.not_root = run_demo(cls.dir, user="nobody")
+        # A socket directory others can write to: the stand-in refuses it.
+        os.chmod("/tmp/posnet", 0o777)
+        try:
+            cls.standin_refused = run_demo_on_terminal(cls.dir)
+        finally:
+            os.chmod("/tmp/posnet", 0o755)
+        cls.left_after_refusal = processes_on(cls.state)
         demo_server("krx_srv_launch", cls.state)
 
     @classmethod
@@ -102,10 +154,21 @@ class Demo(unittest.TestCase):
                           "(SELECT COUNT(*) FROM Odb), (SELECT COUNT(*) FROM Opcje WHERE Wart<>''), "
                           "(SELECT COUNT(DISTINCT Magazyn_ID) FROM PZ)")[0]
         filia, vat, cash, cats, goods, suppliers, customers, options, delivered = map(int, counts)
-        self.assertEqual((filia, goods, options, delivered), (1, 30, 13, 30))
+        self.assertEqual((filia, goods, options, delivered), (2, 38, 13, 38))
         self.assertTrue(vat and cash and cats and suppliers and customers)
-        (name,), = self.sql("SELECT Nazwa FROM Filia")
-        self.assertEqual(name, "Magazyn główny".encode("cp852"))
+        names = self.sql("SELECT Nazwa FROM Filia ORDER BY ID")
+        self.assertEqual(names, [["Magazyn główny".encode("cp852")], [b"Magazyn Zgierz"]])
+
+    def test_second_warehouse_is_a_transfer_target(self):
+        # Stock of its own, and goods a transfer finds by name and VAT rate.
+        (stock,), = self.sql("SELECT SUM(Stan) FROM Magazyn WHERE Filia_ID=2")
+        self.assertGreater(float(stock), 0)
+        (shared,), = self.sql("SELECT COUNT(*) FROM Magazyn t JOIN Magazyn s ON s.Nazwa=t.Nazwa "
+                              "AND s.StVAT_ID=t.StVAT_ID AND s.Filia_ID=1 WHERE t.Filia_ID=2")
+        self.assertGreater(int(shared), 0)
+        foreign = self.sql("SELECT p.ID FROM PZ p JOIN Magazyn m ON m.ID=p.Magazyn_ID "
+                           "WHERE p.Filia_ID<>m.Filia_ID")
+        self.assertEqual(foreign, [])
 
     def test_stock_and_totals_agree_with_the_batches(self):
         cards = self.sql("SELECT m.ID, m.Stan, (SELECT SUM(Ilosc) FROM PZ WHERE Magazyn_ID=m.ID "
@@ -116,7 +179,7 @@ class Demo(unittest.TestCase):
         headers = self.sql("SELECT ID, Nr, SP, Filia_ID, Brutto FROM PZH")
         batches = self.sql("SELECT p.Nr, p.SP, p.Filia_ID, p.Cena, p.Ilosc, v.Procent "
                            "FROM PZ p JOIN StVAT v ON v.ID=p.StVAT_ID ORDER BY p.ID")
-        self.assertEqual(len(headers), 4)
+        self.assertEqual(len(headers), 5)
         for hid, nr, sp, filia, gross in headers:
             total = 0.0
             for bnr, bsp, bfilia, price, qty, rate in batches:
@@ -136,11 +199,27 @@ class Demo(unittest.TestCase):
             self.assertTrue(os.path.isfile(os.path.join(home, f)), f)
         self.assertTrue(os.path.isdir(os.path.join(home, "tmp")))
 
+    def test_notes_of_the_demo_user(self):
+        # krx-mg shows res/<login>.notes: made from the template as krx-admin
+        # makes a new user's, and kept with the user's edits on a later run.
+        with open(os.path.join(self.dir, "home", "res", "user_notes"), "rb") as f:
+            template = f.read()
+        self.assertIn("Tu można zapisać".encode("cp852"), template)
+        self.assertEqual(self.first_notes, template)
+        with open(self.notes, "rb") as f:
+            self.assertEqual(f.read(), template + b"edited\n")
+
     def test_second_run_keeps_the_data_and_the_passwords(self):
         self.assertEqual(self.second.returncode, 0, self.second.stderr)
         self.assertNotIn("krxadmin /", self.second.stdout)
         with open(os.path.join(self.state, "admin.cnf")) as f:
             self.assertEqual(f.read(), self.admin_cnf)
+
+    def test_stand_in_that_cannot_start_stops_the_demo(self):
+        status, terminal, errors = self.standin_refused
+        self.assertEqual(status, 1, terminal + errors)
+        self.assertIn("fiscal-standin: the socket directory is writable by others: /tmp/posnet", errors)
+        self.assertEqual(self.left_after_refusal, [])
 
     def test_refusals(self):
         self.assertEqual(self.while_locked.returncode, 1)

@@ -27,7 +27,7 @@ if(NOT KRX_SANITIZE)
   add_test(NAME support.server_fixture
     COMMAND ${KRX_PRIVATE_SERVER} --no-server /usr/bin/python3
             ${CMAKE_CURRENT_SOURCE_DIR}/test_server_fixture.py)
-  set_tests_properties(support.server_fixture PROPERTIES LABELS e2e TIMEOUT 300
+  set_tests_properties(support.server_fixture PROPERTIES LABELS e2e TIMEOUT 300 COST 300
     ENVIRONMENT "PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1;KRX_BUILD_DIR=${CMAKE_BINARY_DIR};KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
 
