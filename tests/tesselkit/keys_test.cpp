@@ -163,9 +163,11 @@ class WaitLog : public KeySource {
 
 }  // namespace
 
-TEST(IdleWait, WaitsForAKeyUntilTheEarliestWakeAskedForSinceTheLastWait) {
+TEST(IdleWait, LooksAfterAnEventThenWaitsForAKeyUntilTheEarliestWakeAskedFor) {
   WaitLog log;
   SetKeySource(&log);
+  NoteEventTaken();
+  IdleWait();
   IdleWait();
   WakeIdleWithin(900);
   WakeIdleWithin(300);
@@ -175,10 +177,11 @@ TEST(IdleWait, WaitsForAKeyUntilTheEarliestWakeAskedForSinceTheLastWait) {
   WakeIdleWithin(-5);
   IdleWait();
   SetKeySource(nullptr);
-  ASSERT_EQ(log.waits.size(), 4u);
-  EXPECT_EQ(log.waits[0], -1) << "nothing due: until a key comes";
-  EXPECT_LE(log.waits[1], 300) << "the earliest moment asked for";
-  EXPECT_GT(log.waits[1], 100);
-  EXPECT_EQ(log.waits[2], -1) << "a wake is asked for one wait only";
-  EXPECT_EQ(log.waits[3], 0) << "a moment already past";
+  ASSERT_EQ(log.waits.size(), 5u);
+  EXPECT_EQ(log.waits[0], 0) << "right after an event: only a look";
+  EXPECT_EQ(log.waits[1], -1) << "nothing due: until a key comes";
+  EXPECT_LE(log.waits[2], 300) << "the earliest moment asked for";
+  EXPECT_GT(log.waits[2], 100);
+  EXPECT_EQ(log.waits[3], -1) << "a wake is asked for one wait only";
+  EXPECT_EQ(log.waits[4], 0) << "a moment already past";
 }
