@@ -1,6 +1,6 @@
 // Statements of the corrections of a 200-line invoice and of the warranty
 // rows of a 200-line goods-issue note (n = 200, every line changed):
-//   corrections_price_load    the lines with their latest prices (target 4)
+//   corrections_price_load    the lines still billed, with their latest prices (target 6)
 //   corrections_price_save    target 9 + n
 //   corrections_return_load   the lines less earlier returns (target 3)
 //   corrections_return_save   target 12 + 5n
@@ -55,7 +55,7 @@ int Run() {
   bool ok = true;
   std::vector<CorrectionItem> prices;
   ok = bench::Figure("corrections_price_load",
-                     static_cast<double>(Counted([&] { prices = LoadPriceCorrectionLines(1, 1); })), 4) && ok;
+                     static_cast<double>(Counted([&] { prices = LoadPriceCorrectionLines(1, 1); })), 6) && ok;
   if (prices.size() != kLines + 1u) throw std::runtime_error("the price lines were not loaded");
   for (CorrectionItem& item : prices) item.fresh = item.current + 1;
   CorrectionSave saved = CorrectionSave::kNotSaved;
