@@ -44,7 +44,7 @@ double Seconds(const std::function<void()>& run) {
 bool Compare(const char* name, const std::function<void()>& small,
              const std::function<void()>& large) {
   const krx::bench::BestTimes best =
-      krx::bench::BestOfTurns([&] { return Seconds(small); }, [&] { return Seconds(large); }, 15);
+      krx::bench::BestOfTurns([&] { return Seconds(small); }, [&] { return Seconds(large); }, 41);
   const double ratio = best.second / best.first;
   const bool ok = ratio <= kTargetRatio;
   std::printf("%s_ratio %.2f %.1f %s (N: %.1f ms, 2N: %.1f ms, %d runs a sample)\n", name, ratio, kTargetRatio,
