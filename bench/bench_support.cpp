@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -200,6 +201,21 @@ double RunSeconds(pid_t pid) {
 }
 
 }  // namespace
+
+pid_t StartTkdemoOnPty(int* fd) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  const std::string program = std::string(KRX_BUILD_DIR) + "/tesselkit/demo/tkdemo";
+  const pid_t pid = forkpty(fd, nullptr, nullptr, &size);
+  if (pid == 0) {
+    setenv("TERM", "xterm", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
 
 double ProcessCpuSeconds(pid_t pid) {
   const std::string path = "/proc/" + std::to_string(pid) + "/stat";

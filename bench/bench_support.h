@@ -73,6 +73,10 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& stdin_pa
 // hundredths). Throws when it is gone.
 double ProcessCpuSeconds(pid_t pid);
 
+// tkdemo of this build tree on a new 80x25 pty, as xterm in a UTF-8
+// locale; its pid (the pty's master in *fd), or -1 when it cannot start.
+pid_t StartTkdemoOnPty(int* fd);
+
 // Runs this benchmark again inside tests/support/private-server of
 // `source_dir` (starting a server of its own there when `own_server`), with
 // KRX_SOURCE_DIR and KRX_BUILD_DIR naming the trees it was built from, so

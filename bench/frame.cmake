@@ -5,7 +5,4 @@ krx_add_bench(frame_terminal
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_terminal.cpp
   LIBS krx_bench_support PkgConfig::NCURSESW
   TIMEOUT 120)
-if(KRX_SANITIZE)
-  krx_tree_paths(frame_terminal)
-endif()
 add_dependencies(frame_terminal tkdemo)

@@ -5,7 +5,6 @@
 
 #include <curses.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <term.h>
@@ -54,18 +53,8 @@ void WaitFor(Demo& demo, const char* text) {
 }
 
 bool Start(Demo& demo) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  const std::string program = std::string(KRX_BUILD_DIR) + "/tesselkit/demo/tkdemo";
-  demo.pid = forkpty(&demo.fd, nullptr, nullptr, &size);
+  demo.pid = krx::bench::StartTkdemoOnPty(&demo.fd);
   if (demo.pid < 0) return false;
-  if (demo.pid == 0) {
-    setenv("TERM", "xterm", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
   WaitFor(demo, "Refresh");
   Drain(demo, 300);
   return demo.seen.find("Refresh") != std::string::npos;

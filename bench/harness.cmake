@@ -2,6 +2,7 @@
 # the test fixtures cost.
 add_library(krx_bench_support STATIC ${CMAKE_CURRENT_LIST_DIR}/bench_support.cpp)
 target_link_libraries(krx_bench_support PUBLIC PkgConfig::MARIADB)
+krx_tree_paths(krx_bench_support)
 
 # The idle benchmarks' screen drivers read their program's share of a core
 # with it.

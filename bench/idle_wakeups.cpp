@@ -9,7 +9,6 @@
 // The first argument sets the seconds per place (default 60).
 
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,18 +60,8 @@ bool WaitFor(Demo& demo, const char* text) {
 }
 
 bool Start(Demo& demo) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  const std::string program = std::string(KRX_BUILD_DIR) + "/tesselkit/demo/tkdemo";
-  demo.pid = forkpty(&demo.fd, nullptr, nullptr, &size);
+  demo.pid = krx::bench::StartTkdemoOnPty(&demo.fd);
   if (demo.pid < 0) return false;
-  if (demo.pid == 0) {
-    setenv("TERM", "xterm", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
   return WaitFor(demo, "Refresh");
 }
 
