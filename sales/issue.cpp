@@ -167,21 +167,10 @@ bool StoreServices(TransactionGuard& guard, const SaleHeader& header, const std:
   const bool receipt = header.kind == SaleKind::kReceipt;
   for (const SaleLine& line : lines) {
     if (!line.service) continue;
-    SqlStatement sql(ProgramConnection());
-    sql.Raw("INSERT INTO US SET Uslugi_ID=")
-        .Int(line.id)
-        .Raw(",Cena=")
-        .Fixed(StoredUnitNet(header.kind, line), 2)
-        .Raw(",Ilosc=")
-        .Fixed(line.quantity, 2)
-        .Raw(",StVAT_ID=")
-        .Int(line.vat_id)
-        .Raw(",Fakt_Nr=")
-        .Int(receipt ? 0 : number)
-        .Raw(",Filia_ID=")
-        .Int(warehouse)
-        .Raw(",Paragon_Nr=")
-        .Int(receipt ? number : 0);
+    SqlStatement sql(ProgramConnection(),
+                     "INSERT INTO US SET Uslugi_ID=?,Cena=?,Ilosc=?,StVAT_ID=?,Fakt_Nr=?,Filia_ID=?,Paragon_Nr=?", line.id,
+                     Decimals2(StoredUnitNet(header.kind, line)), Decimals2(line.quantity), line.vat_id,
+                     receipt ? 0 : number, warehouse, receipt ? number : 0);
     if (!guard.Execute(sql, {kUnit, __LINE__})) return false;
   }
   return true;

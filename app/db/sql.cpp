@@ -16,6 +16,8 @@ SqlErrorReporter* g_reporter = nullptr;
 constexpr std::string_view kTooLong = "Polecenie SQL przekracza 65536 bajtow - nie zostalo wyslane.";
 constexpr std::string_view kBadName =
     "Niedozwolona nazwa tabeli, kolumny lub bazy w poleceniu SQL - nie zostalo wyslane.";
+constexpr std::string_view kMarks =
+    "Liczba wartosci nie zgadza sie z poleceniem SQL - nie zostalo wyslane.";
 constexpr std::string_view kNotConnected = "Brak polaczenia z serwerem mySQL.";
 
 // Lenient like the old server ("" into a number column), but never
@@ -97,6 +99,16 @@ bool SqlStatement::Append(std::string_view piece) {
   }
   text_.append(piece);
   return true;
+}
+
+void SqlStatement::FailMarks() { Fail(std::string(kMarks)); }
+
+void SqlStatement::Bind(const SqlStatement& part) {
+  if (!part.ok()) {
+    Fail(part.error());
+    return;
+  }
+  Append(part.text());
 }
 
 SqlStatement& SqlStatement::Raw(std::string_view fixed) {

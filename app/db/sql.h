@@ -8,8 +8,7 @@
 // values go through SqlStatement, which escapes them on the live connection.
 //
 //   SqlConnection& db = ProgramConnection();
-//   SqlStatement sql(db);
-//   sql.Raw("SELECT DB_Name,Opis FROM KRX_DB WHERE ID=").Int(id);
+//   SqlStatement sql(db, "SELECT DB_Name,Opis FROM KRX_DB WHERE ID=?", id);
 //   auto res = db.Query(sql, {"u_uzyt", 174, 176});
 //   if (!res) return false;              // already reported
 //   if (!res->Next()) { ReportSqlError(db.LastError(), {"u_uzyt", 178}); return false; }
@@ -24,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace krx {
 
@@ -80,8 +80,86 @@ class NoticeHold {
 };
 
 class SqlConnection;
+class SqlStatement;
 
-// A statement built piece by piece. It is either complete or marked failed:
+// The values a statement's text takes in place of its "?" marks, each bound
+// by its type: a text escaped for the connection and put in double quotes;
+// an integer as digits; and the small types below. A double binds only as
+// Decimals, so an amount is never taken for text nor sent with the
+// binary value's digits.
+
+// A number with a fixed count of decimals, sent with "." whatever the locale;
+// with 2 decimals rounded half away from zero to hundredths, as every amount
+// shown is.
+struct Decimals {
+  double value;
+  int decimals;
+};
+constexpr Decimals Decimals2(double value) { return {value, 2}; }
+
+// A value escaped for the connection but not quoted: the caller's text puts
+// the quotes around it, as a LIKE pattern with its "%" or 'user'@'host' need.
+struct SqlEscaped {
+  std::string_view value;
+};
+
+// A table, column or database name taken from a variable: checked and
+// enclosed in backticks.
+struct SqlName {
+  std::string_view name;
+};
+
+// Text whose "?" count is known only at run time (a statement's text chosen
+// or read at run time). A count that does not match the values fails the
+// statement instead of failing the build.
+struct SqlRuntimeText {
+  std::string_view text;
+};
+
+namespace sql_detail {
+
+constexpr std::size_t CountMarks(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += c == '?' ? 1 : 0;
+  return n;
+}
+
+// Not constexpr: reaching it in a constant evaluation stops the build.
+void MarksDoNotMatchValues();
+
+template <typename T>
+constexpr bool kBindable =
+    std::is_convertible_v<const T&, std::string_view> ||
+    (std::is_integral_v<T> && !std::is_same_v<T, char> && !std::is_same_v<T, bool>) ||
+    std::is_same_v<T, Decimals> || std::is_same_v<T, SqlEscaped> || std::is_same_v<T, SqlName> ||
+    std::is_same_v<T, SqlStatement>;
+
+}  // namespace sql_detail
+
+// A statement's text with one "?" per value that follows it. From a literal
+// the count is checked when the program is built.
+template <typename... Values>
+class BasicSqlText {
+ public:
+  template <typename T>
+    requires std::is_convertible_v<const T&, std::string_view>
+  consteval BasicSqlText(const T& literal) : text_(literal), checked_(true) {
+    if (sql_detail::CountMarks(text_) != sizeof...(Values)) sql_detail::MarksDoNotMatchValues();
+  }
+  constexpr BasicSqlText(SqlRuntimeText runtime) : text_(runtime.text), checked_(false) {}
+
+  constexpr std::string_view text() const { return text_; }
+  constexpr bool checked() const { return checked_; }
+
+ private:
+  std::string_view text_;
+  bool checked_;
+};
+
+template <typename... Values>
+using SqlText = BasicSqlText<std::type_identity_t<Values>...>;
+
+// A statement built from its text and values, or piece by piece. It is either complete or marked failed:
 // an identifier outside [A-Za-z0-9_] or a text beyond kMaxLength fails it,
 // the pieces after that are ignored, and the send routine reports it instead
 // of sending anything. Nothing is ever cut.
@@ -93,6 +171,28 @@ class SqlStatement {
   // Escaping follows the character set and quoting mode of `conn`, which
   // must outlive the statement.
   explicit SqlStatement(const SqlConnection& conn);
+
+  // The statement's text with its values in place of the "?" marks:
+  //   SqlStatement sql(db, "UPDATE Towar SET Cena=? WHERE ID=?", Decimals2(price), id);
+  template <typename... Values>
+  SqlStatement(const SqlConnection& conn, SqlText<Values...> text, const Values&... values) : conn_(&conn) {
+    Add(text, values...);
+  }
+
+  // Appends a part in the same form: the optional filters and orderings a
+  // few statements are put together from.
+  template <typename... Values>
+  SqlStatement& Add(SqlText<Values...> text, const Values&... values) {
+    static_assert((sql_detail::kBindable<Values> && ...),
+                  "binds text, integers, Decimals, SqlEscaped, SqlName or a statement part");
+    if (!text.checked() && sql_detail::CountMarks(text.text()) != sizeof...(Values)) {
+      FailMarks();
+      return *this;
+    }
+    std::string_view rest = text.text();
+    (BindNext(rest, values), ...);
+    return Raw(rest);
+  }
 
   // Program text, sent as written.
   SqlStatement& Raw(std::string_view fixed);
@@ -115,7 +215,26 @@ class SqlStatement {
 
  private:
   void Fail(std::string why);
+  void FailMarks();
   bool Append(std::string_view piece);
+  // Appends `rest` up to its next "?", then the value, and moves past both.
+  template <typename T>
+  void BindNext(std::string_view& rest, const T& value) {
+    const std::size_t mark = rest.find('?');
+    Raw(rest.substr(0, mark));
+    rest.remove_prefix(mark + 1);
+    Bind(value);
+  }
+  void Bind(std::string_view text) { Quoted(text); }
+  void Bind(Decimals value) { Fixed(value.value, value.decimals); }
+  void Bind(SqlEscaped value) { Escaped(value.value); }
+  void Bind(SqlName value) { Name(value.name); }
+  void Bind(const SqlStatement& part);
+  template <typename T>
+    requires std::is_integral_v<T>
+  void Bind(T value) {
+    Int(static_cast<long long>(value));
+  }
 
   const SqlConnection* conn_;
   std::string text_;

@@ -89,6 +89,55 @@ TEST(SqlStatementTest, LongStatementIsBuiltWholeAndOneAboveTheLimitFails) {
   EXPECT_FALSE(doubled.ok());
 }
 
+TEST(SqlStatementTest, ValuesTakeTheMarksEachByItsType) {
+  SqlConnection conn;
+  const std::string name = "O'Brien \"Łódź\"";
+  SqlStatement sql(conn, "INSERT INTO US SET Nazwa=?,Ilosc=?,Cena=?,Kurs=?,Nr=?,Filia_ID=? WHERE Wzor LIKE \"?%\"",
+                   name, 3, Decimals2(45.50 * 1.23), Decimals{1.23456, 4}, -7L, 2LL, SqlEscaped{"50%_a\"b"});
+  ASSERT_TRUE(sql.ok()) << sql.error();
+  EXPECT_EQ(sql.text(),
+            "INSERT INTO US SET Nazwa=\"O\\'Brien \\\"Łódź\\\"\",Ilosc=3,Cena=55.97,Kurs=1.2346,Nr=-7,Filia_ID=2"
+            " WHERE Wzor LIKE \"50%_a\\\"b%\"");
+
+  // The same bytes as the statement built piece by piece.
+  SqlStatement pieces(conn);
+  pieces.Raw("GRANT SELECT ON ").Name("mg_2005").Raw(".* TO '").Escaped("ad'am").Raw("'@'%'");
+  EXPECT_EQ(SqlStatement(conn, "GRANT SELECT ON ?.* TO '?'@'%'", SqlName{"mg_2005"}, SqlEscaped{"ad'am"}).text(),
+            pieces.text());
+}
+
+TEST(SqlStatementTest, PartsJoinInTheSameFormAndCarryTheirFailure) {
+  SqlConnection conn;
+  SqlStatement sql(conn, "SELECT Nr FROM PZH WHERE Filia_ID=?", 1);
+  sql.Add(" AND Data<=?", std::string("2026-12-17")).Add(" ORDER BY Nr");
+  EXPECT_EQ(sql.text(), "SELECT Nr FROM PZH WHERE Filia_ID=1 AND Data<=\"2026-12-17\" ORDER BY Nr");
+
+  SqlStatement filter(conn, " WHERE Nazwa=?", "a");
+  EXPECT_EQ(SqlStatement(conn, "SELECT * FROM ??", SqlName{"Towar"}, filter).text(),
+            "SELECT * FROM `Towar` WHERE Nazwa=\"a\"");
+
+  SqlStatement bad_name(conn, "SELECT * FROM ?", SqlName{"a b"});
+  EXPECT_FALSE(bad_name.ok());
+  SqlStatement joined(conn, "SELECT 1 FROM DUAL?", bad_name);
+  EXPECT_FALSE(joined.ok());
+  EXPECT_EQ(joined.error(), bad_name.error());
+  EXPECT_TRUE(joined.text().empty());
+}
+
+TEST(SqlStatementTest, TextKnownAtRunTimeMustMatchItsValues) {
+  SqlConnection conn;
+  const std::string text = "UPDATE T SET a=? WHERE ID=?";
+  EXPECT_EQ(SqlStatement(conn, SqlRuntimeText{text}, "x", 5).text(), "UPDATE T SET a=\"x\" WHERE ID=5");
+  for (const SqlStatement& wrong : {SqlStatement(conn, SqlRuntimeText{text}, "x"),
+                                    SqlStatement(conn, SqlRuntimeText{text}, "x", 5, 6)}) {
+    EXPECT_FALSE(wrong.ok());
+    EXPECT_TRUE(wrong.text().empty());
+    EXPECT_NE(wrong.error().find("nie zostalo wyslane"), std::string::npos);
+  }
+  // A value past the limit fails the statement as a piece does.
+  EXPECT_FALSE(SqlStatement(conn, "x=?", std::string(SqlStatement::kMaxLength, 'y')).ok());
+}
+
 TEST(SqlSendTest, UnbuiltStatementIsReportedOnceAndNeverSent) {
   RecordingReporter reporter;
   SqlConnection conn;
