@@ -37,3 +37,10 @@ if(NOT KRX_SANITIZE)
     COMMAND ${CMAKE_SOURCE_DIR}/tests/support/private-server --no-server $<TARGET_FILE:app_connect_nosocket>)
   set_tests_properties(app.connect_no_socket PROPERTIES LABELS e2e TIMEOUT 60)
 endif()
+
+# Values that do not match a literal statement's marks stop the build.
+list(TRANSFORM MARIADB_INCLUDE_DIRS PREPEND -I OUTPUT_VARIABLE _krx_mariadb_includes)
+add_test(NAME app.sql_marks_build
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/sql_marks_check.sh ${CMAKE_CXX_COMPILER}
+          ${CMAKE_CURRENT_LIST_DIR}/sql_marks_check.cpp -I${CMAKE_SOURCE_DIR} ${_krx_mariadb_includes})
+set_tests_properties(app.sql_marks_build PROPERTIES LABELS unit)
