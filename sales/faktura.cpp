@@ -227,8 +227,7 @@ void TFaktDial::LoadCustomerDiscount() {
   const std::string name = customer_->text != nullptr ? customer_->text : "";
   if (name.empty() || name == "paragon") return;
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT UpustProc FROM Odb WHERE Nazwa=").Quoted(name);
+  SqlStatement sql(db, "SELECT UpustProc FROM Odb WHERE Nazwa=?", name);
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res || !res->Next()) return;
   discount_percent_ = TextToDouble(res->CStr(0));
@@ -239,13 +238,10 @@ void TFaktDial::ShowUnpaidInvoices() {
   TPackedDate today{};
   ParsePackedDate(TodayText(), &today);
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw(
-         "SELECT Fakt.ID,Fakt.Nr,(Brutto-BruttoZ),Data_sp,Zaplata.Czas FROM Fakt,Zaplata WHERE Filia_ID=")
-      .Int(ActiveWarehouseId())
-      .Raw(" AND Odb_ID=")
-      .Int(customer)
-      .Raw(" AND Zaplata_ID=Zaplata.ID ORDER BY Fakt.Nr");
+  SqlStatement sql(
+      db,
+      "SELECT Fakt.ID,Fakt.Nr,(Brutto-BruttoZ),Data_sp,Zaplata.Czas FROM Fakt,Zaplata WHERE Filia_ID=? AND Odb_ID=? AND Zaplata_ID=Zaplata.ID ORDER BY Fakt.Nr",
+      ActiveWarehouseId(), customer);
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res) return;
   auto* rows = new TCollection;
@@ -356,11 +352,10 @@ void TFaktDial::AddService() {
   const std::uint16_t end = gDeskTop->RunModal(dialog);
   if (end == cm::kOK) {
     auto* item = static_cast<TLBItem*>(rows->ItemAt(list->focused));
-    SqlStatement sql(db);
-    sql.Raw(
-           "SELECT StVAT_ID,StVAT.Procent,Uslugi.Nazwa,Uslugi.Kod,StVAT.Kod from Uslugi,StVAT WHERE "
-           "StVAT_ID=StVAT.ID AND Uslugi.ID=")
-        .Int(item != nullptr ? item->index : 0);
+    SqlStatement sql(
+        db,
+        "SELECT StVAT_ID,StVAT.Procent,Uslugi.Nazwa,Uslugi.Kod,StVAT.Kod from Uslugi,StVAT WHERE StVAT_ID=StVAT.ID AND Uslugi.ID=?",
+        item != nullptr ? item->index : 0);
     auto service = db.Query(sql, {kUnit, __LINE__});
     if (service && service->Next()) {
       SaleLine line;
@@ -510,8 +505,7 @@ void TFaktDial::WarnMinimumStock() {
   auto* rows = new TCollection;
   for (const SaleLine& line : lines_) {
     if (line.service) continue;
-    SqlStatement sql(db);
-    sql.Raw("SELECT Stan,Stan_min FROM Magazyn WHERE ID=").Int(line.id).Raw(" AND Filia_ID=").Int(ActiveWarehouseId());
+    SqlStatement sql(db, "SELECT Stan,Stan_min FROM Magazyn WHERE ID=? AND Filia_ID=?", line.id, ActiveWarehouseId());
     auto res = db.Query(sql, {kUnit, __LINE__});
     if (!res) {
       rows->DisposeObject(rows);

@@ -76,17 +76,19 @@ bool ReadGoodsIssueLines(const IssueNote& note, IssueVariant variant, const char
   SqlStatement sql(db);
   switch (variant) {
     case IssueVariant::kQuantities:
-      sql.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,Magazyn.SWW FROM WZ,Magazyn "
-              "WHERE WZ.Magazyn_ID=Magazyn.ID");
+      sql.Add(
+          "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,Magazyn.SWW FROM WZ,Magazyn WHERE WZ.Magazyn_ID=Magazyn.ID");
       break;
     case IssueVariant::kPurchasePrices:
+      sql.Add(
+          "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,Magazyn.SWW,PZ.Cena,PZ.Nr,PZ.SP FROM WZ,Magazyn,PZ WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.PZ_ID=PZ.ID");
+      break;
     case IssueVariant::kSalePrices:
-      sql.Raw(variant == IssueVariant::kPurchasePrices ? "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,Magazyn.SWW,PZ.Cena"
-                                                       : "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,Magazyn.SWW,WZ.Cena")
-          .Raw(",PZ.Nr,PZ.SP FROM WZ,Magazyn,PZ WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.PZ_ID=PZ.ID");
+      sql.Add(
+          "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,Magazyn.SWW,WZ.Cena,PZ.Nr,PZ.SP FROM WZ,Magazyn,PZ WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.PZ_ID=PZ.ID");
       break;
   }
-  sql.Raw(IssueNoteLines(note)).Raw(" ORDER BY WZ.ID");
+  sql.Add(" AND ? ORDER BY WZ.ID", IssueNoteFilter(note));
   auto res = db.Query(sql, {unit, __LINE__});
   if (!res) return false;
   const bool prices = variant != IssueVariant::kQuantities;

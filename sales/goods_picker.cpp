@@ -172,20 +172,20 @@ void TFaAdd1Dial::LoadStock(const std::string& condition) {
   OpenBusyBox(0, nullptr);
   const int kept = stock_->range > 0 ? stock_->focused : 0;
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
   // The holder's liveness in the same statement: a station that died
   // keeps its LockPID, but its named lock is gone.
-  sql.Raw(
-         "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Stan,Kod,RezerwaTMP,LockPID,IS_FREE_LOCK(")
-      .Raw(StationWorkLockSqlOf("LockPID"))
-      .Raw(") FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Stan<>0 AND Filia_ID=")
-      .Int(ActiveWarehouseId());
-  // The filter form built the condition with every typed value escaped.
-  if (!condition.empty()) sql.Raw(" AND ").Raw(condition);
+  const SqlStatement holder_lock(db, SqlRuntimeText{StationWorkLockSqlOf("LockPID")});
+  SqlStatement sql(
+      db,
+      "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Stan,Kod,RezerwaTMP,LockPID,IS_FREE_LOCK(?) FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Stan<>0 AND Filia_ID=?",
+      holder_lock, ActiveWarehouseId());
+  // The filter form built the condition from the table's fields, with
+  // every typed value escaped.
+  if (!condition.empty()) sql.Add(" AND ").Raw(condition);
   switch (stock_->GetListKind()) {
-    case 0: sql.Raw(" ORDER BY Kod,Kategoria.Nazwa,Magazyn.Nazwa"); break;
-    case 1: sql.Raw(" ORDER BY Kategoria.Nazwa,Magazyn.Nazwa,Kod"); break;
-    case 2: sql.Raw(" ORDER BY Magazyn.Nazwa,Kod,Kategoria.Nazwa"); break;
+    case 0: sql.Add(" ORDER BY Kod,Kategoria.Nazwa,Magazyn.Nazwa"); break;
+    case 1: sql.Add(" ORDER BY Kategoria.Nazwa,Magazyn.Nazwa,Kod"); break;
+    case 2: sql.Add(" ORDER BY Magazyn.Nazwa,Kod,Kategoria.Nazwa"); break;
     default: break;
   }
   auto res = db.Query(sql, {kUnit, __LINE__});

@@ -31,8 +31,7 @@ void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation
 // (reported).
 std::optional<std::string> ReadKey(const char* key, const char* unit, bool tell_missing) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT Wart FROM Opcje WHERE Nazwa=").Quoted(key);
+  SqlStatement sql(db, "SELECT Wart FROM Opcje WHERE Nazwa=?", key);
   auto res = db.Query(sql, {unit, __LINE__});
   if (!res) return std::nullopt;
   if (!res->Next()) {
@@ -339,10 +338,9 @@ PrintoutText InvoicePrintoutText(const InvoicePrintout& p) {
 
 NoteRead ReadIssueNote(long wzh_id, const char* unit, IssueNote& note) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT WZH.Nr,WZH.Filia_ID,WZH.SP,Filia.Symbol FROM WZH,Filia WHERE WZH.ID=")
-      .Int(wzh_id)
-      .Raw(" AND WZH.Filia_ID=Filia.ID");
+  SqlStatement sql(
+      db, "SELECT WZH.Nr,WZH.Filia_ID,WZH.SP,Filia.Symbol FROM WZH,Filia WHERE WZH.ID=? AND WZH.Filia_ID=Filia.ID",
+      wzh_id);
   auto res = db.Query(sql, {unit, __LINE__});
   if (!res) return NoteRead::kFailed;
   if (!res->Next()) return NoteRead::kMissing;
@@ -354,25 +352,22 @@ NoteRead ReadIssueNote(long wzh_id, const char* unit, IssueNote& note) {
   return NoteRead::kFound;
 }
 
-std::string IssueNoteLines(const IssueNote& note) {
-  return Sprintf(" AND WZ.Nr=%ld AND WZ.Filia_ID=%ld AND WZ.SP=%ld", note.number, note.warehouse_id, note.kind);
+SqlStatement IssueNoteFilter(const IssueNote& note) {
+  return SqlStatement(ProgramConnection(), "WZ.Nr=? AND WZ.Filia_ID=? AND WZ.SP=?", note.number, note.warehouse_id,
+                      note.kind);
 }
 
+std::string IssueNoteLines(const IssueNote& note) { return " AND " + IssueNoteFilter(note).text(); }
+
 void AppendInvoiceServices(SqlStatement& sql, long invoice_number, long warehouse_id) {
-  sql.Raw("(US.Fakt_Nr=")
-      .Int(invoice_number)
-      .Raw(" OR (US.Fakt_Nr=0 AND US.Paragon_Nr IN (SELECT Paragon.Nr FROM Paragon WHERE Paragon.Fakt_Nr=")
-      .Int(invoice_number)
-      .Raw(" AND Paragon.Filia_ID=")
-      .Int(warehouse_id)
-      .Raw("))) AND US.Filia_ID=")
-      .Int(warehouse_id);
+  sql.Add(
+      "(US.Fakt_Nr=? OR (US.Fakt_Nr=0 AND US.Paragon_Nr IN (SELECT Paragon.Nr FROM Paragon WHERE Paragon.Fakt_Nr=? AND Paragon.Filia_ID=?))) AND US.Filia_ID=?",
+      invoice_number, invoice_number, warehouse_id, warehouse_id);
 }
 
 bool ReadPrintoutBuyer(long buyer_id, const char* unit, Buyer& buyer) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT Nazwa,Adres,NIP,REGON FROM Odb WHERE ID=").Int(buyer_id);
+  SqlStatement sql(db, "SELECT Nazwa,Adres,NIP,REGON FROM Odb WHERE ID=?", buyer_id);
   auto res = db.Query(sql, {unit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
@@ -386,8 +381,7 @@ bool ReadPrintoutBuyer(long buyer_id, const char* unit, Buyer& buyer) {
 
 bool ReadPrintoutPayment(long payment_id, const char* unit, std::string* name, long* days) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT Nazwa,Czas FROM Zaplata WHERE ID=").Int(payment_id);
+  SqlStatement sql(db, "SELECT Nazwa,Czas FROM Zaplata WHERE ID=?", payment_id);
   auto res = db.Query(sql, {unit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
@@ -402,10 +396,10 @@ bool ReadPrintoutPayment(long payment_id, const char* unit, std::string* name, l
 bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   SqlConnection& db = ProgramConnection();
   const WarehouseContext where = ActiveWarehouse();
-  SqlStatement head(db);
-  head.Raw("SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,WZInfo,WZSWW,WZIlosc,WZJM,Odebral "
-           "FROM Fakt WHERE Fakt.ID=")
-      .Int(invoice_id);
+  SqlStatement head(
+      db,
+      "SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,WZInfo,WZSWW,WZIlosc,WZJM,Odebral FROM Fakt WHERE Fakt.ID=?",
+      invoice_id);
   auto res = db.Query(head, {kUnit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
@@ -439,22 +433,21 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
       if (found == NoteRead::kMissing) Inform("Brak danych o pozycjach faktury !?");
       return false;
     }
-    SqlStatement lines(db);
-    lines.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,Magazyn.Kod "
-              "FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID")
-        .Raw(IssueNoteLines(note))
-        .Raw(" ORDER BY WZ.ID");
+    SqlStatement lines(
+        db,
+        "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,Magazyn.Kod FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID AND ? ORDER BY WZ.ID",
+        IssueNoteFilter(note));
     p.goods = ReadInvoiceItems(lines, kUnit, true, ok);
     if (!ok) return false;
   }
   if (services) {
     // An invoice made from a receipt has the receipt's service lines,
     // stored under the receipt's number.
-    SqlStatement sql(db);
-    sql.Raw("SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW "
-            "FROM US,Uslugi,StVAT WHERE US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND ");
+    SqlStatement sql(
+        db,
+        "SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW FROM US,Uslugi,StVAT WHERE US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND ");
     AppendInvoiceServices(sql, TextToLong(number.c_str()), where.id);
-    sql.Raw(" ORDER BY US.ID");
+    sql.Add(" ORDER BY US.ID");
     p.services = ReadInvoiceItems(sql, kUnit, false, ok);
     if (!ok) return false;
   }

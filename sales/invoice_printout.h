@@ -211,7 +211,11 @@ struct IssueNote {
 enum class NoteRead { kFound, kMissing, kFailed };
 // kFailed: the query failed (reported at `unit`).
 NoteRead ReadIssueNote(long wzh_id, const char* unit, IssueNote& note);
-// " AND WZ.Nr=<nr> AND WZ.Filia_ID=<id> AND WZ.SP=<sp>".
+// The condition that picks the note's lines:
+// "WZ.Nr=<nr> AND WZ.Filia_ID=<id> AND WZ.SP=<sp>".
+SqlStatement IssueNoteFilter(const IssueNote& note);
+// " AND " and the same condition as text, for a statement still put
+// together piece by piece.
 std::string IssueNoteLines(const IssueNote& note);
 
 }  // namespace krx

@@ -78,12 +78,11 @@ ReportOutput OutputOfMode(unsigned char mode) {
 }
 
 SqlStatement InvoiceRegisterWhere(const SqlConnection& conn, long warehouse_id, const ReceiptRange& range) {
-  SqlStatement sql(conn);
-  sql.Raw("WHERE Fakt.Odb_ID=Odb.ID AND Fakt.Filia_ID=").Int(warehouse_id);
-  if (!range.date_from.empty()) sql.Raw(" AND Data_wyst>=").Quoted(DateToSql(range.date_from));
-  if (!range.date_to.empty()) sql.Raw(" AND Data_wyst<=").Quoted(DateToSql(range.date_to));
-  if (!range.number_from.empty()) sql.Raw(" AND Nr>=").Int(TextToLong(range.number_from.c_str()));
-  if (!range.number_to.empty()) sql.Raw(" AND Nr<=").Int(TextToLong(range.number_to.c_str()));
+  SqlStatement sql(conn, "WHERE Fakt.Odb_ID=Odb.ID AND Fakt.Filia_ID=?", warehouse_id);
+  if (!range.date_from.empty()) sql.Add(" AND Data_wyst>=?", DateToSql(range.date_from));
+  if (!range.date_to.empty()) sql.Add(" AND Data_wyst<=?", DateToSql(range.date_to));
+  if (!range.number_from.empty()) sql.Add(" AND Nr>=?", TextToLong(range.number_from.c_str()));
+  if (!range.number_to.empty()) sql.Add(" AND Nr<=?", TextToLong(range.number_to.c_str()));
   return sql;
 }
 
@@ -101,10 +100,11 @@ std::string InvoiceRegisterRow(std::string_view number, std::string_view date, s
 }
 
 TCollection* LoadInvoiceRegisterRows(std::string_view where, long customer_id) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Fakt.ID,Fakt.Nr,Data_wyst,Odb.Nazwa FROM Fakt,Odb ").Raw(where);
-  if (customer_id != 0) sql.Raw(" AND Fakt.Odb_ID=").Int(customer_id);
-  sql.Raw(" ORDER BY Fakt.Nr DESC");
+  SqlStatement sql(ProgramConnection(), "SELECT Fakt.ID,Fakt.Nr,Data_wyst,Odb.Nazwa FROM Fakt,Odb ");
+  // The text InvoiceRegisterWhere built, as the register keeps it.
+  sql.Raw(where);
+  if (customer_id != 0) sql.Add(" AND Fakt.Odb_ID=?", customer_id);
+  sql.Add(" ORDER BY Fakt.Nr DESC");
   const WarehouseContext ctx = ActiveWarehouse();
   const char v = FrameBar();
   std::string number;
@@ -124,8 +124,8 @@ void PrintInvoice(long invoice_id, ReportOutput output) {
 
 void PrintInvoiceGoodsIssue(long invoice_id, IssueVariant variant, ReportOutput output) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement head(db);
-  head.Raw("SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info FROM Fakt WHERE Fakt.ID=").Int(invoice_id);
+  SqlStatement head(db, "SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info FROM Fakt WHERE Fakt.ID=?",
+                    invoice_id);
   auto res = db.Query(head, {kUnit, __LINE__});
   if (!res) return;
   IssueNote note;
@@ -141,8 +141,7 @@ void PrintInvoiceGoodsIssue(long invoice_id, IssueVariant variant, ReportOutput 
     Inform("Brak danych o pozycjach faktury !?");
     return;
   }
-  SqlStatement buyer(db);
-  buyer.Raw("SELECT Nazwa,Adres,NIP,REGON FROM Odb WHERE ID=").Int(buyer_id);
+  SqlStatement buyer(db, "SELECT Nazwa,Adres,NIP,REGON FROM Odb WHERE ID=?", buyer_id);
   res = db.Query(buyer, {kUnit, __LINE__});
   if (!res) return;
   if (!res->Next()) {

@@ -77,15 +77,13 @@ Takes TakesOf(const std::vector<SaleLine>& lines) {
 bool StillReserved(TransactionGuard& guard, const Takes& takes, int station) {
   SqlConnection& db = ProgramConnection();
   for (const auto& [goods_id, quantity] : takes.cards) {
-    SqlStatement sql(db);
-    sql.Raw("SELECT RezerwaTMP,LockPID FROM Magazyn WHERE ID=").Int(goods_id);
+    SqlStatement sql(db, "SELECT RezerwaTMP,LockPID FROM Magazyn WHERE ID=?", goods_id);
     auto res = guard.Query(sql, {kUnit, __LINE__});
     if (!res || !res->Next()) return false;
     if (TextToLong(res->CStr(1)) != station || Cents(TextToDouble(res->CStr(0))) < quantity) return false;
   }
   for (const auto& [batch_id, quantity] : takes.batches) {
-    SqlStatement sql(db);
-    sql.Raw("SELECT Ilosc-WzIlosc,RezerwaTMP FROM PZ WHERE ID=").Int(batch_id);
+    SqlStatement sql(db, "SELECT Ilosc-WzIlosc,RezerwaTMP FROM PZ WHERE ID=?", batch_id);
     auto res = guard.Query(sql, {kUnit, __LINE__});
     if (!res || !res->Next()) return false;
     if (Cents(TextToDouble(res->CStr(0))) < quantity || Cents(TextToDouble(res->CStr(1))) < quantity) return false;
@@ -101,61 +99,29 @@ std::optional<long> StoreGoods(TransactionGuard& guard, const SaleHeader& header
   SqlConnection& db = ProgramConnection();
   for (const SaleLine& line : lines) {
     if (line.service) continue;
-    SqlStatement sql(db);
-    sql.Raw("UPDATE Magazyn SET Stan=Stan-")
-        .Fixed(line.quantity, 2)
-        .Raw(",RezerwaTMP=RezerwaTMP-")
-        .Fixed(line.quantity, 2)
-        .Raw(",LockPID=0 WHERE ID=")
-        .Int(line.id);
+    SqlStatement sql(db, "UPDATE Magazyn SET Stan=Stan-?,RezerwaTMP=RezerwaTMP-?,LockPID=0 WHERE ID=?",
+                     Decimals2(line.quantity), Decimals2(line.quantity), line.id);
     if (!guard.Execute(sql, {kUnit, __LINE__})) return std::nullopt;
   }
   const std::optional<long> next = ReadNextNumber(guard, NumberSeries::kGoodsIssued, warehouse, {kUnit, __LINE__});
   if (!next) return std::nullopt;
   const long wz_number = *next == 1 ? AskFirstNumber("WZ") : *next;
   const bool receipt = header.kind == SaleKind::kReceipt;
-  SqlStatement head(db);
-  head.Raw("INSERT INTO WZH SET Nr=\"")
-      .Int(wz_number)
-      .Raw("\",Data=")
-      .Quoted(header.sale_date)
-      .Raw(",NrFakt=\"")
-      .Int(number)
-      .Raw("\",Odb_ID=")
-      .Int(receipt ? 0 : header.customer_id)
-      .Raw(",Filia_ID=")
-      .Int(warehouse)
-      .Raw(receipt ? ",SP=0,Paragon=\"T\"" : ",SP=0");
+  SqlStatement head(db, "INSERT INTO WZH SET Nr=\"?\",Data=?,NrFakt=\"?\",Odb_ID=?,Filia_ID=?,SP=0", wz_number,
+                    header.sale_date, number, receipt ? 0 : header.customer_id, warehouse);
+  if (receipt) head.Add(",Paragon=\"T\"");
   if (!guard.Execute(head, {kUnit, __LINE__})) return std::nullopt;
   const std::optional<long long> head_id = guard.LastInsertId({kUnit, __LINE__});
   if (!head_id) return std::nullopt;
   for (const SaleLine& line : lines) {
     if (line.service) continue;
     for (const Allocation& a : MergedAllocations(line.allocations)) {
-      SqlStatement wz(db);
-      wz.Raw("INSERT INTO WZ SET Nr=\"")
-          .Int(wz_number)
-          .Raw("\",Magazyn_ID=")
-          .Int(line.id)
-          .Raw(",Cena=")
-          .Fixed(StoredUnitNet(header.kind, line), 2)
-          .Raw(",CenaPZ=")
-          .Fixed(a.purchase_price, 2)
-          .Raw(",Ilosc=")
-          .Fixed(a.quantity, 2)
-          .Raw(",StVAT_ID=")
-          .Int(line.vat_id)
-          .Raw(",PZ_ID=")
-          .Int(a.batch_id)
-          .Raw(",SP=0,Filia_ID=")
-          .Int(warehouse);
-      SqlStatement pz(db);
-      pz.Raw("UPDATE PZ SET WzIlosc=WzIlosc+")
-          .Fixed(a.quantity, 2)
-          .Raw(",RezerwaTMP=RezerwaTMP-")
-          .Fixed(a.quantity, 2)
-          .Raw(" WHERE ID=")
-          .Int(a.batch_id);
+      SqlStatement wz(
+          db, "INSERT INTO WZ SET Nr=\"?\",Magazyn_ID=?,Cena=?,CenaPZ=?,Ilosc=?,StVAT_ID=?,PZ_ID=?,SP=0,Filia_ID=?",
+          wz_number, line.id, Decimals2(StoredUnitNet(header.kind, line)), Decimals2(a.purchase_price),
+          Decimals2(a.quantity), line.vat_id, a.batch_id, warehouse);
+      SqlStatement pz(db, "UPDATE PZ SET WzIlosc=WzIlosc+?,RezerwaTMP=RezerwaTMP-? WHERE ID=?", Decimals2(a.quantity),
+                      Decimals2(a.quantity), a.batch_id);
       if (!guard.Execute(wz, {kUnit, __LINE__}) || !guard.Execute(pz, {kUnit, __LINE__})) return std::nullopt;
     }
   }
@@ -178,64 +144,29 @@ bool StoreServices(TransactionGuard& guard, const SaleHeader& header, const std:
 
 SqlStatement DocumentInsert(const SaleHeader& header, long number, long head_id, long warehouse, double gross,
                             bool services) {
-  SqlStatement sql(ProgramConnection());
+  SqlConnection& db = ProgramConnection();
   const char* flag = services ? "T" : "N";
   if (header.kind == SaleKind::kReceipt) {
-    sql.Raw("INSERT INTO Paragon SET Nr=")
-        .Int(number)
-        .Raw(",WZH_ID=")
-        .Int(head_id)
-        .Raw(",Data=")
-        .Quoted(header.sale_date)
-        .Raw(",Filia_ID=")
-        .Int(warehouse)
-        .Raw(",Brutto=")
-        .Fixed(gross, 2)
-        .Raw(",Uslugi=")
-        .Quoted(flag);
-    return sql;
+    return SqlStatement(db, "INSERT INTO Paragon SET Nr=?,WZH_ID=?,Data=?,Filia_ID=?,Brutto=?,Uslugi=?", number,
+                        head_id, header.sale_date, warehouse, Decimals2(gross), flag);
   }
   SingleLineRecord single = header.single;
   if (single.name.empty()) single = {};
-  sql.Raw("INSERT INTO Fakt SET Nr=")
-      .Int(number)
-      .Raw(",WZH_ID=")
-      .Int(head_id)
-      .Raw(",Odb_ID=")
-      .Int(header.customer_id)
-      .Raw(",Data_sp=")
-      .Quoted(header.sale_date)
-      .Raw(",Data_wyst=")
-      .Quoted(header.issue_date)
-      .Raw(",Zaplata_ID=")
-      .Int(header.payment_id)
-      .Raw(",Info=")
-      .Quoted(header.remarks)
-      .Raw(",Filia_ID=")
-      .Int(warehouse)
-      .Raw(",WZInfo=")
-      .Quoted(single.name)
-      .Raw(",WZSWW=")
-      .Quoted(single.pkwiu)
-      .Raw(",WZIlosc=")
-      .Fixed(TextToDouble(single.quantity.c_str()), 2)
-      .Raw(",WZJM=")
-      .Quoted(single.unit)
-      .Raw(",Uslugi=")
-      .Quoted(flag)
-      .Raw(",Brutto=")
-      .Fixed(gross, 2)
-      .Raw(",BruttoZ=0.00,Odebral=")
-      .Quoted(header.receiver);
-  return sql;
+  return SqlStatement(
+      db,
+      "INSERT INTO Fakt SET Nr=?,WZH_ID=?,Odb_ID=?,Data_sp=?,Data_wyst=?,Zaplata_ID=?,Info=?,Filia_ID=?,WZInfo=?,WZSWW=?,WZIlosc=?,WZJM=?,Uslugi=?,Brutto=?,BruttoZ=0.00,Odebral=?",
+      number, head_id, header.customer_id, header.sale_date, header.issue_date, header.payment_id, header.remarks,
+      warehouse, single.name, single.pkwiu, Decimals2(TextToDouble(single.quantity.c_str())), single.unit, flag,
+      Decimals2(gross), header.receiver);
 }
 
 }  // namespace
 
 std::optional<long> NextDocumentNumber(TransactionGuard& guard, SaleKind kind, long warehouse, const SqlSite& site) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw(kind == SaleKind::kReceipt ? "SELECT max(Nr) FROM Paragon WHERE Filia_ID=" : "SELECT max(Nr) FROM Fakt WHERE Filia_ID=")
-      .Int(warehouse);
+  SqlConnection& db = ProgramConnection();
+  const SqlStatement sql = kind == SaleKind::kReceipt
+                               ? SqlStatement(db, "SELECT max(Nr) FROM Paragon WHERE Filia_ID=?", warehouse)
+                               : SqlStatement(db, "SELECT max(Nr) FROM Fakt WHERE Filia_ID=?", warehouse);
   auto res = guard.Query(sql, site);
   if (!res || !res->Next()) return std::nullopt;
   const long number = NumberAfter(res->Text(0));
@@ -334,8 +265,7 @@ SaleCashReceipt SetSaleCashReceipt(SaleCashReceipt call) { return std::exchange(
 
 void PayInCash(long payment_id, long number, long invoice_id, long customer_id, double gross) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT Kasa FROM Zaplata WHERE ID=").Int(payment_id);
+  SqlStatement sql(db, "SELECT Kasa FROM Zaplata WHERE ID=?", payment_id);
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res || !res->Next() || res->Text(0).substr(0, 1) != "T") return;
   if (CashReceipt()) {

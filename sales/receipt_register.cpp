@@ -61,8 +61,7 @@ const char* const kAlreadyInvoiced = "^cDo tego paragonu faktura^n^cbyła już w
 bool ReadReceiptCopy(long receipt_id, ReceiptCopy& copy) {
   SqlConnection& db = ProgramConnection();
   const WarehouseContext ctx = ActiveWarehouse();
-  SqlStatement head(db);
-  head.Raw("SELECT Nr,WZH_ID,Data,Brutto,Uslugi FROM Paragon WHERE ID=").Int(receipt_id);
+  SqlStatement head(db, "SELECT Nr,WZH_ID,Data,Brutto,Uslugi FROM Paragon WHERE ID=?", receipt_id);
   auto res = db.Query(head, {kUnit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
@@ -80,22 +79,18 @@ bool ReadReceiptCopy(long receipt_id, ReceiptCopy& copy) {
   if (found == NoteRead::kFailed) return false;
   // A note that cannot be found leaves the goods out without a word.
   if (found == NoteRead::kFound) {
-    SqlStatement lines(db);
-    lines.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW "
-              "FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID")
-        .Raw(IssueNoteLines(note))
-        .Raw(" ORDER BY WZ.ID");
+    SqlStatement lines(
+        db,
+        "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID AND ? ORDER BY WZ.ID",
+        IssueNoteFilter(note));
     copy.goods = ReadInvoiceItems(lines, kUnit, false, ok);
     if (!ok) return false;
   }
   if (services) {
-    SqlStatement sql(db);
-    sql.Raw("SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW "
-            "FROM US,Uslugi,StVAT WHERE US.Paragon_Nr=")
-        .Int(number)
-        .Raw(" AND US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND US.Filia_ID=")
-        .Int(ctx.id)
-        .Raw(" ORDER BY US.ID");
+    SqlStatement sql(
+        db,
+        "SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW FROM US,Uslugi,StVAT WHERE US.Paragon_Nr=? AND US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND US.Filia_ID=? ORDER BY US.ID",
+        number, ctx.id);
     copy.services = ReadInvoiceItems(sql, kUnit, false, ok);
     if (!ok) return false;
   }
@@ -109,10 +104,9 @@ bool ReadReceiptCopy(long receipt_id, ReceiptCopy& copy) {
 std::string ReceiptSystemNumber(long number) { return Sprintf("KRX%06ld", number); }
 
 SqlStatement RetailReceiptWhere(const SqlConnection& conn, long warehouse_id, const ReceiptRange& range) {
-  SqlStatement sql(conn);
-  sql.Raw("WHERE Paragon.Filia_ID=").Int(warehouse_id);
-  if (!range.date_from.empty()) sql.Raw(" AND Data>=").Quoted(DateToSql(range.date_from));
-  if (!range.date_to.empty()) sql.Raw(" AND Data<=").Quoted(DateToSql(range.date_to));
+  SqlStatement sql(conn, "WHERE Paragon.Filia_ID=?", warehouse_id);
+  if (!range.date_from.empty()) sql.Add(" AND Data>=?", DateToSql(range.date_from));
+  if (!range.date_to.empty()) sql.Add(" AND Data<=?", DateToSql(range.date_to));
   return sql;
 }
 
@@ -124,11 +118,10 @@ std::string RetailReceiptRow(long number, std::string_view date, double gross, s
          std::string(invoice);
 }
 
-TCollection* LoadRetailReceiptRows(std::string_view where) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Paragon.ID,Paragon.Nr,Paragon.Data,Brutto,Fakt_Nr FROM Paragon ")
-      .Raw(where)
-      .Raw(" ORDER BY Paragon.Nr DESC");
+TCollection* LoadRetailReceiptRows(const SqlStatement& where) {
+  SqlStatement sql(ProgramConnection(),
+                   "SELECT Paragon.ID,Paragon.Nr,Paragon.Data,Brutto,Fakt_Nr FROM Paragon ? ORDER BY Paragon.Nr DESC",
+                   where);
   const WarehouseContext ctx = ActiveWarehouse();
   const char v = FrameBar();
   return LoadListRows(sql, {kUnit, __LINE__}, [&](const SqlResult& row) {
@@ -213,8 +206,7 @@ ReceiptInvoice StoreReceiptInvoice(long receipt_id, const ReceiptInvoiceForm& fo
   TransactionGuard guard(db, {{"Fakt", LockMode::kWrite}, {"Paragon", LockMode::kWrite}}, {kUnit, __LINE__});
   if (!guard.ok()) return ReceiptInvoice::kFailed;
   // Read again under the lock: another station may have invoiced it since.
-  SqlStatement read(db);
-  read.Raw("SELECT Nr,WZH_ID,Data,Filia_ID,Brutto,Uslugi,Fakt_Nr FROM Paragon WHERE ID=").Int(receipt_id);
+  SqlStatement read(db, "SELECT Nr,WZH_ID,Data,Filia_ID,Brutto,Uslugi,Fakt_Nr FROM Paragon WHERE ID=?", receipt_id);
   auto res = guard.Query(read, {kUnit, __LINE__});
   if (!res) return ReceiptInvoice::kFailed;
   if (!res->Next()) return ReceiptInvoice::kNoReceipt;
@@ -224,34 +216,14 @@ ReceiptInvoice StoreReceiptInvoice(long receipt_id, const ReceiptInvoiceForm& fo
   const double gross = TextToDouble(res->CStr(4));
   const std::optional<long> next = NextDocumentNumber(guard, SaleKind::kInvoice, warehouse, {kUnit, __LINE__});
   if (!next) return ReceiptInvoice::kFailed;
-  SqlStatement insert(db);
-  insert.Raw("INSERT INTO Fakt SET Nr=")
-      .Int(*next)
-      .Raw(",WZH_ID=")
-      .Int(TextToLong(wzh_id.c_str()))
-      .Raw(",Odb_ID=")
-      .Int(form.customer_id)
-      .Raw(",Data_sp=")
-      .Quoted(sale_date)
-      .Raw(",Data_wyst=")
-      .Quoted(DateToSql(form.issue_date))
-      .Raw(",Zaplata_ID=")
-      .Int(form.payment_id)
-      .Raw(",Info=")
-      .Quoted("Paragon " + ReceiptSystemNumber(receipt_number))
-      .Raw(",Filia_ID=")
-      .Int(warehouse)
-      .Raw(",WZInfo=\"\",WZSWW=\"\",WZIlosc=0.00,WZJM=\"\",Uslugi=")
-      .Quoted(uslugi)
-      .Raw(",Brutto=")
-      .Fixed(gross, 2)
-      .Raw(",BruttoZ=")
-      .Fixed(gross, 2)
-      .Raw(",Odebral=")
-      .Quoted(form.receiver);
+  SqlStatement insert(
+      db,
+      "INSERT INTO Fakt SET Nr=?,WZH_ID=?,Odb_ID=?,Data_sp=?,Data_wyst=?,Zaplata_ID=?,Info=?,Filia_ID=?,WZInfo=\"\",WZSWW=\"\",WZIlosc=0.00,WZJM=\"\",Uslugi=?,Brutto=?,BruttoZ=?,Odebral=?",
+      *next, TextToLong(wzh_id.c_str()), form.customer_id, sale_date, DateToSql(form.issue_date), form.payment_id,
+      "Paragon " + ReceiptSystemNumber(receipt_number), warehouse, uslugi, Decimals2(gross), Decimals2(gross),
+      form.receiver);
   if (!guard.Execute(insert, {kUnit, __LINE__})) return ReceiptInvoice::kFailed;
-  SqlStatement mark(db);
-  mark.Raw("UPDATE Paragon SET Fakt_Nr=").Int(*next).Raw(" WHERE ID=").Int(receipt_id);
+  SqlStatement mark(db, "UPDATE Paragon SET Fakt_Nr=? WHERE ID=?", *next, receipt_id);
   if (!guard.Execute(mark, {kUnit, __LINE__})) return ReceiptInvoice::kFailed;
   if (!guard.Commit({kUnit, __LINE__})) return ReceiptInvoice::kFailed;
   if (number != nullptr) *number = *next;
@@ -260,7 +232,8 @@ ReceiptInvoice StoreReceiptInvoice(long receipt_id, const ReceiptInvoiceForm& fo
 
 // ---- the register ----
 
-TParViewDial::TParViewDial(TRectangle rect, const char* title, const ReceiptRange& range) : TDialog(rect, title) {
+TParViewDial::TParViewDial(TRectangle rect, const char* title, const ReceiptRange& range)
+    : TDialog(rect, title), where_(RetailReceiptWhere(ProgramConnection(), ActiveWarehouse().id, range)) {
   options |= of::kCentreX | of::kCentreY;
   const char v = FrameBar();
   auto* bar = new TScrollBar(TRectangle(78, 3, 79, 14));
@@ -279,7 +252,6 @@ TParViewDial::TParViewDial(TRectangle rect, const char* title, const ReceiptRang
   Insert(new TButton(TRectangle(2, 18, 28, 20), D("Wystaw ~f~akturę"_cp852).c_str(), kCmIssueInvoice, 0));
   close_button_ = new TButton(TRectangle(65, 16, 77, 18), "Zamknij", cm::kCancel, 0);
   Insert(close_button_);
-  where_ = RetailReceiptWhere(ProgramConnection(), ActiveWarehouse().id, range).text();
   LoadList();
 }
 
@@ -306,8 +278,7 @@ void TParViewDial::PrintWZ() {
   if (id == 0) return;
   const auto variant = static_cast<IssueVariant>(variant_->value);
   SqlConnection& db = ProgramConnection();
-  SqlStatement head(db);
-  head.Raw("SELECT Nr,WZH_ID,Data,Brutto FROM Paragon WHERE ID=").Int(id);
+  SqlStatement head(db, "SELECT Nr,WZH_ID,Data,Brutto FROM Paragon WHERE ID=?", id);
   auto res = db.Query(head, {kUnit, __LINE__});
   if (!res) return;
   const bool found = res->Next();
@@ -338,8 +309,7 @@ void TParViewDial::IssueInvoice() {
   const long id = FocusedId();
   if (id == 0) return;
   SqlConnection& db = ProgramConnection();
-  SqlStatement check(db);
-  check.Raw("SELECT Fakt_Nr FROM Paragon WHERE ID=").Int(id);
+  SqlStatement check(db, "SELECT Fakt_Nr FROM Paragon WHERE ID=?", id);
   auto res = db.Query(check, {kUnit, __LINE__});
   if (!res) return;
   if (!res->Next()) {

@@ -35,7 +35,7 @@ std::string RetailReceiptRow(long number, std::string_view date, double gross, s
 
 // The register's rows, newest number first: one TLBItem each (row text,
 // Paragon.ID), owned by the caller; null when the query failed (reported).
-TCollection* LoadRetailReceiptRows(std::string_view where);
+TCollection* LoadRetailReceiptRows(const SqlStatement& where);
 
 // What the non-fiscal copy of a receipt shows.
 struct ReceiptCopy {
@@ -81,7 +81,7 @@ class TParViewDial : public TDialog {
  private:
   long FocusedId() const;
 
-  std::string where_;
+  SqlStatement where_;
   TIdxListBox* list_ = nullptr;
   TButton* close_button_ = nullptr;
   TRadioButtons* variant_ = nullptr;

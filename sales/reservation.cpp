@@ -23,14 +23,11 @@ SaleLockResult TakeSaleLock(long goods_id, long warehouse_id, int station, Goods
   TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}, {"StVAT", LockMode::kRead}},
                          {kUnit, __LINE__});
   if (!guard.ok()) return SaleLockResult::kRefused;
-  SqlStatement read(db);
-  read.Raw(
-          "SELECT Magazyn.Kod,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Nazwa,StVAT.Procent,Magazyn.Stan,"
-          "Magazyn.RezerwaTMP,Magazyn.MarzaProc,LockPID,Cena,StVAT_ID,IS_FREE_LOCK(")
-      .Raw(StationWorkLockSqlOf("LockPID"))
-      .Raw(") FROM Magazyn,StVAT WHERE Magazyn.ID=")
-      .Int(goods_id)
-      .Raw(" AND StVAT_ID=StVAT.ID");
+  const SqlStatement holder_lock(db, SqlRuntimeText{StationWorkLockSqlOf("LockPID")});
+  SqlStatement read(
+      db,
+      "SELECT Magazyn.Kod,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Nazwa,StVAT.Procent,Magazyn.Stan,Magazyn.RezerwaTMP,Magazyn.MarzaProc,LockPID,Cena,StVAT_ID,IS_FREE_LOCK(?) FROM Magazyn,StVAT WHERE Magazyn.ID=? AND StVAT_ID=StVAT.ID",
+      holder_lock, goods_id);
   auto res = guard.Query(read, {kUnit, __LINE__});
   if (!res || res->RowCount() != 1 || !res->Next()) return SaleLockResult::kRefused;
   card.code = res->Text(0);
@@ -51,8 +48,7 @@ SaleLockResult TakeSaleLock(long goods_id, long warehouse_id, int station, Goods
     if (!ReclaimDeadHoldersCard(guard, goods_id, warehouse_id, kUnit)) return SaleLockResult::kRefused;
     card.reserved = 0;
   }
-  SqlStatement lock(db);
-  lock.Raw("UPDATE Magazyn SET LockPID=").Int(station).Raw(" WHERE ID=").Int(goods_id);
+  SqlStatement lock(db, "UPDATE Magazyn SET LockPID=? WHERE ID=?", station, goods_id);
   if (!guard.Execute(lock, {kUnit, __LINE__}) || !guard.Commit({kUnit, __LINE__})) return SaleLockResult::kRefused;
   return SaleLockResult::kTaken;
 }
@@ -60,13 +56,10 @@ SaleLockResult TakeSaleLock(long goods_id, long warehouse_id, int station, Goods
 namespace {
 
 SqlStatement FreeBatchesQuery(long goods_id, long warehouse_id) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT ID,(Ilosc-WZIlosc-RezerwaTMP),Cena FROM PZ WHERE Magazyn_ID=")
-      .Int(goods_id)
-      .Raw(" AND Ilosc>(WzIlosc+RezerwaTMP) AND Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(" ORDER BY ID");
-  return sql;
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT ID,(Ilosc-WZIlosc-RezerwaTMP),Cena FROM PZ WHERE Magazyn_ID=? AND Ilosc>(WzIlosc+RezerwaTMP) AND Filia_ID=? ORDER BY ID",
+      goods_id, warehouse_id);
 }
 
 std::vector<FreeBatch> BatchesOf(SqlResult& res) {
@@ -90,8 +83,7 @@ ReserveResult ReserveQuantity(long goods_id, long warehouse_id, double quantity,
   TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
   if (!guard.ok()) return ReserveResult::kFailed;
 
-  SqlStatement card(db);
-  card.Raw("SELECT Stan-RezerwaTMP FROM Magazyn WHERE ID=").Int(goods_id);
+  SqlStatement card(db, "SELECT Stan-RezerwaTMP FROM Magazyn WHERE ID=?", goods_id);
   auto card_res = guard.Query(card, {kUnit, __LINE__});
   if (!card_res) return ReserveResult::kFailed;
   if (!card_res->Next()) return ReserveResult::kShortage;
@@ -108,12 +100,11 @@ ReserveResult ReserveQuantity(long goods_id, long warehouse_id, double quantity,
   std::vector<SaleLine> split = SplitOverBatches(proto, quantity, batches, pricing);
   for (const SaleLine& part : split) {
     const Allocation& a = part.allocations.front();
-    SqlStatement pz(db);
-    pz.Raw("UPDATE PZ SET RezerwaTMP=RezerwaTMP+").Fixed(a.quantity, 2).Raw(" WHERE ID=").Int(a.batch_id);
+    SqlStatement pz(db, "UPDATE PZ SET RezerwaTMP=RezerwaTMP+? WHERE ID=?", Decimals2(a.quantity), a.batch_id);
     if (!guard.Execute(pz, {kUnit, __LINE__})) return ReserveResult::kFailed;
   }
-  SqlStatement reserve(db);
-  reserve.Raw("UPDATE Magazyn SET RezerwaTMP=RezerwaTMP+").Fixed(Hundredths(wanted), 2).Raw(" WHERE ID=").Int(goods_id);
+  SqlStatement reserve(db, "UPDATE Magazyn SET RezerwaTMP=RezerwaTMP+? WHERE ID=?", Decimals2(Hundredths(wanted)),
+                       goods_id);
   if (!guard.Execute(reserve, {kUnit, __LINE__}) || !guard.Commit({kUnit, __LINE__})) return ReserveResult::kFailed;
   parts = std::move(split);
   return ReserveResult::kReserved;
@@ -128,20 +119,19 @@ bool ApplyRelease(const std::vector<GoodsRelease>& plan, int station) {
   if (!guard.ok()) return false;
   for (const GoodsRelease& r : plan) {
     if (Cents(r.quantity) == 0 && r.keep_lock) continue;
-    SqlStatement holder(db);
-    holder.Raw("SELECT LockPID FROM Magazyn WHERE ID=").Int(r.goods_id);
+    SqlStatement holder(db, "SELECT LockPID FROM Magazyn WHERE ID=?", r.goods_id);
     auto res = guard.Query(holder, {kUnit, __LINE__});
     if (!res) return false;
     // Another station's card (or none): nothing of it is ours to give back.
     if (!res->Next() || TextToLong(res->CStr(0)) != station) continue;
-    SqlStatement card(db);
-    card.Raw("UPDATE Magazyn SET RezerwaTMP=RezerwaTMP-").Fixed(r.quantity, 2);
-    if (!r.keep_lock) card.Raw(",LockPID=0");
-    card.Raw(" WHERE ID=").Int(r.goods_id);
+    const SqlStatement card = r.keep_lock
+                                  ? SqlStatement(db, "UPDATE Magazyn SET RezerwaTMP=RezerwaTMP-? WHERE ID=?",
+                                                 Decimals2(r.quantity), r.goods_id)
+                                  : SqlStatement(db, "UPDATE Magazyn SET RezerwaTMP=RezerwaTMP-?,LockPID=0 WHERE ID=?",
+                                                 Decimals2(r.quantity), r.goods_id);
     if (!guard.Execute(card, {kUnit, __LINE__})) return false;
     for (const Allocation& a : r.batches) {
-      SqlStatement pz(db);
-      pz.Raw("UPDATE PZ SET RezerwaTMP=RezerwaTMP-").Fixed(a.quantity, 2).Raw(" WHERE ID=").Int(a.batch_id);
+      SqlStatement pz(db, "UPDATE PZ SET RezerwaTMP=RezerwaTMP-? WHERE ID=?", Decimals2(a.quantity), a.batch_id);
       if (!guard.Execute(pz, {kUnit, __LINE__})) return false;
     }
   }

@@ -19,8 +19,7 @@ constexpr long kLastStationId = 65535;
 int TakeStationId() {
   SqlConnection& db = ProgramConnection();
   for (long id = 1; id <= kLastStationId; ++id) {
-    SqlStatement take(db);
-    take.Raw("SELECT GET_LOCK(").Quoted(StationLockName(id)).Raw(",0)");
+    SqlStatement take(db, "SELECT GET_LOCK(?,0)", StationLockName(id));
     auto res = db.Query(take, {kUnit, __LINE__});
     if (!res) return 0;
     if (res->Next() && TextToLong(res->CStr(0)) == 1) return static_cast<int>(id);
@@ -31,8 +30,7 @@ int TakeStationId() {
 void ReclaimStationLeftovers(int station) {
   if (station == 0) return;
   SqlConnection& db = ProgramConnection();
-  SqlStatement find(db);
-  find.Raw("SELECT ID,Filia_ID FROM Magazyn WHERE LockPID=").Int(station);
+  SqlStatement find(db, "SELECT ID,Filia_ID FROM Magazyn WHERE LockPID=?", station);
   auto res = db.Query(find, {kUnit, __LINE__});
   if (!res || res->RowCount() == 0) return;
   TransactionGuard guard(db, {{"Magazyn", LockMode::kWrite}, {"PZ", LockMode::kWrite}}, {kUnit, __LINE__});
@@ -44,13 +42,14 @@ void ReclaimStationLeftovers(int station) {
 
 namespace {
 
-bool AskLock(const char* function, int station, int line) {
-  SqlConnection& db = ProgramConnection();
-  SqlStatement ask(db);
-  ask.Raw("SELECT ").Raw(function).Raw("(").Raw(StationWorkLockSql(station));
-  if (std::string_view(function) == "GET_LOCK") ask.Raw(",0");
-  ask.Raw(")");
-  auto res = db.Query(ask, {kUnit, line});
+// The name of the station's work lock in the current database, as SQL.
+SqlStatement WorkLock(int station) {
+  return SqlStatement(ProgramConnection(), SqlRuntimeText{StationWorkLockSql(station)});
+}
+
+// True when the lock statement `ask` answers 1.
+bool AskLock(const SqlStatement& ask, int line) {
+  auto res = ProgramConnection().Query(ask, {kUnit, line});
   return res && res->Next() && TextToLong(res->CStr(0)) == 1;
 }
 
@@ -59,13 +58,13 @@ bool AskLock(const char* function, int station, int line) {
 bool EnterStationDatabase(int station) {
   if (station == 0) return false;
   // No live station shares the id, so nobody else can hold its work lock.
-  if (!AskLock("GET_LOCK", station, __LINE__)) return false;
+  if (!AskLock(SqlStatement(ProgramConnection(), "SELECT GET_LOCK(?,0)", WorkLock(station)), __LINE__)) return false;
   ReclaimStationLeftovers(station);
   return true;
 }
 
 void LeaveStationDatabase(int station) {
-  if (station != 0) AskLock("RELEASE_LOCK", station, __LINE__);
+  if (station != 0) AskLock(SqlStatement(ProgramConnection(), "SELECT RELEASE_LOCK(?)", WorkLock(station)), __LINE__);
 }
 
 }  // namespace krx

@@ -44,12 +44,11 @@ std::string OrBlank(const std::string& text) { return text.empty() ? std::string
 }  // namespace
 
 SqlStatement WarrantyNotesWhere(const SqlConnection& conn, long warehouse_id, const ReceiptRange& range) {
-  SqlStatement sql(conn);
-  sql.Raw("WHERE WZH.Odb_ID=Odb.ID AND WZH.Filia_ID=").Int(warehouse_id).Raw(" AND WZH.SP=0");
-  if (!range.date_from.empty()) sql.Raw(" AND Data>=").Quoted(DateToSql(range.date_from));
-  if (!range.date_to.empty()) sql.Raw(" AND Data<=").Quoted(DateToSql(range.date_to));
-  if (!range.number_from.empty()) sql.Raw(" AND Nr>=").Int(TextToLong(range.number_from.c_str()));
-  if (!range.number_to.empty()) sql.Raw(" AND Nr<=").Int(TextToLong(range.number_to.c_str()));
+  SqlStatement sql(conn, "WHERE WZH.Odb_ID=Odb.ID AND WZH.Filia_ID=? AND WZH.SP=0", warehouse_id);
+  if (!range.date_from.empty()) sql.Add(" AND Data>=?", DateToSql(range.date_from));
+  if (!range.date_to.empty()) sql.Add(" AND Data<=?", DateToSql(range.date_to));
+  if (!range.number_from.empty()) sql.Add(" AND Nr>=?", TextToLong(range.number_from.c_str()));
+  if (!range.number_to.empty()) sql.Add(" AND Nr<=?", TextToLong(range.number_to.c_str()));
   return sql;
 }
 
@@ -60,14 +59,10 @@ std::string WarrantyItemText(const WarrantyItem& item, char vline) {
 
 std::optional<std::vector<WarrantyItem>> LoadWarrantyItems(long note_number, long warehouse_id) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT WZ.ID,Magazyn.Nazwa,Gwarancja.Serial,Gwarancja.Period FROM WZ JOIN Magazyn ON "
-          "WZ.Magazyn_ID=Magazyn.ID LEFT JOIN Gwarancja ON Gwarancja.WZH_Nr=WZ.Nr AND Gwarancja.WZ_ID=WZ.ID "
-          "WHERE WZ.Nr=")
-      .Int(note_number)
-      .Raw(" AND WZ.Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(" AND WZ.SP=0 ORDER BY WZ.ID");
+  SqlStatement sql(
+      db,
+      "SELECT WZ.ID,Magazyn.Nazwa,Gwarancja.Serial,Gwarancja.Period FROM WZ JOIN Magazyn ON WZ.Magazyn_ID=Magazyn.ID LEFT JOIN Gwarancja ON Gwarancja.WZH_Nr=WZ.Nr AND Gwarancja.WZ_ID=WZ.ID WHERE WZ.Nr=? AND WZ.Filia_ID=? AND WZ.SP=0 ORDER BY WZ.ID",
+      note_number, warehouse_id);
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res) return std::nullopt;
   std::vector<WarrantyItem> items;
@@ -81,19 +76,10 @@ bool StoreWarranty(long note_number, const std::vector<WarrantyItem>& items) {
   SqlConnection& db = ProgramConnection();
   TransactionGuard guard(db, {{"Gwarancja", LockMode::kWrite}}, {kUnit, __LINE__});
   for (const WarrantyItem& item : items) {
-    SqlStatement remove(db);
-    remove.Raw("DELETE FROM Gwarancja WHERE WZH_Nr=").Int(note_number).Raw(" AND WZ_ID=").Int(item.line_id);
+    SqlStatement remove(db, "DELETE FROM Gwarancja WHERE WZH_Nr=? AND WZ_ID=?", note_number, item.line_id);
     if (!guard.Execute(remove, {kUnit, __LINE__})) return false;
-    SqlStatement insert(db);
-    insert.Raw("INSERT INTO Gwarancja SET WZH_Nr=")
-        .Int(note_number)
-        .Raw(",WZ_ID=")
-        .Int(item.line_id)
-        .Raw(",Serial='")
-        .Escaped(OrBlank(item.serial))
-        .Raw("',Period='")
-        .Escaped(OrBlank(item.period))
-        .Raw("'");
+    SqlStatement insert(db, "INSERT INTO Gwarancja SET WZH_Nr=?,WZ_ID=?,Serial='?',Period='?'", note_number,
+                        item.line_id, SqlEscaped{OrBlank(item.serial)}, SqlEscaped{OrBlank(item.period)});
     if (!guard.Execute(insert, {kUnit, __LINE__})) return false;
   }
   return guard.ok() && guard.Commit({kUnit, __LINE__});
@@ -227,12 +213,13 @@ class TGwViewDial : public TDialog {
   void ShowDetails(long number);
   void PrintWarranty(long number);
 
-  std::string where_;
+  SqlStatement where_;
   TIdxListBox* list_ = nullptr;
   TButton* close_button_ = nullptr;
 };
 
-TGwViewDial::TGwViewDial(TRectangle rect, const char* title, const ReceiptRange& range) : TDialog(rect, title) {
+TGwViewDial::TGwViewDial(TRectangle rect, const char* title, const ReceiptRange& range)
+    : TDialog(rect, title), where_(WarrantyNotesWhere(ProgramConnection(), gConf->warehouse_id, range)) {
   options |= of::kCentreX | of::kCentreY;
   const char v = VLine();
   auto* bar = new TScrollBar(TRectangle(78, 3, 79, 16));
@@ -245,14 +232,13 @@ TGwViewDial::TGwViewDial(TRectangle rect, const char* title, const ReceiptRange&
   Insert(new TButton(TRectangle(26, 18, 38, 20), "~D~rukuj", kCmPrint, 0));
   close_button_ = new TButton(TRectangle(60, 18, 72, 20), "Zamknij", cm::kCancel, 0);
   Insert(close_button_);
-  where_ = WarrantyNotesWhere(ProgramConnection(), gConf->warehouse_id, range).text();
   LoadList();
 }
 
 void TGwViewDial::LoadList() {
   OpenBusyBox(0, nullptr);
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT WZH.Nr,WZH.Nr,Data,Odb.Nazwa FROM WZH,Odb ").Raw(where_).Raw(" ORDER BY WZH.Nr DESC");
+  SqlStatement sql(ProgramConnection(), "SELECT WZH.Nr,WZH.Nr,Data,Odb.Nazwa FROM WZH,Odb ? ORDER BY WZH.Nr DESC",
+                   where_);
   const char v = VLine();
   const std::string symbol = gConf->warehouse_symbol, index = gConf->document_index;
   TCollection* rows = LoadListRows(sql, {kUnit, __LINE__}, [&](const SqlResult& row) {
@@ -282,12 +268,9 @@ void TGwViewDial::PrintWarranty(long number) {
   } dispose{report};
   PrintCompanyHeader(report, nullptr);
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT WZH.Data,Odb.Nazwa FROM WZH,Odb WHERE WZH.Nr=")
-      .Int(number)
-      .Raw(" AND WZH.Filia_ID=")
-      .Int(gConf->warehouse_id)
-      .Raw(" AND WZH.SP=0 AND WZH.Odb_ID=Odb.ID");
+  SqlStatement sql(
+      db, "SELECT WZH.Data,Odb.Nazwa FROM WZH,Odb WHERE WZH.Nr=? AND WZH.Filia_ID=? AND WZH.SP=0 AND WZH.Odb_ID=Odb.ID",
+      number, gConf->warehouse_id);
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res || !res->Next()) return;
   WarrantyCard card{number, gConf->warehouse_symbol, gConf->document_index, std::string(res->Text(0)),
