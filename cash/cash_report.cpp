@@ -442,6 +442,8 @@ CashReport LoadCashReport(SqlConnection& db, bool cash, long warehouse, const st
     for (Fetched& f : fetched) AddRows(f, rows, sum_of(f));
     return std::move(report);
   };
+  // The period's bounds take the "?" right after each statement's own
+  // condition: nothing when no bound is set.
   const SqlStatement period = DateClauses(db, from, to);
   SqlStatement kp(db,
                   "SELECT KP.ID,Nr,Odb.Nazwa,Data,Kwota,Opis,Fakt_ID FROM KP,Odb WHERE Odb_ID=Odb.ID? AND KP.Bank=?",
