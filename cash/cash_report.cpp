@@ -112,9 +112,13 @@ std::optional<double> Sum(SqlConnection& db, const SqlStatement& sql, long line)
   return TextToDouble(res->CStr(0));
 }
 
-void DateClauses(SqlStatement& sql, const std::optional<std::string>& from, const std::optional<std::string>& to) {
-  if (from) sql.Raw(" AND Data>=").Quoted(*from);
-  if (to) sql.Raw(" AND Data<=").Quoted(*to);
+// The period's bounds that are set, each after " AND ".
+SqlStatement DateClauses(SqlConnection& db, const std::optional<std::string>& from,
+                         const std::optional<std::string>& to) {
+  SqlStatement sql(db);
+  if (from) sql.Add(" AND Data>=?", *from);
+  if (to) sql.Add(" AND Data<=?", *to);
+  return sql;
 }
 
 // One of the three row statements, its rows still in the result.
@@ -311,7 +315,11 @@ class TCashReportWindow : public TDialog {
     if (row->document_id != 0) {
       SqlConnection& db = ProgramConnection();
       SqlStatement sql(db);
-      sql.Raw(kp ? "SELECT Nr FROM Fakt WHERE ID=" : "SELECT NrFakt FROM PZH WHERE ID=").Int(row->document_id);
+      if (kp) {
+        sql.Add("SELECT Nr FROM Fakt WHERE ID=?", row->document_id);
+      } else {
+        sql.Add("SELECT NrFakt FROM PZH WHERE ID=?", row->document_id);
+      }
       auto res = db.Query(sql, {kUnit, __LINE__});
       if (res && res->Next()) {
         page.document = std::string(res->Text(0));
@@ -403,21 +411,17 @@ CashReport LoadCashReport(SqlConnection& db, bool cash, long warehouse, const st
   CashTotals& t = report.totals;
   const char* bank = cash ? "N" : "T";
   {
-    SqlStatement sql(db);
-    sql.Raw("SELECT Kwota FROM KP WHERE Nr=0 AND Bank=").Quoted(bank);
+    SqlStatement sql(db, "SELECT Kwota FROM KP WHERE Nr=0 AND Bank=?", bank);
     auto res = db.Query(sql, {kUnit, __LINE__});
     if (res && res->Next()) t.opening = t.before_in = TextToDouble(res->CStr(0));
   }
   if (from) {
-    SqlStatement kp(db);
-    kp.Raw("SELECT SUM(Kwota) FROM KP WHERE Data<").Quoted(*from).Raw(" AND Bank=").Quoted(bank);
+    SqlStatement kp(db, "SELECT SUM(Kwota) FROM KP WHERE Data<? AND Bank=?", *from, bank);
     if (auto sum = Sum(db, kp, __LINE__)) t.before_in = *sum;
-    SqlStatement kw(db);
-    kw.Raw("SELECT SUM(Kwota) FROM KW WHERE Data<").Quoted(*from).Raw(" AND Bank=").Quoted(bank);
+    SqlStatement kw(db, "SELECT SUM(Kwota) FROM KW WHERE Data<? AND Bank=?", *from, bank);
     if (auto sum = Sum(db, kw, __LINE__)) t.before_out = *sum;
     if (cash) {
-      SqlStatement receipts(db);
-      receipts.Raw("SELECT SUM(Brutto) FROM Paragon WHERE Data<").Quoted(*from).Raw(" AND Filia_ID=").Int(warehouse);
+      SqlStatement receipts(db, "SELECT SUM(Brutto) FROM Paragon WHERE Data<? AND Filia_ID=?", *from, warehouse);
       if (auto sum = Sum(db, receipts, __LINE__)) t.before_in += *sum;
     }
   }
@@ -438,21 +442,20 @@ CashReport LoadCashReport(SqlConnection& db, bool cash, long warehouse, const st
     for (Fetched& f : fetched) AddRows(f, rows, sum_of(f));
     return std::move(report);
   };
-  SqlStatement kp(db);
-  kp.Raw("SELECT KP.ID,Nr,Odb.Nazwa,Data,Kwota,Opis,Fakt_ID FROM KP,Odb WHERE Odb_ID=Odb.ID");
-  DateClauses(kp, from, to);
-  kp.Raw(" AND KP.Bank=").Quoted(bank);
+  // The period's bounds take the "?" right after each statement's own
+  // condition: nothing when no bound is set.
+  const SqlStatement period = DateClauses(db, from, to);
+  SqlStatement kp(db,
+                  "SELECT KP.ID,Nr,Odb.Nazwa,Data,Kwota,Opis,Fakt_ID FROM KP,Odb WHERE Odb_ID=Odb.ID? AND KP.Bank=?",
+                  period, bank);
   if (!fetch(kp, __LINE__, CashRowKind::kKP)) return give_up();
   if (cash) {
-    SqlStatement receipts(db);
-    receipts.Raw("SELECT Paragon.ID,Nr,Data,Brutto FROM Paragon WHERE Filia_ID=").Int(warehouse);
-    DateClauses(receipts, from, to);
+    SqlStatement receipts(db, "SELECT Paragon.ID,Nr,Data,Brutto FROM Paragon WHERE Filia_ID=??", warehouse, period);
     if (!fetch(receipts, __LINE__, CashRowKind::kReceipt)) return give_up();
   }
-  SqlStatement kw(db);
-  kw.Raw("SELECT KW.ID,Nr,Dost.Nazwa,Data,Kwota,Opis,PZH_ID FROM KW,Dost WHERE Dost_ID=Dost.ID");
-  DateClauses(kw, from, to);
-  kw.Raw(" AND KW.Bank=").Quoted(bank);
+  SqlStatement kw(db,
+                  "SELECT KW.ID,Nr,Dost.Nazwa,Data,Kwota,Opis,PZH_ID FROM KW,Dost WHERE Dost_ID=Dost.ID? AND KW.Bank=?",
+                  period, bank);
   if (!fetch(kw, __LINE__, CashRowKind::kKW)) return give_up();
   std::size_t total = 0;
   for (const Fetched& f : fetched) total += f.result->RowCount();

@@ -42,10 +42,10 @@ class Summary {
   std::optional<std::string> Build(int type) {
     switch (type) {
       case 0: return SalesInvoices();
-      case 1: return GoodsDocuments("PZ", "PZH", "PZ", "PZ.Cena", 0);
-      case 2: return GoodsDocuments("WZ", "WZH", "WZ", "CenaPZ", 0);
-      case 3: return GoodsDocuments("MM+", "PZH", "PZ", "PZ.Cena", 2);
-      case 4: return GoodsDocuments("MM-", "WZH", "WZ", "CenaPZ", 2);
+      case 1: return GoodsDocuments("PZ", true, 0);
+      case 2: return GoodsDocuments("WZ", false, 0);
+      case 3: return GoodsDocuments("MM+", true, 2);
+      case 4: return GoodsDocuments("MM-", false, 2);
       case 7: return PurchaseInvoices();
       case 10: return Receipts();
       default: return std::nullopt;
@@ -58,10 +58,6 @@ class Summary {
   static std::string DoubleRule(int width) { return report_text::Rule(frame::kDHLine, width); }
   std::string Number(long number) const {
     return Format("%ld/%s/%s", number, c_.warehouse_symbol.c_str(), c_.index.c_str());
-  }
-  // The warehouse and the period after `head`.
-  SqlStatement& Period(SqlStatement& sql, const char* column) {
-    return sql.Raw(column).Raw(">=").Quoted(c_.from).Raw(" AND ").Raw(column).Raw("<=").Quoted(c_.to);
   }
   std::optional<SqlResult> Query(const SqlStatement& sql) { return db_.Query(sql, {kUnit, 1}); }
   // Adds the net and VAT sums of the statement's row (none: 0); false
@@ -120,15 +116,20 @@ class Summary {
   // A name over 50 characters: the rest for the continuation line.
   static std::string Rest(const std::string& name) { return name.size() > 50 ? name.substr(50) : std::string(); }
 
-  std::optional<std::string> GoodsDocuments(const char* title, const char* headers, const char* lines,
-                                            const char* price, int kind) {
+  // Received goods (PZ, MM+) or issued goods (WZ, MM-); `kind` is the
+  // documents' SP.
+  std::optional<std::string> GoodsDocuments(const char* title, bool received, int kind) {
     Header(title, nullptr);
     std::vector<Document> docs;
     {
       SqlStatement sql(db_);
-      sql.Raw("SELECT Data,Nr FROM ").Raw(headers).Raw(" WHERE Filia_ID=").Int(c_.warehouse)
-          .Raw(" AND SP=").Int(kind).Raw(" AND ");
-      Period(sql, "Data").Raw(" ORDER BY Nr");
+      if (received) {
+        sql.Add("SELECT Data,Nr FROM PZH WHERE Filia_ID=? AND SP=? AND Data>=? AND Data<=? ORDER BY Nr", c_.warehouse,
+                kind, c_.from, c_.to);
+      } else {
+        sql.Add("SELECT Data,Nr FROM WZH WHERE Filia_ID=? AND SP=? AND Data>=? AND Data<=? ORDER BY Nr", c_.warehouse,
+                kind, c_.from, c_.to);
+      }
       auto res = Query(sql);
       if (!res) return std::nullopt;
       while (res->Next()) docs.push_back({TextToLong(res->CStr(1)), 0, std::string(res->Text(0)), {}, {}, false, 0});
@@ -141,10 +142,15 @@ class Summary {
       ++count;
       Add(DoubleRule(118));
       SqlStatement sql(db_);
-      sql.Raw("SELECT Magazyn.Nazwa,Ilosc,Magazyn.Il_Jedn,").Raw(price).Raw(" FROM ").Raw(lines)
-          .Raw(",Magazyn WHERE ").Raw(lines).Raw(".Nr=").Int(doc.number)
-          .Raw(" AND Magazyn_ID=Magazyn.ID AND SP=").Int(kind).Raw(" AND ").Raw(lines).Raw(".Filia_ID=")
-          .Int(c_.warehouse);
+      if (received) {
+        sql.Add(
+            "SELECT Magazyn.Nazwa,Ilosc,Magazyn.Il_Jedn,PZ.Cena FROM PZ,Magazyn WHERE PZ.Nr=? AND Magazyn_ID=Magazyn.ID AND SP=? AND PZ.Filia_ID=?",
+            doc.number, kind, c_.warehouse);
+      } else {
+        sql.Add(
+            "SELECT Magazyn.Nazwa,Ilosc,Magazyn.Il_Jedn,CenaPZ FROM WZ,Magazyn WHERE WZ.Nr=? AND Magazyn_ID=Magazyn.ID AND SP=? AND WZ.Filia_ID=?",
+            doc.number, kind, c_.warehouse);
+      }
       auto res = Query(sql);
       if (!res) return std::nullopt;
       double total = 0;
@@ -178,10 +184,10 @@ class Summary {
     Header("FA VAT", "w cenach sprzedaży"_cp852);
     std::vector<Document> docs;
     {
-      SqlStatement sql(db_);
-      sql.Raw("SELECT Data_sp,Fakt.Nr,WZH_ID,Odb.Nazwa,Uslugi FROM Fakt,Odb WHERE Fakt.Filia_ID=").Int(c_.warehouse)
-          .Raw(" AND Fakt.Odb_ID=Odb.ID AND ");
-      Period(sql, "Data_sp").Raw(" ORDER BY Fakt.Nr");
+      SqlStatement sql(
+          db_,
+          "SELECT Data_sp,Fakt.Nr,WZH_ID,Odb.Nazwa,Uslugi FROM Fakt,Odb WHERE Fakt.Filia_ID=? AND Fakt.Odb_ID=Odb.ID AND Data_sp>=? AND Data_sp<=? ORDER BY Fakt.Nr",
+          c_.warehouse, c_.from, c_.to);
       auto res = Query(sql);
       if (!res) return std::nullopt;
       while (res->Next()) {
@@ -191,9 +197,8 @@ class Summary {
     }
     for (Document& doc : docs) {
       if (doc.second == 0) continue;
-      SqlStatement sql(db_);
-      sql.Raw("SELECT Nr FROM WZH WHERE ID=").Int(doc.second).Raw(" AND Filia_ID=").Int(c_.warehouse);
-      auto number = LookUpNumber(sql);
+      auto number =
+          LookUpNumber(SqlStatement(db_, "SELECT Nr FROM WZH WHERE ID=? AND Filia_ID=?", doc.second, c_.warehouse));
       if (!number) return std::nullopt;
       doc.second = *number;
     }
@@ -206,15 +211,17 @@ class Summary {
     for (const Document& doc : docs) {
       double net = 0, vat = 0;
       if (doc.second != 0) {
-        SqlStatement sql(db_);
-        sql.Raw("SELECT SUM(Cena*Ilosc),SUM(Ilosc*Cena*StVAT.Procent/100) FROM WZ,StVAT WHERE Nr=").Int(doc.second)
-            .Raw(" AND StVAT_ID=StVAT.ID AND WZ.SP=0 AND WZ.Filia_ID=").Int(c_.warehouse);
+        SqlStatement sql(
+            db_,
+            "SELECT SUM(Cena*Ilosc),SUM(Ilosc*Cena*StVAT.Procent/100) FROM WZ,StVAT WHERE Nr=? AND StVAT_ID=StVAT.ID AND WZ.SP=0 AND WZ.Filia_ID=?",
+            doc.second, c_.warehouse);
         if (!AddSums(sql, net, vat)) return std::nullopt;
       }
       if (doc.flag) {
-        SqlStatement sql(db_);
-        sql.Raw("SELECT SUM(Ilosc*Cena),SUM(Ilosc*Cena*StVAT.Procent/100) FROM US,StVAT WHERE Fakt_Nr=")
-            .Int(doc.number).Raw(" AND StVAT_ID=StVAT.ID AND US.Filia_ID=").Int(c_.warehouse);
+        SqlStatement sql(
+            db_,
+            "SELECT SUM(Ilosc*Cena),SUM(Ilosc*Cena*StVAT.Procent/100) FROM US,StVAT WHERE Fakt_Nr=? AND StVAT_ID=StVAT.ID AND US.Filia_ID=?",
+            doc.number, c_.warehouse);
         if (!AddSums(sql, net, vat)) return std::nullopt;
       }
       const double gross = totals.Add(net, vat);
@@ -243,10 +250,10 @@ class Summary {
     Header(D("FA VAT Zakup towarów"_cp852).c_str(), "w cenach zakupu");
     std::vector<Document> docs;
     {
-      SqlStatement sql(db_);
-      sql.Raw("SELECT Data,NrFakt,Nr,Dost.Nazwa FROM PZH,Dost WHERE PZH.Filia_ID=").Int(c_.warehouse)
-          .Raw(" AND PZH.Dost_ID=Dost.ID AND ");
-      Period(sql, "Data").Raw(" ORDER BY Nr");
+      SqlStatement sql(
+          db_,
+          "SELECT Data,NrFakt,Nr,Dost.Nazwa FROM PZH,Dost WHERE PZH.Filia_ID=? AND PZH.Dost_ID=Dost.ID AND Data>=? AND Data<=? ORDER BY Nr",
+          c_.warehouse, c_.from, c_.to);
       auto res = Query(sql);
       if (!res) return std::nullopt;
       while (res->Next()) {
@@ -263,9 +270,10 @@ class Summary {
     for (const Document& doc : docs) {
       double net = 0, vat = 0;
       if (doc.second != 0) {
-        SqlStatement sql(db_);
-        sql.Raw("SELECT SUM(Cena*Ilosc),SUM(Ilosc*Cena*StVAT.Procent/100) FROM PZ,StVAT WHERE Nr=").Int(doc.second)
-            .Raw(" AND StVAT_ID=StVAT.ID AND PZ.SP=0 AND PZ.Filia_ID=").Int(c_.warehouse);
+        SqlStatement sql(
+            db_,
+            "SELECT SUM(Cena*Ilosc),SUM(Ilosc*Cena*StVAT.Procent/100) FROM PZ,StVAT WHERE Nr=? AND StVAT_ID=StVAT.ID AND PZ.SP=0 AND PZ.Filia_ID=?",
+            doc.second, c_.warehouse);
         if (!AddSums(sql, net, vat)) return std::nullopt;
       }
       const double gross = totals.Add(net, vat);
@@ -287,10 +295,10 @@ class Summary {
     std::vector<Document> docs;
     double total = 0;
     {
-      SqlStatement sql(db_);
-      sql.Raw("SELECT Paragon.Data,Paragon.Nr,WZH_ID,Brutto FROM Paragon WHERE Paragon.Filia_ID=").Int(c_.warehouse)
-          .Raw(" AND ");
-      Period(sql, "Paragon.Data");
+      SqlStatement sql(
+          db_,
+          "SELECT Paragon.Data,Paragon.Nr,WZH_ID,Brutto FROM Paragon WHERE Paragon.Filia_ID=? AND Paragon.Data>=? AND Paragon.Data<=?",
+          c_.warehouse, c_.from, c_.to);
       auto res = Query(sql);
       if (!res) return std::nullopt;
       while (res->Next()) {
@@ -302,9 +310,7 @@ class Summary {
     }
     for (Document& doc : docs) {
       if (doc.number == 0) continue;
-      SqlStatement sql(db_);
-      sql.Raw("SELECT Nr FROM WZH WHERE ID=").Int(doc.number);
-      auto number = LookUpNumber(sql);
+      auto number = LookUpNumber(SqlStatement(db_, "SELECT Nr FROM WZH WHERE ID=?", doc.number));
       if (!number) return std::nullopt;
       doc.second = *number;
     }

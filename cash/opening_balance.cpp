@@ -28,8 +28,7 @@ constexpr const char* kUnit = "u_bo_kasa";
 }  // namespace
 
 void TBOKasa::Load(SqlConnection& db) {
-  SqlStatement sql(db);
-  sql.Raw("SELECT Kwota FROM KP WHERE Nr=0 AND Bank=").Quoted(BankValue(mode_ == 1));
+  SqlStatement sql(db, "SELECT Kwota FROM KP WHERE Nr=0 AND Bank=?", BankValue(mode_ == 1));
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res || !res->Next() || res->Text(0).empty()) return;
   amount = TextToDouble(res->CStr(0));
@@ -40,17 +39,16 @@ bool TBOKasa::Save(SqlConnection& db) {
   const char* bank = BankValue(mode_ == 1);
   TransactionGuard guard(db, {{"KP", LockMode::kWrite}}, {kUnit, __LINE__});
   if (!guard.ok()) return false;
-  SqlStatement find(db);
-  find.Raw("SELECT ID FROM KP WHERE Nr=0 AND Bank=").Quoted(bank);
+  SqlStatement find(db, "SELECT ID FROM KP WHERE Nr=0 AND Bank=?", bank);
   auto res = guard.Query(find, {kUnit, __LINE__});
   if (!res) return false;
   row_exists = res->Next();
   res.reset();
   SqlStatement write(db);
   if (row_exists) {
-    write.Raw("UPDATE KP SET Kwota=").Fixed(amount, 2).Raw(",Data=\"0000-00-00\" WHERE Nr=0 AND Bank=").Quoted(bank);
+    write.Add("UPDATE KP SET Kwota=?,Data=\"0000-00-00\" WHERE Nr=0 AND Bank=?", Decimals2(amount), bank);
   } else {
-    write.Raw("INSERT INTO KP SET Nr=0,Kwota=").Fixed(amount, 2).Raw(",Data=\"0000-00-00\",Bank=").Quoted(bank);
+    write.Add("INSERT INTO KP SET Nr=0,Kwota=?,Data=\"0000-00-00\",Bank=?", Decimals2(amount), bank);
   }
   if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   return guard.Commit({kUnit, __LINE__});

@@ -24,14 +24,10 @@ using namespace report_text;
 }  // namespace
 
 bool ComposeSalesSummary(SqlConnection& db, TPrnMgr* report, const SalesSummaryRequest& r) {
-  SqlStatement sql(db);
-  sql.Raw("SELECT Magazyn.Nazwa,SUM(WZ.Ilosc),Magazyn.Il_Jedn,SUM(WZ.Ilosc*PZ.Cena),SUM(WZ.Ilosc*WZ.Cena) "
-          "FROM WZH,WZ,PZ,Magazyn WHERE WZH.Filia_ID=")
-      .Int(r.warehouse)
-      .Raw(" AND WZH.Data>=").Quoted(DateToSql(r.from))
-      .Raw(" AND WZH.Data<=").Quoted(DateToSql(r.to))
-      .Raw(" AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=WZH.Filia_ID AND PZ.ID=WZ.PZ_ID"
-           " AND Magazyn.ID=WZ.Magazyn_ID GROUP BY Magazyn.ID ORDER BY Magazyn.ID");
+  SqlStatement sql(
+      db,
+      "SELECT Magazyn.Nazwa,SUM(WZ.Ilosc),Magazyn.Il_Jedn,SUM(WZ.Ilosc*PZ.Cena),SUM(WZ.Ilosc*WZ.Cena) FROM WZH,WZ,PZ,Magazyn WHERE WZH.Filia_ID=? AND WZH.Data>=? AND WZH.Data<=? AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=WZH.Filia_ID AND PZ.ID=WZ.PZ_ID AND Magazyn.ID=WZ.Magazyn_ID GROUP BY Magazyn.ID ORDER BY Magazyn.ID",
+      r.warehouse, DateToSql(r.from), DateToSql(r.to));
   auto res = db.Query(sql, {"u_rap_sprz", __LINE__});
   if (!res) return false;
   AddPeriodTitle(report, "Raport zbiorczy: sprzedaż towarów"_cp852, r.from, r.to, r.warehouse_name,

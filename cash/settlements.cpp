@@ -58,12 +58,13 @@ struct Variant {
   const char* party;       // heading column
   const char* cash_button;
   const char* bank_button;
-  const char* list_query;
-  const char* payment_query;
-  const char* invoice_query;
+  // The unpaid invoices of a warehouse issued in a period: Filia_ID, from, to.
+  SqlText<long, std::string_view, std::string_view> list_query;
+  SqlText<long> payment_query;  // an invoice's number, party and unpaid amount: ID
+  SqlText<long> invoice_query;  // an invoice's head for its settlement: ID
   const char* unreadable;
   const char* party_line;
-  const char* payments_query;
+  SqlText<long> payments_query;  // the vouchers that paid an invoice: its ID
   const char* voucher_text;
   const char* condensed_off;
 };
@@ -74,14 +75,12 @@ const Variant& VariantOf(SettlementSide side) {
       "Dostawca",
       "Wystaw KW",
       "Wyst.Przel.Bankowy",
-      "SELECT PZH.ID,PZH.NrFakt,Data,Dost.Nazwa,(Brutto-BruttoZ),Zaplata.Czas FROM PZH,Dost,Zaplata WHERE "
-      "Dost_ID=Dost.ID AND Zaplata_ID=Zaplata.ID AND Filia_ID=",
-      "SELECT NrFakt,Dost_ID,(Brutto-BruttoZ) FROM PZH WHERE ID=",
-      "SELECT PZH.NrFakt,Data,Dost.Nazwa,Brutto,BruttoZ,Zaplata.Nazwa,Zaplata.Czas FROM PZH,Dost,Zaplata WHERE "
-      "Dost_ID=Dost.ID AND Zaplata_ID=Zaplata.ID AND PZH.ID=",
+      "SELECT PZH.ID,PZH.NrFakt,Data,Dost.Nazwa,(Brutto-BruttoZ),Zaplata.Czas FROM PZH,Dost,Zaplata WHERE Dost_ID=Dost.ID AND Zaplata_ID=Zaplata.ID AND Filia_ID=? AND SP=0 AND Data>=? AND Data<=? ORDER BY Data",
+      "SELECT NrFakt,Dost_ID,(Brutto-BruttoZ) FROM PZH WHERE ID=?",
+      "SELECT PZH.NrFakt,Data,Dost.Nazwa,Brutto,BruttoZ,Zaplata.Nazwa,Zaplata.Czas FROM PZH,Dost,Zaplata WHERE Dost_ID=Dost.ID AND Zaplata_ID=Zaplata.ID AND PZH.ID=?",
       "Nie można odczytać danych PZ!"_cp852,
       "           Dostawca: %s",
-      "SELECT Data,Nr,Kwota,Bank FROM KW WHERE PZH_ID=",
+      "SELECT Data,Nr,Kwota,Bank FROM KW WHERE PZH_ID=?",
       "KW %s/%s",
       "%CONDENSED_OFF ",
   };
@@ -90,14 +89,12 @@ const Variant& VariantOf(SettlementSide side) {
       "Odbiorca",
       "Wystaw KP",
       "Przyjmij Przelew B",
-      "SELECT Fakt.ID,Fakt.Nr,Data_wyst,Odb.Nazwa,(Brutto-BruttoZ),Zaplata.Czas FROM Fakt,Odb,Zaplata WHERE "
-      "Odb_ID=Odb.ID AND Zaplata_ID=Zaplata.ID AND Filia_ID=",
-      "SELECT Nr,Odb_ID,(Brutto-BruttoZ) FROM Fakt WHERE ID=",
-      "SELECT Fakt.Nr,Data_wyst,Odb.Nazwa,Brutto,BruttoZ,Zaplata.Nazwa,Zaplata.Czas,Data_sp FROM Fakt,Odb,Zaplata "
-      "WHERE Odb_ID=Odb.ID AND Zaplata_ID=Zaplata.ID AND Fakt.ID=",
+      "SELECT Fakt.ID,Fakt.Nr,Data_wyst,Odb.Nazwa,(Brutto-BruttoZ),Zaplata.Czas FROM Fakt,Odb,Zaplata WHERE Odb_ID=Odb.ID AND Zaplata_ID=Zaplata.ID AND Filia_ID=? AND Data_wyst>=? AND Data_wyst<=? ORDER BY Fakt.Nr",
+      "SELECT Nr,Odb_ID,(Brutto-BruttoZ) FROM Fakt WHERE ID=?",
+      "SELECT Fakt.Nr,Data_wyst,Odb.Nazwa,Brutto,BruttoZ,Zaplata.Nazwa,Zaplata.Czas,Data_sp FROM Fakt,Odb,Zaplata WHERE Odb_ID=Odb.ID AND Zaplata_ID=Zaplata.ID AND Fakt.ID=?",
       "Nie można odczytać danych Faktury!"_cp852,
       "           Odbiorca: %s",
-      "SELECT Data,Nr,Kwota,Bank FROM KP WHERE Fakt_ID=",
+      "SELECT Data,Nr,Kwota,Bank FROM KP WHERE Fakt_ID=?",
       "KP %s/%s",
       " %CONDENSED_OFF ",
   };
@@ -204,9 +201,7 @@ class TSettlementWindow : public TDialog {
     if (id == 0) return;
     const Variant& v = VariantOf(side_);
     SqlConnection& db = ProgramConnection();
-    SqlStatement sql(db);
-    sql.Raw(v.payment_query).Int(id);
-    auto res = db.Query(sql, {kUnit, __LINE__});
+    auto res = db.Query(SqlStatement(db, v.payment_query, id), {kUnit, __LINE__});
     if (!res) return;
     if (!res->Next()) {
       Inform("^Błąd bazy danych."_cp852);
@@ -237,9 +232,7 @@ class TSettlementWindow : public TDialog {
     SqlConnection& db = ProgramConnection();
     SettlementInvoice invoice;
     {
-      SqlStatement sql(db);
-      sql.Raw(v.invoice_query).Int(id);
-      auto res = db.Query(sql, {kUnit, __LINE__});
+      auto res = db.Query(SqlStatement(db, v.invoice_query, id), {kUnit, __LINE__});
       if (!res) return;
       if (!res->Next()) {
         Inform(v.unreadable);
@@ -257,9 +250,7 @@ class TSettlementWindow : public TDialog {
     }
     std::vector<SettlementPayment> payments;
     {
-      SqlStatement sql(db);
-      sql.Raw(v.payments_query).Int(id);
-      auto res = db.Query(sql, {kUnit, __LINE__});
+      auto res = db.Query(SqlStatement(db, v.payments_query, id), {kUnit, __LINE__});
       if (!res) return;
       while (res->Next()) {
         payments.push_back({std::string(res->Text(0)), std::string(res->Text(1)), TextToDouble(res->CStr(2)),
@@ -321,14 +312,7 @@ bool IsOverdue(TPackedDate due, double unpaid, TPackedDate today) {
 std::optional<std::vector<SettlementRow>> LoadSettlementRows(SqlConnection& db, SettlementSide side, long warehouse,
                                                             std::string_view from, std::string_view to,
                                                             TPackedDate today) {
-  const bool purchases = side == SettlementSide::kPurchases;
-  const char* date_column = purchases ? "Data" : "Data_wyst";
-  SqlStatement sql(db);
-  sql.Raw(VariantOf(side).list_query).Int(warehouse);
-  if (purchases) sql.Raw(" AND SP=0");
-  sql.Raw(" AND ").Raw(date_column).Raw(">=").Quoted(from).Raw(" AND ").Raw(date_column).Raw("<=").Quoted(to);
-  sql.Raw(purchases ? " ORDER BY Data" : " ORDER BY Fakt.Nr");
-  auto res = db.Query(sql, {kUnit, __LINE__});
+  auto res = db.Query(SqlStatement(db, VariantOf(side).list_query, warehouse, from, to), {kUnit, __LINE__});
   if (!res) return std::nullopt;
   std::vector<SettlementRow> rows;
   while (res->Next()) {

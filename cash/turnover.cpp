@@ -19,25 +19,38 @@ namespace {
 
 bool Given(const std::string& date) { return date.find_first_not_of(' ') != std::string::npos; }
 
+// The parties with their documents' gross sum and count in the period.
+SqlStatement TurnoverStatement(SqlConnection& db, const TurnoverRequest& r) {
+  SqlStatement sql(db);
+  if (r.customers) {
+    sql.Add(
+        "SELECT Odb.KOD, Odb.Nazwa, SUM(Fakt.Brutto) AS Br,COUNT(Fakt.ID) FROM Odb,Fakt WHERE Fakt.Odb_ID=Odb.ID AND Fakt.Filia_ID=?",
+        r.warehouse);
+    if (Given(r.from)) sql.Add(" AND Fakt.Data_wyst>=?", DateToSql(r.from));
+    if (Given(r.to)) sql.Add(" AND Fakt.Data_wyst<=?", DateToSql(r.to));
+    sql.Add(" GROUP BY Odb.ID");
+  } else {
+    sql.Add(
+        "SELECT Dost.KOD, Dost.Nazwa, SUM(PZH.Brutto) AS Br,COUNT(PZH.ID) FROM Dost,PZH WHERE PZH.Dost_ID=Dost.ID AND PZH.Filia_ID=?",
+        r.warehouse);
+    if (Given(r.from)) sql.Add(" AND PZH.Data>=?", DateToSql(r.from));
+    if (Given(r.to)) sql.Add(" AND PZH.Data<=?", DateToSql(r.to));
+    sql.Add(" GROUP BY Dost.ID");
+  }
+  if (r.order == 1) {
+    sql.Add(" ORDER BY Br DESC");
+  } else if (r.customers) {
+    sql.Add(" ORDER BY Odb.Nazwa");
+  } else {
+    sql.Add(" ORDER BY Dost.Nazwa");
+  }
+  return sql;
+}
+
 }  // namespace
 
 bool ComposeTurnover(SqlConnection& db, TPrnMgr* report, const TurnoverRequest& r) {
-  const char* party = r.customers ? "Odb" : "Dost";
-  const char* docs = r.customers ? "Fakt" : "PZH";
-  const char* date = r.customers ? "Fakt.Data_wyst" : "PZH.Data";
-  SqlStatement sql(db);
-  sql.Raw("SELECT ").Raw(party).Raw(".KOD, ").Raw(party).Raw(".Nazwa, SUM(").Raw(docs).Raw(".Brutto) AS Br,COUNT(")
-      .Raw(docs).Raw(".ID) FROM ").Raw(party).Raw(",").Raw(docs).Raw(" WHERE ").Raw(docs).Raw(r.customers ? ".Odb_ID=" : ".Dost_ID=")
-      .Raw(party).Raw(".ID AND ").Raw(docs).Raw(".Filia_ID=").Int(r.warehouse);
-  if (Given(r.from)) sql.Raw(" AND ").Raw(date).Raw(">=").Quoted(DateToSql(r.from));
-  if (Given(r.to)) sql.Raw(" AND ").Raw(date).Raw("<=").Quoted(DateToSql(r.to));
-  sql.Raw(" GROUP BY ").Raw(party).Raw(".ID");
-  if (r.order == 1) {
-    sql.Raw(" ORDER BY Br DESC");
-  } else {
-    sql.Raw(" ORDER BY ").Raw(party).Raw(".Nazwa");
-  }
-  auto res = db.Query(sql, {"u_obroty", __LINE__});
+  auto res = db.Query(TurnoverStatement(db, r), {"u_obroty", __LINE__});
   if (!res) return false;
 
   report_text::AddPeriodTitle(

@@ -3,6 +3,10 @@
 // by `Bank`: "N" the cash book, "T" the bank account.
 #pragma once
 
+#include <string>
+
+#include "app/db/sql.h"
+
 namespace krx {
 
 enum class VoucherTable { kKP, kKW };
@@ -11,9 +15,18 @@ struct VoucherKind {
   const char* table;           // "KP"
   const char* unit;            // the unit named in SQL error reports
   const char* party_table;     // counterparty: "Odb" or "Dost"
-  const char* party_column;    // "Odb_ID" or "Dost_ID"
   const char* document_table;  // the paid document: "Fakt" or "PZH"
-  const char* document_column; // "Fakt_ID" or "PZH_ID"
+  // The statements in which the tables differ, with the values their marks
+  // take.
+  SqlText<> latest_date;                    // max(Data) over both registers
+  SqlText<const char*> latest_number;       // max(Nr) of the register: Bank
+  SqlText<long> party_name;                 // the counterparty's Nazwa by ID
+  SqlText<long> paid_amount;                // the paid document's BruttoZ by ID
+  SqlText<Decimals, long> set_paid_amount;  // BruttoZ, ID
+  // The new voucher: counterparty ID, Data, Kwota, document ID, Opis, Nr, Bank.
+  SqlText<long, std::string, Decimals, long, std::string, long, const char*> insert;
+  // A stored voucher by ID: counterparty ID, Data, Kwota, document ID, Opis, Nr.
+  SqlText<long> voucher;
   // Texts in code page 852.
   const char* cash_title;
   const char* bank_title;

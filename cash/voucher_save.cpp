@@ -35,8 +35,7 @@ struct Stored {
 // registers and the opening row): false when the user gave up or the query
 // failed. Yes takes the latest date.
 bool PassesBackDating(SqlConnection& db, TransactionGuard& guard, const VoucherKind& kind, VoucherRecord& record) {
-  SqlStatement sql(db);
-  auto res = guard.Query(sql.Raw("SELECT max(Data) FROM ").Raw(kind.table), {kind.unit, __LINE__});
+  auto res = guard.Query(SqlStatement(db, kind.latest_date), {kind.unit, __LINE__});
   if (!res) return false;
   if (!res->Next() || res->IsNull(0)) return true;
   const std::string latest(res->Text(0));
@@ -58,9 +57,7 @@ bool PassesBackDating(SqlConnection& db, TransactionGuard& guard, const VoucherK
 // row (number 0) counts as none, so a cash register with only that row asks
 // for its first number as well.
 long NextNumber(SqlConnection& db, TransactionGuard& guard, const VoucherKind& kind, bool cash) {
-  SqlStatement sql(db);
-  sql.Raw("SELECT max(Nr) FROM ").Raw(kind.table).Raw(" WHERE Bank=").Quoted(BankValue(cash));
-  auto res = guard.Query(sql, {kind.unit, __LINE__});
+  auto res = guard.Query(SqlStatement(db, kind.latest_number, BankValue(cash)), {kind.unit, __LINE__});
   if (!res || !res->Next()) return 0;
   const long number = TextToLong(res->CStr(0)) + 1;
   if (number == 1 && cash) return AskFirstNumber(kind.table);
@@ -71,17 +68,13 @@ long NextNumber(SqlConnection& db, TransactionGuard& guard, const VoucherKind& k
 // document is gone (the voucher is kept). False when a statement failed.
 bool RaisePaidAmount(SqlConnection& db, TransactionGuard& guard, const VoucherKind& kind, long document_id, double amount,
                      bool& missing) {
-  SqlStatement read(db);
-  read.Raw("SELECT BruttoZ FROM ").Raw(kind.document_table).Raw(" WHERE ID=").Int(document_id);
-  auto res = guard.Query(read, {kind.unit, __LINE__});
+  auto res = guard.Query(SqlStatement(db, kind.paid_amount, document_id), {kind.unit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
     missing = true;
     return true;
   }
-  SqlStatement update(db);
-  update.Raw("UPDATE ").Raw(kind.document_table).Raw(" SET BruttoZ=").Fixed(TextToDouble(res->CStr(0)) + amount, 2)
-      .Raw(" WHERE ID=").Int(document_id);
+  SqlStatement update(db, kind.set_paid_amount, Decimals2(TextToDouble(res->CStr(0)) + amount), document_id);
   return guard.Execute(update, {kind.unit, __LINE__});
 }
 
@@ -99,11 +92,8 @@ Stored StoreInTransaction(SqlConnection& db, const VoucherKind& kind, bool cash,
     return out;
   }
   const double amount = TextToDouble(record.amount.c_str());
-  SqlStatement insert(db);
-  insert.Raw("INSERT INTO ").Raw(kind.table).Raw(" SET ").Raw(kind.party_column).Raw("=").Int(record.party_id)
-      .Raw(",Data=").Quoted(DateToSql(record.date)).Raw(",Kwota=").Fixed(amount, 2)
-      .Raw(",").Raw(kind.document_column).Raw("=").Int(record.document_id)
-      .Raw(",Opis=").Quoted(record.description).Raw(",Nr=").Int(number).Raw(",Bank=").Quoted(BankValue(cash));
+  SqlStatement insert(db, kind.insert, record.party_id, DateToSql(record.date), Decimals2(amount), record.document_id,
+                      record.description, number, BankValue(cash));
   if (!guard.Execute(insert, {kind.unit, __LINE__})) return out;
   const auto id = guard.LastInsertId({kind.unit, __LINE__});
   if (!id) return out;

@@ -48,13 +48,10 @@ void SetLineText(TInputLine* line, std::string_view text) {
   line->SetData(data.data(), __FILE__, __LINE__);
 }
 
-// One text column of one row by id: "SELECT <column> FROM <table> WHERE
-// ID=<id>"; empty when the row is missing or the query failed (reported).
-std::string ReadById(const char* column, const char* table, long id, const char* unit, long line) {
-  SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT ").Raw(column).Raw(" FROM ").Raw(table).Raw(" WHERE ID=").Int(id);
-  auto res = db.Query(sql, {unit, line});
+// The first column of the first row of `sql` as text; empty when there is
+// no row or the query failed (reported).
+std::string ReadText(const SqlStatement& sql, const char* unit, long line) {
+  auto res = ProgramConnection().Query(sql, {unit, line});
   if (!res || !res->Next()) return {};
   return std::string(res->Text(0));
 }
@@ -138,7 +135,7 @@ void TVoucher::Run() {
 void TVoucher::RunForDocument(std::string_view description, long document_id, long party_id, double amount) {
   const VoucherKind& kind = KindOf(table_);
   TDialog* dialog = BuildDialog(true);
-  SetLineText(name_line_, ReadById("Nazwa", kind.party_table, party_id, kind.unit, __LINE__));
+  SetLineText(name_line_, ReadText(SqlStatement(ProgramConnection(), kind.party_name, party_id), kind.unit, __LINE__));
   char amount_text[64];
   std::snprintf(amount_text, sizeof amount_text, "%.2lf", amount);
   SetLineText(amount_line_, amount_text);
@@ -185,10 +182,7 @@ void TVoucher::Print(long id) {
   if (stored_id_ == 0) return;
   const VoucherKind& kind = KindOf(table_);
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT ").Raw(kind.party_column).Raw(",Data,Kwota,").Raw(kind.document_column)
-      .Raw(",Opis,Nr FROM ").Raw(kind.table).Raw(" WHERE ID=").Int(id);
-  auto res = db.Query(sql, {kind.unit, __LINE__});
+  auto res = db.Query(SqlStatement(db, kind.voucher, id), {kind.unit, __LINE__});
   if (!res || res->RowCount() != 1 || !res->Next()) {
     Inform("^cBłąd bazy danych!"_cp852);
     return;
@@ -203,13 +197,14 @@ void TVoucher::Print(long id) {
   page.number = TextToLong(res->CStr(5));
   res.reset();
   page.index = gConf->document_index;
-  page.name = ReadById("Nazwa", kind.party_table, party_id, kind.unit, __LINE__);
+  page.name = ReadText(SqlStatement(db, kind.party_name, party_id), kind.unit, __LINE__);
   if (document_id != 0) {
     if (table_ == VoucherTable::kKP) {
-      const std::string number = ReadById("Nr", "Fakt", document_id, kind.unit, __LINE__);
+      const std::string number =
+          ReadText(SqlStatement(db, "SELECT Nr FROM Fakt WHERE ID=?", document_id), kind.unit, __LINE__);
       if (!number.empty()) page.document = number + "/" + gConf->warehouse_symbol + "/" + gConf->document_index;
     } else {
-      page.document = ReadById("NrFakt", "PZH", document_id, kind.unit, __LINE__);
+      page.document = ReadText(SqlStatement(db, "SELECT NrFakt FROM PZH WHERE ID=?", document_id), kind.unit, __LINE__);
     }
   }
   page.first_name = gConf->first_name;

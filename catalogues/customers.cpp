@@ -193,8 +193,7 @@ class TCounterpartyDial : public TStdDial2 {
   bool IsReferenced(long id) {
     SqlConnection& db = ProgramConnection();
     for (const Reference& ref : texts_.references) {
-      SqlStatement sql(db);
-      sql.Raw("SELECT ID FROM ").Name(ref.table).Raw(" WHERE ").Name(ref.column).Raw("=").Int(id);
+      SqlStatement sql(db, "SELECT ID FROM ? WHERE ?=?", SqlName{ref.table}, SqlName{ref.column}, id);
       auto found = db.Query(sql, {texts_.unit, __LINE__});
       if (!found) return true;
       if (found->RowCount() > 0) {

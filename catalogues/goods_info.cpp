@@ -76,11 +76,10 @@ class SilentSql {
 
 PurchasePrices ReadPurchasePrices(const GoodsInfoCard& item) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
+  SqlStatement sql(db, "SELECT MIN(Cena),MAX(Cena) FROM PZ WHERE Magazyn_ID=?", item.id);
   // Batches not fully issued while there is stock; every batch without.
-  sql.Raw("SELECT MIN(Cena),MAX(Cena) FROM PZ WHERE Magazyn_ID=").Int(item.id);
-  if (item.stock != 0) sql.Raw(" AND PZ.WZIlosc<>PZ.Ilosc");
-  sql.Raw(" AND Filia_ID=").Int(gConf != nullptr ? gConf->warehouse_id : 0);
+  if (item.stock != 0) sql.Add(" AND PZ.WZIlosc<>PZ.Ilosc");
+  sql.Add(" AND Filia_ID=?", gConf != nullptr ? gConf->warehouse_id : 0);
   SilentSql silent;
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res || !res->Next()) return {};
@@ -303,18 +302,16 @@ void TTowInfoDial::FillCustomers() {
 
 void TTowInfoDial::LoadGoods() {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw(
-         "SELECT Magazyn.ID,Magazyn.Kod,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Procent, Magazyn.MarzaProc,"
-         "Magazyn.Cena,Magazyn.Stan,Kategoria.Nazwa,Magazyn.Uwagi FROM Magazyn "
-         "LEFT JOIN StVAT ON Magazyn.StVAT_ID=StVAT.ID LEFT JOIN Kategoria ON Magazyn.Kategoria_ID=Kategoria.ID "
-         "WHERE Magazyn.Filia_ID=")
-      .Int(gConf != nullptr ? gConf->warehouse_id : 0);
-  // The filter form builds the condition with every typed value escaped.
-  if (!filter_.empty()) sql.Raw(" AND ").Raw(filter_);
+  SqlStatement sql(
+      db,
+      "SELECT Magazyn.ID,Magazyn.Kod,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Procent, Magazyn.MarzaProc,Magazyn.Cena,Magazyn.Stan,Kategoria.Nazwa,Magazyn.Uwagi FROM Magazyn LEFT JOIN StVAT ON Magazyn.StVAT_ID=StVAT.ID LEFT JOIN Kategoria ON Magazyn.Kategoria_ID=Kategoria.ID WHERE Magazyn.Filia_ID=?",
+      gConf != nullptr ? gConf->warehouse_id : 0);
+  // The filter form's condition is SQL it put together, every typed value
+  // escaped: it goes in as it is.
+  if (!filter_.empty()) sql.Add(" AND ").Raw(filter_);
   const unsigned kind = list_->GetListKind();
-  if (kind == 0) sql.Raw(" ORDER BY Magazyn.Kod");
-  if (kind >= 1 && kind <= 3) sql.Raw(" ORDER BY Magazyn.Nazwa");
+  if (kind == 0) sql.Add(" ORDER BY Magazyn.Kod");
+  if (kind >= 1 && kind <= 3) sql.Add(" ORDER BY Magazyn.Nazwa");
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res) return;
 
@@ -388,8 +385,7 @@ void TTowInfoDial::ReadDiscount() {
   const std::string name = customer_->text != nullptr ? customer_->text : "";
   if (name.empty()) return;
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT UpustProc FROM Odb WHERE Nazwa=").Quoted(name);
+  SqlStatement sql(db, "SELECT UpustProc FROM Odb WHERE Nazwa=?", name);
   SilentSql silent;
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res || !res->Next()) return;

@@ -62,12 +62,12 @@ class TTowaryDial : public TStdDial2 {
     header_ = new TLabel(TRectangle(3, 1, 75, 2), "", listBox);
     Insert(header_);
     UpdateHeader(false);
-    SqlStatement select(ProgramConnection());
     // A card without a category is listed with an empty group: a card
     // added with no more than its code would otherwise be lost to the user.
-    select.Raw("SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa FROM Magazyn"
-               " LEFT JOIN Kategoria ON Magazyn.Kategoria_ID=Kategoria.ID WHERE Filia_ID=")
-        .Int(warehouse_id_);
+    const SqlStatement select(
+        ProgramConnection(),
+        "SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa FROM Magazyn LEFT JOIN Kategoria ON Magazyn.Kategoria_ID=Kategoria.ID WHERE Filia_ID=?",
+        warehouse_id_);
     static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa", "Magazyn.Nazwa"};
     for (unsigned kind = 0; kind < 3; ++kind) {
       SetSelect(kind, select.text());
@@ -84,9 +84,7 @@ class TTowaryDial : public TStdDial2 {
 
   // A new card belongs to the register's warehouse.
   void AddEntry() override {
-    SqlStatement extra(ProgramConnection());
-    extra.Raw("Filia_ID=").Int(warehouse_id_);
-    AddRecord("Magazyn", kCardColumns, extra.text());
+    AddRecord("Magazyn", kCardColumns, SqlStatement(ProgramConnection(), "Filia_ID=?", warehouse_id_).text());
     Reload();
   }
 

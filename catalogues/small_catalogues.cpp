@@ -43,9 +43,7 @@ struct ReferenceCheck {
 bool FreeOfReferences(std::span<const ReferenceCheck> checks, long id, const char* unit) {
   SqlConnection& db = ProgramConnection();
   for (const ReferenceCheck& check : checks) {
-    SqlStatement sql(db);
-    sql.Raw("SELECT ID FROM ").Name(check.table).Raw(" WHERE ").Name(check.column).Raw("=").Int(id);
-    sql.Raw(" LIMIT 1");
+    SqlStatement sql(db, "SELECT ID FROM ? WHERE ?=? LIMIT 1", SqlName{check.table}, SqlName{check.column}, id);
     auto found = db.Query(sql, {unit, __LINE__});
     if (!found) return false;
     if (found->RowCount() > 0) {

@@ -26,13 +26,17 @@ constexpr const char* kQuery = "SELECT ID,Symbol,Nazwa FROM Filia ORDER BY Nazwa
 // with the error-window line of each statement (the next but one for a
 // missing result) and the document the refusal names.
 struct Reference {
-  const char* table;
+  SqlText<long> query;  // the rows of the warehouse's ID
   long line;
   const char* document;
 };
 constexpr Reference kReferences[] = {
-    {"Fakt", 195, "Faktura."}, {"Magazyn", 205, "Magazyn."}, {"PZ", 215, "PZ."},
-    {"PZH", 225, "PZ."},       {"WZH", 235, "WZ."},          {"WZ", 245, "WZ."},
+    {"SELECT ID FROM Fakt WHERE Filia_ID=?", 195, "Faktura."},
+    {"SELECT ID FROM Magazyn WHERE Filia_ID=?", 205, "Magazyn."},
+    {"SELECT ID FROM PZ WHERE Filia_ID=?", 215, "PZ."},
+    {"SELECT ID FROM PZH WHERE Filia_ID=?", 225, "PZ."},
+    {"SELECT ID FROM WZH WHERE Filia_ID=?", 235, "WZ."},
+    {"SELECT ID FROM WZ WHERE Filia_ID=?", 245, "WZ."},
 };
 
 }  // namespace
@@ -42,9 +46,7 @@ std::optional<std::string> WarehouseDeleteRefusal(long id) {
   if (gConf != nullptr && id == gConf->warehouse_id) return refused + "TO JEST AKTYWNY MAGAZYN.";
   SqlConnection& db = ProgramConnection();
   for (const Reference& ref : kReferences) {
-    SqlStatement sql(db);
-    sql.Raw("SELECT ID FROM ").Raw(ref.table).Raw(" WHERE Filia_ID=").Int(id);
-    auto rows = db.Query(sql, {"u_magazyny", ref.line, ref.line + 2});
+    auto rows = db.Query(SqlStatement(db, ref.query, id), {"u_magazyny", ref.line, ref.line + 2});
     if (!rows) return std::string();
     if (rows->RowCount() > 0) return refused + "Jest w dokumencie: " + ref.document;
   }

@@ -11,8 +11,7 @@ TFiskalnaDrukarka* gFiscalPrinter = nullptr;
 void SendReceiptHeader(TFiskalnaDrukarka& printer, krx::SqlConnection& db) {
   static constexpr const char* kKeys[] = {"eLine1", "eLine2", "eLine3"};
   for (int i = 0; i < 3; ++i) {
-    krx::SqlStatement sql(db);
-    sql.Raw("SELECT Wart FROM Opcje WHERE Nazwa=").Quoted(kKeys[i]);
+    krx::SqlStatement sql(db, "SELECT Wart FROM Opcje WHERE Nazwa=?", kKeys[i]);
     auto result = db.Query(sql, {"u_fiskal", __LINE__});
     if (!result || !result->Next()) continue;
     std::string value(result->Text(0));
