@@ -36,6 +36,7 @@
 #include "tesselkit/terminal.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/goods_choice.h"
 #include "warehouse/goods_details.h"
 #include "warehouse/list_rows.h"
 #include "warehouse/receipt_register.h"
@@ -137,13 +138,12 @@ std::string PickerRowText(std::string_view code, std::string_view group, std::st
 
 SqlStatement PickerGoodsQuery(const SqlConnection& conn, long warehouse_id, std::string_view group_condition,
                               std::string_view name_filter) {
-  SqlStatement sql(conn);
-  sql.Raw("SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Kod FROM Magazyn,Kategoria "
-          "WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=")
-      .Int(warehouse_id);
-  if (!group_condition.empty()) sql.Raw(" AND ").Raw(group_condition);
-  if (!name_filter.empty()) sql.Raw(" AND Magazyn.Nazwa LIKE \"%").Escaped(name_filter).Raw("%\"");
-  sql.Raw(" ORDER BY Kod,Kategoria.Nazwa,Magazyn.Nazwa");
+  SqlStatement sql(
+      conn,
+      "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Kod FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=??",
+      warehouse_id, GroupCondition(conn, group_condition));
+  if (!name_filter.empty()) sql.Add(" AND Magazyn.Nazwa LIKE \"%?%\"", SqlEscaped{name_filter});
+  sql.Add(" ORDER BY Kod,Kategoria.Nazwa,Magazyn.Nazwa");
   return sql;
 }
 
@@ -164,8 +164,7 @@ namespace {
 // The back-dating check: true when the save may go on (the document may
 // have taken the latest date), false when it stops.
 bool CheckReceiptDate(TransactionGuard& guard, ReceiptDocument& doc, long warehouse_id) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT max(Data) FROM PZH WHERE Filia_ID=").Int(warehouse_id);
+  const SqlStatement sql(ProgramConnection(), "SELECT max(Data) FROM PZH WHERE Filia_ID=?", warehouse_id);
   auto res = guard.Query(sql, {kUnit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
@@ -192,8 +191,7 @@ bool RaiseStock(TransactionGuard& guard, const ReceiptDocument& doc) {
   for (long i = 0; i < total; ++i) {
     const ReceiptLine& line = doc.lines[static_cast<std::size_t>(i)];
     SetBusyProgress(total, i);
-    SqlStatement read(ProgramConnection());
-    read.Raw("SELECT Stan FROM Magazyn WHERE ID=").Int(line.goods_id);
+    const SqlStatement read(ProgramConnection(), "SELECT Stan FROM Magazyn WHERE ID=?", line.goods_id);
     auto res = guard.Query(read, {kUnit, __LINE__});
     if (!res) return false;
     // A card that is gone has no stock to raise: nothing is written.
@@ -202,8 +200,8 @@ bool RaiseStock(TransactionGuard& guard, const ReceiptDocument& doc) {
       return false;
     }
     const double stock = TextToDouble(res->CStr(0));
-    SqlStatement write(ProgramConnection());
-    write.Raw("UPDATE Magazyn SET Stan=").Fixed(stock + line.quantity, 2).Raw(" WHERE ID=").Int(line.goods_id);
+    const SqlStatement write(ProgramConnection(), "UPDATE Magazyn SET Stan=? WHERE ID=?",
+                             Decimals2(stock + line.quantity), line.goods_id);
     if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   }
   return true;
@@ -212,11 +210,10 @@ bool RaiseStock(TransactionGuard& guard, const ReceiptDocument& doc) {
 // Header and batches; the new header's id, or nothing after a failure.
 std::optional<long> InsertReceipt(TransactionGuard& guard, const ReceiptDocument& doc, long number, double gross,
                                   long warehouse_id) {
-  SqlStatement header(ProgramConnection());
-  header.Raw("INSERT INTO PZH SET Nr=\"").Int(number).Raw("\",Data=\"").Raw(DateToSql(doc.date));
-  header.Raw("\",NrFakt=\"").Escaped(doc.invoice).Raw("\",Dost_ID=").Int(doc.supplier_id);
-  header.Raw(",Filia_ID=").Int(warehouse_id).Raw(",Zaplata_ID=").Int(doc.payment_id);
-  header.Raw(",Brutto=").Fixed(gross, 2).Raw(",BruttoZ=0.00");
+  const SqlStatement header(
+      ProgramConnection(),
+      "INSERT INTO PZH SET Nr=\"?\",Data=?,NrFakt=?,Dost_ID=?,Filia_ID=?,Zaplata_ID=?,Brutto=?,BruttoZ=0.00", number,
+      DateToSql(doc.date), doc.invoice, doc.supplier_id, warehouse_id, doc.payment_id, Decimals2(gross));
   if (!guard.Execute(header, {kUnit, __LINE__})) return std::nullopt;
   const std::optional<long long> id = guard.LastInsertId({kUnit, __LINE__});
   if (!id || *id == 0) return std::nullopt;
@@ -224,10 +221,9 @@ std::optional<long> InsertReceipt(TransactionGuard& guard, const ReceiptDocument
   for (long i = 0; i < total; ++i) {
     const ReceiptLine& line = doc.lines[static_cast<std::size_t>(i)];
     SetBusyProgress(total, i);
-    SqlStatement batch(ProgramConnection());
-    batch.Raw("INSERT INTO PZ SET Nr=\"").Int(number).Raw("\",Magazyn_ID=").Int(line.goods_id);
-    batch.Raw(",Cena=").Fixed(line.net_price, 2).Raw(",Ilosc=").Fixed(line.quantity, 2);
-    batch.Raw(",StVAT_ID=").Int(line.vat_id).Raw(",SP=0,Filia_ID=").Int(warehouse_id);
+    const SqlStatement batch(
+        ProgramConnection(), "INSERT INTO PZ SET Nr=\"?\",Magazyn_ID=?,Cena=?,Ilosc=?,StVAT_ID=?,SP=0,Filia_ID=?",
+        number, line.goods_id, Decimals2(line.net_price), Decimals2(line.quantity), line.vat_id, warehouse_id);
     if (!guard.Execute(batch, {kUnit, __LINE__})) return std::nullopt;
   }
   return static_cast<long>(*id);
@@ -256,8 +252,7 @@ std::optional<long> WriteReceipt(ReceiptDocument& doc, double& gross, SaveBusyBo
 
 // Hands a receipt paid in cash to the cash payment, when one is installed.
 void PayInCash(const ReceiptDocument& doc, long header_id, double gross) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Kasa FROM Zaplata WHERE ID=").Int(doc.payment_id);
+  const SqlStatement sql(ProgramConnection(), "SELECT Kasa FROM Zaplata WHERE ID=?", doc.payment_id);
   auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
   if (!res || !res->Next() || res->Text(0).substr(0, 1) != "T") return;
   if (CashPayment()) CashPayment()(doc.invoice, header_id, doc.supplier_id, gross);
@@ -453,10 +448,10 @@ void TPZAddDial::AddLine() {
   line.goods_id = FocusedGoodsId();
   line.quantity = TextToDouble(quantity_->text);
   line.net_price = TextToDouble(price_->text);
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Magazyn.Nazwa,StVAT.Procent,StVAT.ID FROM Magazyn,StVAT "
-          "WHERE Magazyn.StVAT_ID=StVAT.ID AND Magazyn.ID=")
-      .Int(line.goods_id);
+  const SqlStatement sql(
+      ProgramConnection(),
+      "SELECT Magazyn.Nazwa,StVAT.Procent,StVAT.ID FROM Magazyn,StVAT WHERE Magazyn.StVAT_ID=StVAT.ID AND Magazyn.ID=?",
+      line.goods_id);
   auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
   if (!res) return;
   if (!res->Next()) {
@@ -486,8 +481,7 @@ void TPZAddDial::AddLine() {
 }
 
 void TPZAddDial::AddGoodsCard() {
-  SqlStatement extra(ProgramConnection());
-  extra.Raw("Filia_ID=").Int(gConf != nullptr ? gConf->warehouse_id : 0);
+  const SqlStatement extra(ProgramConnection(), "Filia_ID=?", gConf != nullptr ? gConf->warehouse_id : 0);
   const long id = AddRecord("Magazyn", kCardColumns, extra.text());
   if (id == 0) return;
   ReloadGoods();
