@@ -107,10 +107,6 @@ ReceiptTotals TotalsOf(const std::vector<ReceiptLine>& lines) {
   return totals;
 }
 
-std::string CountText(const ReceiptTotals& totals) {
-  return Sprintf("%s pozycji: %d", "Ilość"_cp852, totals.count);
-}
-std::string NetText(const ReceiptTotals& totals) { return Sprintf("Netto: %.2lf", Round2(totals.net)); }
 std::string GrossText(const ReceiptTotals& totals) { return Sprintf("Brutto: %.2lf", Round2(totals.gross)); }
 
 double ReceiptGrossTotal(const std::vector<ReceiptLine>& lines) {
@@ -515,22 +511,6 @@ void TPZAddDial::ReleaseParts() {
   TDialog::ReleaseParts();
 }
 
-// The document's lines, one row each.
-class TPZListBox : public TListBox {
- public:
-  TPZListBox(TRectangle rect, TScrollBar* bar, const std::vector<ReceiptLine>* lines)
-      : TListBox(rect, 1, bar), lines_(lines) {}
-  const char* ItemText(int index, int) override {
-    if (index < 0 || static_cast<std::size_t>(index) >= lines_->size()) return nullptr;
-    row_ = ReceiptLineText((*lines_)[static_cast<std::size_t>(index)], Frame(frame::kVLine));
-    return row_.c_str();
-  }
-
- private:
-  const std::vector<ReceiptLine>* lines_;
-  std::string row_;
-};
-
 class TPZDial : public TDialog {
  public:
   TPZDial(TRectangle rect, const char* title);
@@ -552,19 +532,13 @@ class TPZDial : public TDialog {
   TAddHistory* payments_ = nullptr;
   TSInputLine* supplier_ = nullptr;
   TAdd2History* suppliers_ = nullptr;
-  TPZListBox* list_ = nullptr;
-  TInfoText* count_text_ = nullptr;
-  TInfoText* net_text_ = nullptr;
+  DocumentLines lines_view_;
   TInfoText* gross_text_ = nullptr;
 };
 
 TPZDial::TPZDial(TRectangle rect, const char* title) : TDialog(rect, title) {
   options |= of::kCentreX | of::kCentreY;
-  const char v = Frame(frame::kVLine);
-  date_ = new TDataInputLine(TRectangle(2, 2, 13, 3), 10);
-  date_->SetValidator(new TDataValidator(1));
-  std::strncpy(date_->text, TodayText(), 10);
-  date_->text[10] = '\0';
+  date_ = NewDateField(TRectangle(2, 2, 13, 3));
   Insert(new TLabel(TRectangle(2, 1, 7, 2), "Da~t~a:", date_));
   Insert(date_);
   invoice_ = new TSInputLine(TRectangle(16, 2, 37, 3), 20);
@@ -591,26 +565,9 @@ TPZDial::TPZDial(TRectangle rect, const char* title) : TDialog(rect, title) {
   Insert(new TButton(TRectangle(12, 6, 23, 8), "Dod~a~j", kCmAddGoods, 0));
   Insert(new TButton(TRectangle(24, 6, 35, 8), D("Zmi~e~ń"_cp852).c_str(), kCmChangeLine, 0));
   Insert(new TButton(TRectangle(36, 6, 47, 8), D("Usuń"_cp852).c_str(), kCmDeleteLine, 0));
-  Insert(new TStaticText(TRectangle(3, 8, 75, 9),
-                         D(Sprintf("Nazwa                                    %c Cena jedn.   %c %s", v, v,
-                                   "Ilość"_cp852)
-                               .c_str())
-                             .c_str()));
-  auto* bar = new TScrollBar(TRectangle(76, 9, 77, 17));
-  Insert(bar);
-  list_ = new TPZListBox(TRectangle(2, 9, 75, 17), bar, &lines_);
-  Insert(list_);
-  count_text_ = new TInfoText(TRectangle(2, 18, 25, 19), D("Ilość pozycji: 0"_cp852).c_str());
-  Insert(count_text_);
-  Insert(new TStaticText(TRectangle(30, 18, 35, 19), "RAZEM:"));
-  net_text_ = new TInfoText(TRectangle(40, 18, 55, 19), "Netto: 0.0");
-  Insert(net_text_);
+  lines_view_.InsertInto(this, 8, [this](std::size_t i) { return ReceiptLineText(lines_[i], Frame(frame::kVLine)); });
   gross_text_ = new TInfoText(TRectangle(60, 18, 78, 19), "Brutto: 0.0");
   Insert(gross_text_);
-  Insert(new TStaticText(TRectangle(1, 19, 78, 20), Rule(frame::kHLine, 77).c_str()));
-  Insert(new TButton(TRectangle(50, 20, 61, 22), "~O~K", cm::kOK, 0));
-  Insert(new TButton(TRectangle(62, 20, 73, 22), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
-  list_->SetItemCount(0);
   FocusSubview(date_);
 }
 
@@ -632,11 +589,8 @@ ReceiptDocument TPZDial::Document() const {
 }
 
 void TPZDial::UpdateTotals() {
-  list_->SetItemCount(static_cast<int>(lines_.size()));
-  DrawViewNow(list_);
   const ReceiptTotals totals = TotalsOf(lines_);
-  ShowText(count_text_, D(CountText(totals).c_str()));
-  ShowText(net_text_, NetText(totals));
+  lines_view_.Show(totals);
   ShowText(gross_text_, GrossText(totals));
 }
 
@@ -648,8 +602,8 @@ void TPZDial::AddLines() {
 }
 
 void TPZDial::ChangeLine() {
-  if (lines_.empty() || list_->focused >= lines_.size()) return;
-  ReceiptLine& line = lines_[list_->focused];
+  if (lines_.empty() || lines_view_.Focused() >= lines_.size()) return;
+  ReceiptLine& line = lines_[lines_view_.Focused()];
   auto* dialog = new TDialog(TRectangle(0, 0, 40, 10), D("Zmień"_cp852).c_str());
   dialog->options |= of::kCentreX | of::kCentreY;
   dialog->Insert(new TStaticText(TRectangle(2, 2, 42, 3), line.name.c_str()));
@@ -678,8 +632,8 @@ void TPZDial::ChangeLine() {
 }
 
 void TPZDial::DeleteLine() {
-  if (lines_.empty() || list_->focused >= lines_.size()) return;
-  lines_.erase(lines_.begin() + list_->focused);
+  if (lines_.empty() || lines_view_.Focused() >= lines_.size()) return;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(lines_view_.Focused()));
   UpdateTotals();
 }
 

@@ -34,6 +34,7 @@
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
 #include "warehouse/card_hold.h"
+#include "warehouse/document_lines.h"
 #include "warehouse/goods_choice.h"
 #include "warehouse/goods_received.h"
 #include "warehouse/list_rows.h"
@@ -655,26 +656,14 @@ void TMMAdd2Dial::ReleaseChosen() {
   }
 }
 
-// The document's lines, one row each, as the receipt window shows them.
-class TMMListBox : public TListBox {
- public:
-  TMMListBox(TRectangle rect, TScrollBar* bar, const std::vector<TransferItem>* items)
-      : TListBox(rect, 1, bar), items_(items) {}
-  const char* ItemText(int index, int) override {
-    if (index < 0 || static_cast<std::size_t>(index) >= items_->size()) return nullptr;
-    const TransferItem& item = (*items_)[static_cast<std::size_t>(index)];
-    ReceiptLine line;
-    line.name = item.name;
-    line.net_price = item.price;
-    line.quantity = item.quantity;
-    row_ = ReceiptLineText(line, FrameBar());
-    return row_.c_str();
-  }
-
- private:
-  const std::vector<TransferItem>* items_;
-  std::string row_;
-};
+// A line's row, as the receipt window shows its lines.
+std::string TransferLineText(const TransferItem& item) {
+  ReceiptLine line;
+  line.name = item.name;
+  line.net_price = item.price;
+  line.quantity = item.quantity;
+  return ReceiptLineText(line, FrameBar());
+}
 
 class TMMDial : public TDialog {
  public:
@@ -692,18 +681,12 @@ class TMMDial : public TDialog {
   TInputLine* date_ = nullptr;
   TSInputLine* target_ = nullptr;
   TAddHistory* targets_ = nullptr;
-  TMMListBox* list_ = nullptr;
-  TInfoText* count_text_ = nullptr;
-  TInfoText* net_text_ = nullptr;
+  DocumentLines lines_view_;
 };
 
 TMMDial::TMMDial(TRectangle rect, const char* title) : TDialog(rect, title) {
   options |= of::kCentreX | of::kCentreY;
-  const char v = FrameBar();
-  date_ = new TDataInputLine(TRectangle(20, 1, 31, 2), 10);
-  date_->SetValidator(new TDataValidator(1));
-  std::strncpy(date_->text, TodayText(), 10);
-  date_->text[10] = '\0';
+  date_ = NewDateField(TRectangle(20, 1, 31, 2));
   Insert(date_);
   Insert(new TLabel(TRectangle(2, 1, 19, 2), "Data ~w~ystawienia:", date_));
   target_ = new TSInputLine(TRectangle(20, 3, 51, 4), 30);
@@ -717,22 +700,7 @@ TMMDial::TMMDial(TRectangle rect, const char* title) : TDialog(rect, title) {
   Insert(new TStaticText(TRectangle(2, 5, 10, 6), "Towary:"));
   Insert(new TButton(TRectangle(12, 5, 23, 7), "D~o~daj", kCmAddItems, 0));
   Insert(new TButton(TRectangle(24, 5, 35, 7), D("Usuń"_cp852).c_str(), kCmRemoveItem, 0));
-  Insert(new TStaticText(
-      TRectangle(3, 7, 75, 8),
-      D(Sprintf("Nazwa                                    %c Cena jedn.   %c %s", v, v, "Ilość"_cp852).c_str()).c_str()));
-  auto* bar = new TScrollBar(TRectangle(76, 8, 77, 17));
-  Insert(bar);
-  list_ = new TMMListBox(TRectangle(2, 8, 75, 17), bar, &items_);
-  Insert(list_);
-  count_text_ = new TInfoText(TRectangle(2, 18, 25, 19), D("Ilość pozycji: 0"_cp852).c_str());
-  Insert(count_text_);
-  Insert(new TStaticText(TRectangle(30, 18, 35, 19), "RAZEM:"));
-  net_text_ = new TInfoText(TRectangle(40, 18, 55, 19), "Netto: 0.0");
-  Insert(net_text_);
-  Insert(new TStaticText(TRectangle(1, 19, 78, 20), FrameRule(frame::kHLine, 77).c_str()));
-  Insert(new TButton(TRectangle(50, 20, 61, 22), "~O~K", cm::kOK, 0));
-  Insert(new TButton(TRectangle(62, 20, 73, 22), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
-  list_->SetItemCount(0);
+  lines_view_.InsertInto(this, 7, [this](std::size_t i) { return TransferLineText(items_[i]); });
   FocusSubview(date_);
 }
 
@@ -745,15 +713,10 @@ TransferDocument TMMDial::Document() const {
 }
 
 void TMMDial::UpdateTotals() {
-  list_->SetItemCount(static_cast<int>(items_.size()));
-  DrawViewNow(list_);
   ReceiptTotals totals;
   totals.count = static_cast<int>(items_.size());
   for (const TransferItem& item : items_) totals.net += item.price * item.quantity;
-  count_text_->SetText(D(CountText(totals).c_str()).c_str());
-  net_text_->SetText(NetText(totals).c_str());
-  DrawViewNow(count_text_);
-  DrawViewNow(net_text_);
+  lines_view_.Show(totals);
 }
 
 void TMMDial::AddItems() {
@@ -779,8 +742,8 @@ void TMMDial::AddItems() {
 }
 
 void TMMDial::RemoveItem() {
-  if (items_.empty() || list_->focused >= items_.size()) return;
-  const auto at = items_.begin() + list_->focused;
+  if (items_.empty() || lines_view_.Focused() >= items_.size()) return;
+  const auto at = items_.begin() + static_cast<std::ptrdiff_t>(lines_view_.Focused());
   ReleaseReservations({*at});
   items_.erase(at);
   UpdateTotals();
