@@ -318,8 +318,7 @@ class TPZAddDial : public TDialog {
   TButton* add_button_ = nullptr;
   TPZSInputLine* filter_line_ = nullptr;
   GoodsDetails details_;
-  TSInputLine* quantity_ = nullptr;
-  TSInputLine* price_ = nullptr;
+  QuantityAndPrice fields_;
   std::string group_condition_;
   std::string name_filter_;
   bool reload_pending_ = false;
@@ -345,10 +344,7 @@ TPZAddDial::TPZAddDial(TRectangle rect, const char* title, std::vector<ReceiptLi
     : TDialog(rect, title), lines_(lines) {
   options |= of::kCentreX | of::kCentreY;
   const char v = Frame(frame::kVLine);
-  auto* bar = new TScrollBar(TRectangle(66, 3, 67, 12));
-  Insert(bar);
-  list_ = new TMyIdxListBox(TRectangle(2, 3, 65, 12), 1, bar);
-  Insert(list_);
+  list_ = InsertGoodsList(this);
   Insert(new TLabel(TRectangle(3, 2, 67, 3),
                     Sprintf("~K~OD           %c GRUPA    %c NAZWA                                 ", v, v).c_str(),
                     list_));
@@ -360,15 +356,7 @@ TPZAddDial::TPZAddDial(TRectangle rect, const char* title, std::vector<ReceiptLi
   Insert(filter_line_);
   Insert(new TStaticText(TRectangle(1, 15, 68, 16), Rule(frame::kDHLine, 67).c_str()));
   details_.InsertInto(this);
-  Insert(new TStaticText(TRectangle(1, 19, 68, 20), Rule(frame::kHLine, 67).c_str()));
-  quantity_ = new TSInputLine(TRectangle(9, 20, 21, 21), 10);
-  quantity_->SetValidator(new TCyfryZKValidator(1));
-  Insert(new TLabel(TRectangle(2, 20, 8, 21), D("Ilość:"_cp852).c_str(), quantity_));
-  Insert(quantity_);
-  price_ = new TSInputLine(TRectangle(9, 21, 21, 22), 10);
-  price_->SetValidator(new TCyfryZKValidator(1));
-  Insert(new TLabel(TRectangle(2, 21, 8, 22), "Cena.:", price_));
-  Insert(price_);
+  fields_ = InsertQuantityAndPrice(this);
   Insert(new TButton(TRectangle(40, 20, 55, 22), "D~o~daj wpis", kCmAddLine, bf::kDefault));
   Insert(new TButton(TRectangle(56, 20, 67, 22), "Z~a~mknij", cm::kCancel, 0));
   ReloadGoods();
@@ -432,18 +420,18 @@ void TPZAddDial::AddLine() {
     Inform(D("^cNie wybrano żadnego towaru."_cp852));
     return;
   }
-  if (quantity_->text[0] == '\0') {
-    FocusSubview(quantity_);
+  if (fields_.quantity->text[0] == '\0') {
+    FocusSubview(fields_.quantity);
     return;
   }
-  if (price_->text[0] == '\0') {
-    FocusSubview(price_);
+  if (fields_.price->text[0] == '\0') {
+    FocusSubview(fields_.price);
     return;
   }
   ReceiptLine line;
   line.goods_id = FocusedGoodsId();
-  line.quantity = TextToDouble(quantity_->text);
-  line.net_price = TextToDouble(price_->text);
+  line.quantity = TextToDouble(fields_.quantity->text);
+  line.net_price = TextToDouble(fields_.price->text);
   const SqlStatement sql(
       ProgramConnection(),
       "SELECT Magazyn.Nazwa,StVAT.Procent,StVAT.ID FROM Magazyn,StVAT WHERE Magazyn.StVAT_ID=StVAT.ID AND Magazyn.ID=?",
@@ -469,10 +457,10 @@ void TPZAddDial::AddLine() {
     reload_pending_ = false;
     ReloadGoods();
   }
-  quantity_->text[0] = '\0';
-  price_->text[0] = '\0';
-  DrawViewNow(quantity_);
-  DrawViewNow(price_);
+  fields_.quantity->text[0] = '\0';
+  fields_.price->text[0] = '\0';
+  DrawViewNow(fields_.quantity);
+  DrawViewNow(fields_.price);
   FocusSubview(list_);
 }
 

@@ -164,8 +164,7 @@ class TBOMagAddDial : public TDialog {
   TMyIdxListBox* list_ = nullptr;
   TButton* add_button_ = nullptr;
   GoodsDetails details_;
-  TSInputLine* quantity_ = nullptr;
-  TSInputLine* price_ = nullptr;
+  QuantityAndPrice fields_;
   bool built_ = false;
 };
 
@@ -173,25 +172,14 @@ TBOMagAddDial::TBOMagAddDial(TRectangle rect, const char* title, std::set<long> 
     : TDialog(rect, title), listed_(std::move(listed)), guard_(guard) {
   options |= of::kCentreX | of::kCentreY;
   const char v = FrameBar();
-  auto* bar = new TScrollBar(TRectangle(66, 3, 67, 12));
-  Insert(bar);
-  list_ = new TMyIdxListBox(TRectangle(2, 3, 65, 12), 1, bar);
-  Insert(list_);
+  list_ = InsertGoodsList(this);
   Insert(new TStaticText(TRectangle(3, 2, 67, 3), Sprintf("KOD          %cGRUPA     %cNAZWA", v, v).c_str()));
   add_button_ = new TButton(TRectangle(2, 13, 13, 15), "Dodaj", kCmNewCard, 0);
   Insert(add_button_);
   Insert(new TButton(TRectangle(14, 13, 25, 15), "Grupa", kCmGroupFilter, 0));
   Insert(new TStaticText(TRectangle(1, 15, 68, 16), FrameRule(frame::kDHLine, 67).c_str()));
   details_.InsertInto(this);
-  Insert(new TStaticText(TRectangle(1, 19, 68, 20), FrameRule(frame::kHLine, 67).c_str()));
-  quantity_ = new TSInputLine(TRectangle(9, 20, 21, 21), 10);
-  quantity_->SetValidator(new TCyfryZKValidator(1));
-  Insert(quantity_);
-  Insert(new TLabel(TRectangle(2, 20, 8, 21), D("Ilość:"_cp852).c_str(), quantity_));
-  price_ = new TSInputLine(TRectangle(9, 21, 21, 22), 10);
-  price_->SetValidator(new TCyfryZKValidator(1));
-  Insert(price_);
-  Insert(new TLabel(TRectangle(2, 21, 8, 22), "Cena.:", price_));
+  fields_ = InsertQuantityAndPrice(this);
   Insert(new TButton(TRectangle(40, 20, 55, 22), "~O~K", cm::kOK, bf::kDefault));
   Insert(new TButton(TRectangle(56, 20, 67, 22), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   LoadGoods("");
@@ -219,8 +207,7 @@ void TBOMagAddDial::LoadGoods(const std::string& condition) {
       text.append(1, v).append(res->Text(2));
       AppendListRow(rows, text, res->CStr(0));
     }
-    const int count = ShowListRows(*list_, rows, remembered);
-    FocusSubview(count > 0 ? static_cast<TView*>(list_) : add_button_);
+    ShowRegisterRows(*this, *list_, add_button_, rows, remembered);
     DrawViewNow(list_);
   }
   CloseBusyBox();
@@ -234,8 +221,8 @@ void TBOMagAddDial::ShowDetails() {
 void TBOMagAddDial::InsertLine() {
   const long goods = FocusedRowId(*list_);
   if (goods == 0) return;
-  const double quantity = TextToDouble(quantity_->text);
-  const double price = TextToDouble(price_->text);
+  const double quantity = TextToDouble(fields_.quantity->text);
+  const double price = TextToDouble(fields_.price->text);
   SqlConnection& db = ProgramConnection();
   const SqlStatement rate(db, "SELECT StVAT_ID FROM Magazyn WHERE Magazyn.ID=?", goods);
   auto res = guard_.Query(rate, {kUnit, __LINE__});

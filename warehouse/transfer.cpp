@@ -449,10 +449,7 @@ class TMMAdd1Dial : public TDialog {
 TMMAdd1Dial::TMMAdd1Dial(TRectangle rect, const char* title) : TDialog(rect, title) {
   options |= of::kCentreX | of::kCentreY;
   const char v = FrameBar();
-  auto* bar = new TScrollBar(TRectangle(66, 3, 67, 12));
-  Insert(bar);
-  list_ = new TMyIdxListBox(TRectangle(2, 3, 65, 12), 1, bar);
-  Insert(list_);
+  list_ = InsertGoodsList(this);
   Insert(new TStaticText(
       TRectangle(3, 2, 67, 3),
       D(Sprintf("GRUPA      %c NAZWA                                    %c %s", v, v, "ILOŚĆ"_cp852).c_str()).c_str()));
@@ -480,11 +477,8 @@ void TMMAdd1Dial::LoadGoods(const std::string& condition) {
     AppendColumn(text, row.Text(2), 40);
     return text + Sprintf(" %c%6.2lf", v, ColumnDouble(row, 3));
   });
-  if (rows != nullptr) {
-    const int count = ShowListRows(*list_, rows, remembered);
-    FocusSubview(count > 0 ? static_cast<TView*>(list_) : cancel_);
-    DrawViewNow(list_);
-  }
+  ShowRegisterRows(*this, *list_, cancel_, rows, remembered);
+  DrawViewNow(list_);
   CloseBusyBox();
 }
 
