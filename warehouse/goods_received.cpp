@@ -36,6 +36,7 @@
 #include "tesselkit/terminal.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/goods_choice.h"
 #include "warehouse/goods_details.h"
 #include "warehouse/list_rows.h"
 #include "warehouse/receipt_register.h"
@@ -106,10 +107,6 @@ ReceiptTotals TotalsOf(const std::vector<ReceiptLine>& lines) {
   return totals;
 }
 
-std::string CountText(const ReceiptTotals& totals) {
-  return Sprintf("%s pozycji: %d", "Ilość"_cp852, totals.count);
-}
-std::string NetText(const ReceiptTotals& totals) { return Sprintf("Netto: %.2lf", Round2(totals.net)); }
 std::string GrossText(const ReceiptTotals& totals) { return Sprintf("Brutto: %.2lf", Round2(totals.gross)); }
 
 double ReceiptGrossTotal(const std::vector<ReceiptLine>& lines) {
@@ -137,13 +134,12 @@ std::string PickerRowText(std::string_view code, std::string_view group, std::st
 
 SqlStatement PickerGoodsQuery(const SqlConnection& conn, long warehouse_id, std::string_view group_condition,
                               std::string_view name_filter) {
-  SqlStatement sql(conn);
-  sql.Raw("SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Kod FROM Magazyn,Kategoria "
-          "WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=")
-      .Int(warehouse_id);
-  if (!group_condition.empty()) sql.Raw(" AND ").Raw(group_condition);
-  if (!name_filter.empty()) sql.Raw(" AND Magazyn.Nazwa LIKE \"%").Escaped(name_filter).Raw("%\"");
-  sql.Raw(" ORDER BY Kod,Kategoria.Nazwa,Magazyn.Nazwa");
+  SqlStatement sql(
+      conn,
+      "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Kod FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=??",
+      warehouse_id, GroupCondition(conn, group_condition));
+  if (!name_filter.empty()) sql.Add(" AND Magazyn.Nazwa LIKE \"%?%\"", SqlEscaped{name_filter});
+  sql.Add(" ORDER BY Kod,Kategoria.Nazwa,Magazyn.Nazwa");
   return sql;
 }
 
@@ -164,8 +160,7 @@ namespace {
 // The back-dating check: true when the save may go on (the document may
 // have taken the latest date), false when it stops.
 bool CheckReceiptDate(TransactionGuard& guard, ReceiptDocument& doc, long warehouse_id) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT max(Data) FROM PZH WHERE Filia_ID=").Int(warehouse_id);
+  const SqlStatement sql(ProgramConnection(), "SELECT max(Data) FROM PZH WHERE Filia_ID=?", warehouse_id);
   auto res = guard.Query(sql, {kUnit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
@@ -192,8 +187,7 @@ bool RaiseStock(TransactionGuard& guard, const ReceiptDocument& doc) {
   for (long i = 0; i < total; ++i) {
     const ReceiptLine& line = doc.lines[static_cast<std::size_t>(i)];
     SetBusyProgress(total, i);
-    SqlStatement read(ProgramConnection());
-    read.Raw("SELECT Stan FROM Magazyn WHERE ID=").Int(line.goods_id);
+    const SqlStatement read(ProgramConnection(), "SELECT Stan FROM Magazyn WHERE ID=?", line.goods_id);
     auto res = guard.Query(read, {kUnit, __LINE__});
     if (!res) return false;
     // A card that is gone has no stock to raise: nothing is written.
@@ -202,8 +196,8 @@ bool RaiseStock(TransactionGuard& guard, const ReceiptDocument& doc) {
       return false;
     }
     const double stock = TextToDouble(res->CStr(0));
-    SqlStatement write(ProgramConnection());
-    write.Raw("UPDATE Magazyn SET Stan=").Fixed(stock + line.quantity, 2).Raw(" WHERE ID=").Int(line.goods_id);
+    const SqlStatement write(ProgramConnection(), "UPDATE Magazyn SET Stan=? WHERE ID=?",
+                             Decimals2(stock + line.quantity), line.goods_id);
     if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   }
   return true;
@@ -212,11 +206,10 @@ bool RaiseStock(TransactionGuard& guard, const ReceiptDocument& doc) {
 // Header and batches; the new header's id, or nothing after a failure.
 std::optional<long> InsertReceipt(TransactionGuard& guard, const ReceiptDocument& doc, long number, double gross,
                                   long warehouse_id) {
-  SqlStatement header(ProgramConnection());
-  header.Raw("INSERT INTO PZH SET Nr=\"").Int(number).Raw("\",Data=\"").Raw(DateToSql(doc.date));
-  header.Raw("\",NrFakt=\"").Escaped(doc.invoice).Raw("\",Dost_ID=").Int(doc.supplier_id);
-  header.Raw(",Filia_ID=").Int(warehouse_id).Raw(",Zaplata_ID=").Int(doc.payment_id);
-  header.Raw(",Brutto=").Fixed(gross, 2).Raw(",BruttoZ=0.00");
+  const SqlStatement header(
+      ProgramConnection(),
+      "INSERT INTO PZH SET Nr=\"?\",Data=?,NrFakt=?,Dost_ID=?,Filia_ID=?,Zaplata_ID=?,Brutto=?,BruttoZ=0.00", number,
+      DateToSql(doc.date), doc.invoice, doc.supplier_id, warehouse_id, doc.payment_id, Decimals2(gross));
   if (!guard.Execute(header, {kUnit, __LINE__})) return std::nullopt;
   const std::optional<long long> id = guard.LastInsertId({kUnit, __LINE__});
   if (!id || *id == 0) return std::nullopt;
@@ -224,10 +217,9 @@ std::optional<long> InsertReceipt(TransactionGuard& guard, const ReceiptDocument
   for (long i = 0; i < total; ++i) {
     const ReceiptLine& line = doc.lines[static_cast<std::size_t>(i)];
     SetBusyProgress(total, i);
-    SqlStatement batch(ProgramConnection());
-    batch.Raw("INSERT INTO PZ SET Nr=\"").Int(number).Raw("\",Magazyn_ID=").Int(line.goods_id);
-    batch.Raw(",Cena=").Fixed(line.net_price, 2).Raw(",Ilosc=").Fixed(line.quantity, 2);
-    batch.Raw(",StVAT_ID=").Int(line.vat_id).Raw(",SP=0,Filia_ID=").Int(warehouse_id);
+    const SqlStatement batch(
+        ProgramConnection(), "INSERT INTO PZ SET Nr=\"?\",Magazyn_ID=?,Cena=?,Ilosc=?,StVAT_ID=?,SP=0,Filia_ID=?",
+        number, line.goods_id, Decimals2(line.net_price), Decimals2(line.quantity), line.vat_id, warehouse_id);
     if (!guard.Execute(batch, {kUnit, __LINE__})) return std::nullopt;
   }
   return static_cast<long>(*id);
@@ -256,8 +248,7 @@ std::optional<long> WriteReceipt(ReceiptDocument& doc, double& gross, SaveBusyBo
 
 // Hands a receipt paid in cash to the cash payment, when one is installed.
 void PayInCash(const ReceiptDocument& doc, long header_id, double gross) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Kasa FROM Zaplata WHERE ID=").Int(doc.payment_id);
+  const SqlStatement sql(ProgramConnection(), "SELECT Kasa FROM Zaplata WHERE ID=?", doc.payment_id);
   auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
   if (!res || !res->Next() || res->Text(0).substr(0, 1) != "T") return;
   if (CashPayment()) CashPayment()(doc.invoice, header_id, doc.supplier_id, gross);
@@ -327,8 +318,7 @@ class TPZAddDial : public TDialog {
   TButton* add_button_ = nullptr;
   TPZSInputLine* filter_line_ = nullptr;
   GoodsDetails details_;
-  TSInputLine* quantity_ = nullptr;
-  TSInputLine* price_ = nullptr;
+  QuantityAndPrice fields_;
   std::string group_condition_;
   std::string name_filter_;
   bool reload_pending_ = false;
@@ -354,10 +344,7 @@ TPZAddDial::TPZAddDial(TRectangle rect, const char* title, std::vector<ReceiptLi
     : TDialog(rect, title), lines_(lines) {
   options |= of::kCentreX | of::kCentreY;
   const char v = Frame(frame::kVLine);
-  auto* bar = new TScrollBar(TRectangle(66, 3, 67, 12));
-  Insert(bar);
-  list_ = new TMyIdxListBox(TRectangle(2, 3, 65, 12), 1, bar);
-  Insert(list_);
+  list_ = InsertGoodsList(this);
   Insert(new TLabel(TRectangle(3, 2, 67, 3),
                     Sprintf("~K~OD           %c GRUPA    %c NAZWA                                 ", v, v).c_str(),
                     list_));
@@ -369,15 +356,7 @@ TPZAddDial::TPZAddDial(TRectangle rect, const char* title, std::vector<ReceiptLi
   Insert(filter_line_);
   Insert(new TStaticText(TRectangle(1, 15, 68, 16), Rule(frame::kDHLine, 67).c_str()));
   details_.InsertInto(this);
-  Insert(new TStaticText(TRectangle(1, 19, 68, 20), Rule(frame::kHLine, 67).c_str()));
-  quantity_ = new TSInputLine(TRectangle(9, 20, 21, 21), 10);
-  quantity_->SetValidator(new TCyfryZKValidator(1));
-  Insert(new TLabel(TRectangle(2, 20, 8, 21), D("Ilość:"_cp852).c_str(), quantity_));
-  Insert(quantity_);
-  price_ = new TSInputLine(TRectangle(9, 21, 21, 22), 10);
-  price_->SetValidator(new TCyfryZKValidator(1));
-  Insert(new TLabel(TRectangle(2, 21, 8, 22), "Cena.:", price_));
-  Insert(price_);
+  fields_ = InsertQuantityAndPrice(this);
   Insert(new TButton(TRectangle(40, 20, 55, 22), "D~o~daj wpis", kCmAddLine, bf::kDefault));
   Insert(new TButton(TRectangle(56, 20, 67, 22), "Z~a~mknij", cm::kCancel, 0));
   ReloadGoods();
@@ -441,22 +420,22 @@ void TPZAddDial::AddLine() {
     Inform(D("^cNie wybrano żadnego towaru."_cp852));
     return;
   }
-  if (quantity_->text[0] == '\0') {
-    FocusSubview(quantity_);
+  if (fields_.quantity->text[0] == '\0') {
+    FocusSubview(fields_.quantity);
     return;
   }
-  if (price_->text[0] == '\0') {
-    FocusSubview(price_);
+  if (fields_.price->text[0] == '\0') {
+    FocusSubview(fields_.price);
     return;
   }
   ReceiptLine line;
   line.goods_id = FocusedGoodsId();
-  line.quantity = TextToDouble(quantity_->text);
-  line.net_price = TextToDouble(price_->text);
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Magazyn.Nazwa,StVAT.Procent,StVAT.ID FROM Magazyn,StVAT "
-          "WHERE Magazyn.StVAT_ID=StVAT.ID AND Magazyn.ID=")
-      .Int(line.goods_id);
+  line.quantity = TextToDouble(fields_.quantity->text);
+  line.net_price = TextToDouble(fields_.price->text);
+  const SqlStatement sql(
+      ProgramConnection(),
+      "SELECT Magazyn.Nazwa,StVAT.Procent,StVAT.ID FROM Magazyn,StVAT WHERE Magazyn.StVAT_ID=StVAT.ID AND Magazyn.ID=?",
+      line.goods_id);
   auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
   if (!res) return;
   if (!res->Next()) {
@@ -478,16 +457,15 @@ void TPZAddDial::AddLine() {
     reload_pending_ = false;
     ReloadGoods();
   }
-  quantity_->text[0] = '\0';
-  price_->text[0] = '\0';
-  DrawViewNow(quantity_);
-  DrawViewNow(price_);
+  fields_.quantity->text[0] = '\0';
+  fields_.price->text[0] = '\0';
+  DrawViewNow(fields_.quantity);
+  DrawViewNow(fields_.price);
   FocusSubview(list_);
 }
 
 void TPZAddDial::AddGoodsCard() {
-  SqlStatement extra(ProgramConnection());
-  extra.Raw("Filia_ID=").Int(gConf != nullptr ? gConf->warehouse_id : 0);
+  const SqlStatement extra(ProgramConnection(), "Filia_ID=?", gConf != nullptr ? gConf->warehouse_id : 0);
   const long id = AddRecord("Magazyn", kCardColumns, extra.text());
   if (id == 0) return;
   ReloadGoods();
@@ -521,22 +499,6 @@ void TPZAddDial::ReleaseParts() {
   TDialog::ReleaseParts();
 }
 
-// The document's lines, one row each.
-class TPZListBox : public TListBox {
- public:
-  TPZListBox(TRectangle rect, TScrollBar* bar, const std::vector<ReceiptLine>* lines)
-      : TListBox(rect, 1, bar), lines_(lines) {}
-  const char* ItemText(int index, int) override {
-    if (index < 0 || static_cast<std::size_t>(index) >= lines_->size()) return nullptr;
-    row_ = ReceiptLineText((*lines_)[static_cast<std::size_t>(index)], Frame(frame::kVLine));
-    return row_.c_str();
-  }
-
- private:
-  const std::vector<ReceiptLine>* lines_;
-  std::string row_;
-};
-
 class TPZDial : public TDialog {
  public:
   TPZDial(TRectangle rect, const char* title);
@@ -558,19 +520,13 @@ class TPZDial : public TDialog {
   TAddHistory* payments_ = nullptr;
   TSInputLine* supplier_ = nullptr;
   TAdd2History* suppliers_ = nullptr;
-  TPZListBox* list_ = nullptr;
-  TInfoText* count_text_ = nullptr;
-  TInfoText* net_text_ = nullptr;
+  DocumentLines lines_view_;
   TInfoText* gross_text_ = nullptr;
 };
 
 TPZDial::TPZDial(TRectangle rect, const char* title) : TDialog(rect, title) {
   options |= of::kCentreX | of::kCentreY;
-  const char v = Frame(frame::kVLine);
-  date_ = new TDataInputLine(TRectangle(2, 2, 13, 3), 10);
-  date_->SetValidator(new TDataValidator(1));
-  std::strncpy(date_->text, TodayText(), 10);
-  date_->text[10] = '\0';
+  date_ = NewDateField(TRectangle(2, 2, 13, 3));
   Insert(new TLabel(TRectangle(2, 1, 7, 2), "Da~t~a:", date_));
   Insert(date_);
   invoice_ = new TSInputLine(TRectangle(16, 2, 37, 3), 20);
@@ -597,26 +553,9 @@ TPZDial::TPZDial(TRectangle rect, const char* title) : TDialog(rect, title) {
   Insert(new TButton(TRectangle(12, 6, 23, 8), "Dod~a~j", kCmAddGoods, 0));
   Insert(new TButton(TRectangle(24, 6, 35, 8), D("Zmi~e~ń"_cp852).c_str(), kCmChangeLine, 0));
   Insert(new TButton(TRectangle(36, 6, 47, 8), D("Usuń"_cp852).c_str(), kCmDeleteLine, 0));
-  Insert(new TStaticText(TRectangle(3, 8, 75, 9),
-                         D(Sprintf("Nazwa                                    %c Cena jedn.   %c %s", v, v,
-                                   "Ilość"_cp852)
-                               .c_str())
-                             .c_str()));
-  auto* bar = new TScrollBar(TRectangle(76, 9, 77, 17));
-  Insert(bar);
-  list_ = new TPZListBox(TRectangle(2, 9, 75, 17), bar, &lines_);
-  Insert(list_);
-  count_text_ = new TInfoText(TRectangle(2, 18, 25, 19), D("Ilość pozycji: 0"_cp852).c_str());
-  Insert(count_text_);
-  Insert(new TStaticText(TRectangle(30, 18, 35, 19), "RAZEM:"));
-  net_text_ = new TInfoText(TRectangle(40, 18, 55, 19), "Netto: 0.0");
-  Insert(net_text_);
+  lines_view_.InsertInto(this, 8, [this](std::size_t i) { return ReceiptLineText(lines_[i], Frame(frame::kVLine)); });
   gross_text_ = new TInfoText(TRectangle(60, 18, 78, 19), "Brutto: 0.0");
   Insert(gross_text_);
-  Insert(new TStaticText(TRectangle(1, 19, 78, 20), Rule(frame::kHLine, 77).c_str()));
-  Insert(new TButton(TRectangle(50, 20, 61, 22), "~O~K", cm::kOK, 0));
-  Insert(new TButton(TRectangle(62, 20, 73, 22), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
-  list_->SetItemCount(0);
   FocusSubview(date_);
 }
 
@@ -638,11 +577,8 @@ ReceiptDocument TPZDial::Document() const {
 }
 
 void TPZDial::UpdateTotals() {
-  list_->SetItemCount(static_cast<int>(lines_.size()));
-  DrawViewNow(list_);
   const ReceiptTotals totals = TotalsOf(lines_);
-  ShowText(count_text_, D(CountText(totals).c_str()));
-  ShowText(net_text_, NetText(totals));
+  lines_view_.Show(totals);
   ShowText(gross_text_, GrossText(totals));
 }
 
@@ -654,8 +590,8 @@ void TPZDial::AddLines() {
 }
 
 void TPZDial::ChangeLine() {
-  if (lines_.empty() || list_->focused >= lines_.size()) return;
-  ReceiptLine& line = lines_[list_->focused];
+  if (lines_.empty() || lines_view_.Focused() >= lines_.size()) return;
+  ReceiptLine& line = lines_[lines_view_.Focused()];
   auto* dialog = new TDialog(TRectangle(0, 0, 40, 10), D("Zmień"_cp852).c_str());
   dialog->options |= of::kCentreX | of::kCentreY;
   dialog->Insert(new TStaticText(TRectangle(2, 2, 42, 3), line.name.c_str()));
@@ -684,8 +620,8 @@ void TPZDial::ChangeLine() {
 }
 
 void TPZDial::DeleteLine() {
-  if (lines_.empty() || list_->focused >= lines_.size()) return;
-  lines_.erase(lines_.begin() + list_->focused);
+  if (lines_.empty() || lines_view_.Focused() >= lines_.size()) return;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(lines_view_.Focused()));
   UpdateTotals();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/db/sql.h"
+#include "warehouse/document_lines.h"
 
 class TCollection;
 
@@ -32,18 +33,11 @@ struct ReceiptLine {
 // The gross unit price of a line: net + net * VAT percent / 100.
 double ReceiptGrossPrice(double net_price, double vat_percent);
 
-// The window's running totals: no rounding per line.
-struct ReceiptTotals {
-  int count = 0;
-  double net = 0;    // sum of net price * quantity
-  double gross = 0;  // sum of gross price * quantity
-};
+// The window's running totals (warehouse/document_lines.h), gross included.
 ReceiptTotals TotalsOf(const std::vector<ReceiptLine>& lines);
 
-// The three total texts: "Ilość pozycji: %d", "Netto: %.2lf", "Brutto: %.2lf"
-// (code page 852).
-std::string CountText(const ReceiptTotals& totals);
-std::string NetText(const ReceiptTotals& totals);
+// The gross total's text: "Brutto: %.2lf"; the count's and net's are the
+// document lines' own.
 std::string GrossText(const ReceiptTotals& totals);
 
 // The gross total the save stores: the sum of quantity * net price *

@@ -34,6 +34,7 @@
 #include "tesselkit/statictext.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/goods_choice.h"
 #include "warehouse/goods_details.h"
 #include "warehouse/list_rows.h"
 #include "warehouse/report_common.h"
@@ -101,12 +102,11 @@ std::optional<SqlResult> ReadRow(TransactionGuard& guard, const SqlStatement& sq
 // Stan of card `goods_id` moved by `change`, read and written in the lock.
 bool MoveStock(TransactionGuard& guard, long goods_id, double change) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement read(db);
-  read.Raw("SELECT Stan FROM Magazyn WHERE ID=").Int(goods_id);
+  const SqlStatement read(db, "SELECT Stan FROM Magazyn WHERE ID=?", goods_id);
   auto res = ReadRow(guard, read, {kUnit, __LINE__});
   if (!res) return false;
-  SqlStatement write(db);
-  write.Raw("UPDATE Magazyn SET Stan=").Fixed(ColumnDouble(*res, 0) + change, 2).Raw(" WHERE ID=").Int(goods_id);
+  const SqlStatement write(db, "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2(ColumnDouble(*res, 0) + change),
+                           goods_id);
   return guard.Execute(write, {kUnit, __LINE__});
 }
 
@@ -123,30 +123,26 @@ void EndUnit(TransactionGuard& guard, bool written) {
 void WriteOpeningStockHeader(TransactionGuard& guard) {
   SqlConnection& db = ProgramConnection();
   const long warehouse = ActiveWarehouseId();
-  SqlStatement find(db);
-  find.Raw("SELECT ID FROM PZH WHERE Nr=0 AND SP=1 AND Filia_ID=").Int(warehouse);
+  const SqlStatement find(db, "SELECT ID FROM PZH WHERE Nr=0 AND SP=1 AND Filia_ID=?", warehouse);
   auto res = guard.Query(find, {kUnit, __LINE__});
   if (!res) {
     guard.RollbackUnit();
     return;
   }
-  SqlStatement write(db);
-  if (res->Next()) {
-    if (res->IsNull(0) || res->Text(0).empty()) {
-      Inform("^SQL problem.");
-      guard.RollbackUnit();
-      return;
-    }
-    write.Raw("UPDATE PZH SET NrFakt=\"BO\",Dost_ID=1,Data=\"0000-00-00\",Filia_ID=")
-        .Int(warehouse)
-        .Raw(" WHERE ID=")
-        .Int(TextToLong(res->CStr(0)));
-  } else {
-    write.Raw("INSERT INTO PZH SET NrFakt=\"BO\",Dost_ID=1,Data=\"0000-00-00\",Nr=0,Filia_ID=")
-        .Int(warehouse)
-        .Raw(",SP=1");
+  if (!res->Next()) {
+    const SqlStatement insert(
+        db, "INSERT INTO PZH SET NrFakt=\"BO\",Dost_ID=1,Data=\"0000-00-00\",Nr=0,Filia_ID=?,SP=1", warehouse);
+    EndUnit(guard, guard.Execute(insert, {kUnit, __LINE__}));
+    return;
   }
-  EndUnit(guard, guard.Execute(write, {kUnit, __LINE__}));
+  if (res->IsNull(0) || res->Text(0).empty()) {
+    Inform("^SQL problem.");
+    guard.RollbackUnit();
+    return;
+  }
+  const SqlStatement update(db, "UPDATE PZH SET NrFakt=\"BO\",Dost_ID=1,Data=\"0000-00-00\",Filia_ID=? WHERE ID=?",
+                            warehouse, TextToLong(res->CStr(0)));
+  EndUnit(guard, guard.Execute(update, {kUnit, __LINE__}));
 }
 
 // " Dodaj pozycję ": the goods of the warehouse without a line in the
@@ -168,8 +164,7 @@ class TBOMagAddDial : public TDialog {
   TMyIdxListBox* list_ = nullptr;
   TButton* add_button_ = nullptr;
   GoodsDetails details_;
-  TSInputLine* quantity_ = nullptr;
-  TSInputLine* price_ = nullptr;
+  QuantityAndPrice fields_;
   bool built_ = false;
 };
 
@@ -177,25 +172,14 @@ TBOMagAddDial::TBOMagAddDial(TRectangle rect, const char* title, std::set<long> 
     : TDialog(rect, title), listed_(std::move(listed)), guard_(guard) {
   options |= of::kCentreX | of::kCentreY;
   const char v = FrameBar();
-  auto* bar = new TScrollBar(TRectangle(66, 3, 67, 12));
-  Insert(bar);
-  list_ = new TMyIdxListBox(TRectangle(2, 3, 65, 12), 1, bar);
-  Insert(list_);
+  list_ = InsertGoodsList(this);
   Insert(new TStaticText(TRectangle(3, 2, 67, 3), Sprintf("KOD          %cGRUPA     %cNAZWA", v, v).c_str()));
   add_button_ = new TButton(TRectangle(2, 13, 13, 15), "Dodaj", kCmNewCard, 0);
   Insert(add_button_);
   Insert(new TButton(TRectangle(14, 13, 25, 15), "Grupa", kCmGroupFilter, 0));
   Insert(new TStaticText(TRectangle(1, 15, 68, 16), FrameRule(frame::kDHLine, 67).c_str()));
   details_.InsertInto(this);
-  Insert(new TStaticText(TRectangle(1, 19, 68, 20), FrameRule(frame::kHLine, 67).c_str()));
-  quantity_ = new TSInputLine(TRectangle(9, 20, 21, 21), 10);
-  quantity_->SetValidator(new TCyfryZKValidator(1));
-  Insert(quantity_);
-  Insert(new TLabel(TRectangle(2, 20, 8, 21), D("Ilość:"_cp852).c_str(), quantity_));
-  price_ = new TSInputLine(TRectangle(9, 21, 21, 22), 10);
-  price_->SetValidator(new TCyfryZKValidator(1));
-  Insert(price_);
-  Insert(new TLabel(TRectangle(2, 21, 8, 22), "Cena.:", price_));
+  fields_ = InsertQuantityAndPrice(this);
   Insert(new TButton(TRectangle(40, 20, 55, 22), "~O~K", cm::kOK, bf::kDefault));
   Insert(new TButton(TRectangle(56, 20, 67, 22), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   LoadGoods("");
@@ -205,12 +189,11 @@ TBOMagAddDial::TBOMagAddDial(TRectangle rect, const char* title, std::set<long> 
 void TBOMagAddDial::LoadGoods(const std::string& condition) {
   const int remembered = list_->focused;
   OpenBusyBox(0, nullptr);
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Kod FROM Magazyn,Kategoria "
-          "WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=")
-      .Int(ActiveWarehouseId());
-  if (!condition.empty()) sql.Raw(" AND ").Raw(condition);
-  sql.Raw(" ORDER BY Kategoria.Nazwa,Magazyn.Nazwa");
+  SqlConnection& db = ProgramConnection();
+  const SqlStatement sql(
+      db,
+      "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Kod FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=?? ORDER BY Kategoria.Nazwa,Magazyn.Nazwa",
+      ActiveWarehouseId(), GroupCondition(db, condition));
   auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
   if (res) {
     const char v = FrameBar();
@@ -224,8 +207,7 @@ void TBOMagAddDial::LoadGoods(const std::string& condition) {
       text.append(1, v).append(res->Text(2));
       AppendListRow(rows, text, res->CStr(0));
     }
-    const int count = ShowListRows(*list_, rows, remembered);
-    FocusSubview(count > 0 ? static_cast<TView*>(list_) : add_button_);
+    ShowRegisterRows(*this, *list_, add_button_, rows, remembered);
     DrawViewNow(list_);
   }
   CloseBusyBox();
@@ -239,11 +221,10 @@ void TBOMagAddDial::ShowDetails() {
 void TBOMagAddDial::InsertLine() {
   const long goods = FocusedRowId(*list_);
   if (goods == 0) return;
-  const double quantity = TextToDouble(quantity_->text);
-  const double price = TextToDouble(price_->text);
+  const double quantity = TextToDouble(fields_.quantity->text);
+  const double price = TextToDouble(fields_.price->text);
   SqlConnection& db = ProgramConnection();
-  SqlStatement rate(db);
-  rate.Raw("SELECT StVAT_ID FROM Magazyn WHERE Magazyn.ID=").Int(goods);
+  const SqlStatement rate(db, "SELECT StVAT_ID FROM Magazyn WHERE Magazyn.ID=?", goods);
   auto res = guard_.Query(rate, {kUnit, __LINE__});
   if (!res) {
     guard_.RollbackUnit();
@@ -254,17 +235,9 @@ void TBOMagAddDial::InsertLine() {
     Inform("^cSQL problem !");
     return;
   }
-  SqlStatement batch(db);
-  batch.Raw("INSERT INTO PZ SET Nr=0,SP=1,Magazyn_ID=")
-      .Int(goods)
-      .Raw(",Ilosc=")
-      .Fixed(quantity, 2)
-      .Raw(",WzIlosc=0.0,Cena=")
-      .Fixed(price, 2)
-      .Raw(",StVAT_ID=")
-      .Int(TextToLong(res->CStr(0)))
-      .Raw(",Filia_ID=")
-      .Int(ActiveWarehouseId());
+  const SqlStatement batch(db,
+                           "INSERT INTO PZ SET Nr=0,SP=1,Magazyn_ID=?,Ilosc=?,WzIlosc=0.0,Cena=?,StVAT_ID=?,Filia_ID=?",
+                           goods, Decimals2(quantity), Decimals2(price), TextToLong(res->CStr(0)), ActiveWarehouseId());
   // The batch first: the stock rises only with it.
   EndUnit(guard_, guard_.Execute(batch, {kUnit, __LINE__}) && MoveStock(guard_, goods, quantity));
 }
@@ -280,8 +253,7 @@ void TBOMagAddDial::HandleEvent(TEventRecord* event) {
   switch (event->command) {
     case kCmNewCard: {
       MarkEventHandled(event);
-      SqlStatement extra(ProgramConnection());
-      extra.Raw("Filia_ID=").Int(ActiveWarehouseId());
+      const SqlStatement extra(ProgramConnection(), "Filia_ID=?", ActiveWarehouseId());
       // The form's insert is nested in this window's lock; a new card is
       // committed at once, so no later unit's rollback takes it away.
       EndUnit(guard_, AddRecord("Magazyn", kCardColumns, extra.text()) != 0);
@@ -326,12 +298,10 @@ TBOMagDial::TBOMagDial(TRectangle rect, const char* title, TransactionGuard& gua
   header_ = new TLabel(TRectangle(3, 1, 75, 2), " ", listBox);
   Insert(header_);
   UpdateHeader(false);
-  SqlStatement select(ProgramConnection());
-  select
-      .Raw("SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Ilosc,PZ.Cena,Kod FROM PZ,Magazyn,Kategoria "
-           "WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Filia_ID=")
-      .Int(ActiveWarehouseId())
-      .Raw(" AND PZ.SP=1 AND PZ.Nr=0 AND Magazyn_ID=Magazyn.ID");
+  const SqlStatement select(
+      ProgramConnection(),
+      "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Ilosc,PZ.Cena,Kod FROM PZ,Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Filia_ID=? AND PZ.SP=1 AND PZ.Nr=0 AND Magazyn_ID=Magazyn.ID",
+      ActiveWarehouseId());
   static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa", "Magazyn.Nazwa"};
   for (unsigned kind = 0; kind < 3; ++kind) {
     SetSelect(kind, select.text());
@@ -365,11 +335,10 @@ void TBOMagDial::ChangeEntry() {
   SqlConnection& db = ProgramConnection();
   // With more than one opening batch of the goods (a filter hid its line
   // when another was added) the first one is changed, by its ID.
-  SqlStatement read(db);
-  read.Raw("SELECT PZ.ID,PZ.Ilosc,PZ.Cena,Magazyn.Nazwa,PZ.WzIlosc FROM PZ,Magazyn WHERE PZ.Nr=0 AND PZ.SP=1 "
-           "AND Magazyn_ID=Magazyn.ID AND Magazyn_ID=")
-      .Int(goods)
-      .Raw(" ORDER BY PZ.ID");
+  const SqlStatement read(
+      db,
+      "SELECT PZ.ID,PZ.Ilosc,PZ.Cena,Magazyn.Nazwa,PZ.WzIlosc FROM PZ,Magazyn WHERE PZ.Nr=0 AND PZ.SP=1 AND Magazyn_ID=Magazyn.ID AND Magazyn_ID=? ORDER BY PZ.ID",
+      goods);
   auto res = guard_.Query(read, {kUnit, __LINE__});
   if (!res) {
     guard_.RollbackUnit();
@@ -408,13 +377,8 @@ void TBOMagDial::ChangeEntry() {
     Inform(D(Sprintf("^cZ tego PZ sprzedano %s: %.2lf", "już"_cp852, issued).c_str()));
     return;
   }
-  SqlStatement write(db);
-  write.Raw("UPDATE PZ SET Ilosc=")
-      .Fixed(new_quantity, 2)
-      .Raw(",Cena=")
-      .Fixed(new_price, 2)
-      .Raw(" WHERE ID=")
-      .Int(batch);
+  const SqlStatement write(db, "UPDATE PZ SET Ilosc=?,Cena=? WHERE ID=?", Decimals2(new_quantity), Decimals2(new_price),
+                           batch);
   EndUnit(guard_, guard_.Execute(write, {kUnit, __LINE__}) && MoveStock(guard_, goods, new_quantity - old_quantity));
   Reload();
 }
@@ -445,12 +409,10 @@ bool TBOMagDial::BuildReport(TPrnMgr* report) {
                           "Cena netto", D("Wartość netto"_cp852).c_str())
                       .c_str());
   report->AddText(FrameRule(frame::kDHLine, 101).c_str());
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Magazyn.Kod,Magazyn.Nazwa,PZ.Ilosc,Magazyn.Il_Jedn,PZ.Cena FROM Kategoria,Magazyn,PZ "
-          "WHERE PZ.Nr=0 AND PZ.SP=1 AND PZ.Magazyn_ID=Magazyn.ID AND Magazyn.Kategoria_ID=Kategoria.ID "
-          "AND Magazyn.Filia_ID=")
-      .Int(ctx.id)
-      .Raw(" ORDER BY Kategoria.Nazwa,Magazyn.Nazwa");
+  const SqlStatement sql(
+      ProgramConnection(),
+      "SELECT Magazyn.Kod,Magazyn.Nazwa,PZ.Ilosc,Magazyn.Il_Jedn,PZ.Cena FROM Kategoria,Magazyn,PZ WHERE PZ.Nr=0 AND PZ.SP=1 AND PZ.Magazyn_ID=Magazyn.ID AND Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Filia_ID=? ORDER BY Kategoria.Nazwa,Magazyn.Nazwa",
+      ctx.id);
   auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
   if (!res) return false;
   double sum = 0;

@@ -34,6 +34,8 @@
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
 #include "warehouse/card_hold.h"
+#include "warehouse/document_lines.h"
+#include "warehouse/goods_choice.h"
 #include "warehouse/goods_received.h"
 #include "warehouse/list_rows.h"
 #include "warehouse/report_common.h"
@@ -81,10 +83,10 @@ std::string TransferBatchText(const TransferBatch& batch, char separator) {
 }
 
 std::optional<std::vector<TransferBatch>> LoadTransferBatches(long goods_id) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT PZ.ID,Nr,Ilosc,Cena,WzIlosc,RezerwaTMP,SP,PZ.StVAT_ID FROM PZ,StVAT WHERE Magazyn_ID=")
-      .Int(goods_id)
-      .Raw(" AND StVAT_ID=StVAT.ID ORDER BY Nr");
+  const SqlStatement sql(
+      ProgramConnection(),
+      "SELECT PZ.ID,Nr,Ilosc,Cena,WzIlosc,RezerwaTMP,SP,PZ.StVAT_ID FROM PZ,StVAT WHERE Magazyn_ID=? AND StVAT_ID=StVAT.ID ORDER BY Nr",
+      goods_id);
   auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
   if (!res) return std::nullopt;
   std::vector<TransferBatch> batches;
@@ -119,11 +121,9 @@ namespace {
 ReserveResult HoldCard(TransactionGuard& guard, long goods_id, double& reserved) {
   SqlConnection& db = ProgramConnection();
   const int station = WorkingStationId();
-  SqlStatement read(db);
-  read.Raw("SELECT RezerwaTMP,LockPID,Filia_ID,IS_FREE_LOCK(")
-      .Raw(StationWorkLockSqlOf("LockPID"))
-      .Raw(") FROM Magazyn WHERE ID=")
-      .Int(goods_id);
+  const SqlStatement work_lock(db, SqlRuntimeText{StationWorkLockSqlOf("LockPID")});
+  const SqlStatement read(db, "SELECT RezerwaTMP,LockPID,Filia_ID,IS_FREE_LOCK(?) FROM Magazyn WHERE ID=?", work_lock,
+                          goods_id);
   auto res = guard.Query(read, {kUnit, __LINE__});
   if (!res) return ReserveResult::kFailed;
   if (!res->Next()) return ReserveResult::kGone;
@@ -135,8 +135,7 @@ ReserveResult HoldCard(TransactionGuard& guard, long goods_id, double& reserved)
     if (!ReclaimDeadHoldersCard(guard, goods_id, TextToLong(res->CStr(2)), kUnit)) return ReserveResult::kFailed;
     reserved = 0;
   }
-  SqlStatement hold(db);
-  hold.Raw("UPDATE Magazyn SET LockPID=").Int(station).Raw(" WHERE ID=").Int(goods_id);
+  const SqlStatement hold(db, "UPDATE Magazyn SET LockPID=? WHERE ID=?", station, goods_id);
   return guard.Execute(hold, {kUnit, __LINE__}) ? ReserveResult::kDone : ReserveResult::kFailed;
 }
 
@@ -170,8 +169,8 @@ ReserveResult ChangeReservation(long goods_id, long batch_id, double old_quantit
   const ReserveResult held = HoldCard(guard, goods_id, card_reserved);
   if (held == ReserveResult::kFailed) return held;
   if (held != ReserveResult::kDone) return Conclude(guard, held);
-  SqlStatement read(db);
-  read.Raw("SELECT Ilosc,WzIlosc,RezerwaTMP FROM PZ WHERE ID=").Int(batch_id).Raw(" AND Magazyn_ID=").Int(goods_id);
+  const SqlStatement read(db, "SELECT Ilosc,WzIlosc,RezerwaTMP FROM PZ WHERE ID=? AND Magazyn_ID=?", batch_id,
+                          goods_id);
   auto res = guard.Query(read, {kUnit, __LINE__});
   if (!res) return ReserveResult::kFailed;
   if (!res->Next()) return Conclude(guard, ReserveResult::kGone);
@@ -184,10 +183,9 @@ ReserveResult ChangeReservation(long goods_id, long batch_id, double old_quantit
     return ReserveResult::kRefused;
   }
   const double change = new_quantity - old_quantity;
-  SqlStatement batch(db);
-  batch.Raw("UPDATE PZ SET RezerwaTMP=").Fixed(reserved + change, 2).Raw(" WHERE ID=").Int(batch_id);
-  SqlStatement goods(db);
-  goods.Raw("UPDATE Magazyn SET RezerwaTMP=").Fixed(card_reserved + change, 2).Raw(" WHERE ID=").Int(goods_id);
+  const SqlStatement batch(db, "UPDATE PZ SET RezerwaTMP=? WHERE ID=?", Decimals2(reserved + change), batch_id);
+  const SqlStatement goods(db, "UPDATE Magazyn SET RezerwaTMP=? WHERE ID=?", Decimals2(card_reserved + change),
+                           goods_id);
   if (!guard.Execute(batch, {kUnit, __LINE__}) || !guard.Execute(goods, {kUnit, __LINE__})) {
     return ReserveResult::kFailed;
   }
@@ -202,8 +200,7 @@ namespace {
 // station no longer holds is left alone.
 bool GiveBack(TransactionGuard& guard, long goods_id, const std::vector<const TransferItem*>& items) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement card(db);
-  card.Raw("SELECT RezerwaTMP,LockPID FROM Magazyn WHERE ID=").Int(goods_id);
+  const SqlStatement card(db, "SELECT RezerwaTMP,LockPID FROM Magazyn WHERE ID=?", goods_id);
   auto held = guard.Query(card, {kUnit, __LINE__});
   if (!held) return false;
   if (!held->Next() || TextToLong(held->CStr(1)) != WorkingStationId()) return true;
@@ -211,25 +208,20 @@ bool GiveBack(TransactionGuard& guard, long goods_id, const std::vector<const Tr
   if (items.empty() && left >= 0.005) return true;
   for (const TransferItem* item : items) {
     left -= item->quantity;
-    SqlStatement read(db);
-    read.Raw("SELECT RezerwaTMP FROM PZ WHERE ID=").Int(item->batch_id);
+    const SqlStatement read(db, "SELECT RezerwaTMP FROM PZ WHERE ID=?", item->batch_id);
     auto res = guard.Query(read, {kUnit, __LINE__});
     if (!res) return false;
     if (!res->Next()) continue;
-    SqlStatement write(db);
-    write.Raw("UPDATE PZ SET RezerwaTMP=")
-        .Fixed(ColumnDouble(*res, 0) - item->quantity, 2)
-        .Raw(" WHERE ID=")
-        .Int(item->batch_id);
+    const SqlStatement write(db, "UPDATE PZ SET RezerwaTMP=? WHERE ID=?",
+                             Decimals2(ColumnDouble(*res, 0) - item->quantity), item->batch_id);
     if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   }
-  SqlStatement write(db);
   if (left < 0.005) {
-    write.Raw("UPDATE Magazyn SET RezerwaTMP=0.00,LockPID=0 WHERE ID=").Int(goods_id);
-  } else {
-    write.Raw("UPDATE Magazyn SET RezerwaTMP=").Fixed(left, 2).Raw(" WHERE ID=").Int(goods_id);
+    return guard.Execute(SqlStatement(db, "UPDATE Magazyn SET RezerwaTMP=0.00,LockPID=0 WHERE ID=?", goods_id),
+                         {kUnit, __LINE__});
   }
-  return guard.Execute(write, {kUnit, __LINE__});
+  return guard.Execute(SqlStatement(db, "UPDATE Magazyn SET RezerwaTMP=? WHERE ID=?", Decimals2(left), goods_id),
+                       {kUnit, __LINE__});
 }
 
 }  // namespace
@@ -296,22 +288,20 @@ bool LowerSourceStock(TransactionGuard& guard, const TransferDocument& doc, Stag
   for (std::size_t i = 0; i < doc.items.size(); ++i) {
     const TransferItem& item = doc.items[i];
     box.Step(static_cast<long>(i));
-    SqlStatement read(db);
-    read.Raw("SELECT Stan,RezerwaTMP,LockPID FROM Magazyn WHERE ID=").Int(item.goods_id);
+    const SqlStatement read(db, "SELECT Stan,RezerwaTMP,LockPID FROM Magazyn WHERE ID=?", item.goods_id);
     auto res = ReadRow(guard, read, {kUnit, __LINE__});
     if (!res) return false;
     // The reservation is consumed with the stock; a card that is no longer
     // this station's has lost the document's reservation with it.
     if (TextToLong(res->CStr(2)) != WorkingStationId()) return false;
     const double left = ColumnDouble(*res, 1) - item.quantity;
-    SqlStatement write(db);
-    write.Raw("UPDATE Magazyn SET Stan=").Fixed(ColumnDouble(*res, 0) - item.quantity, 2);
+    SqlStatement write(db, "UPDATE Magazyn SET Stan=?", Decimals2(ColumnDouble(*res, 0) - item.quantity));
     if (left < 0.005) {
-      write.Raw(",RezerwaTMP=0.00,LockPID=0");
+      write.Add(",RezerwaTMP=0.00,LockPID=0");
     } else {
-      write.Raw(",RezerwaTMP=").Fixed(left, 2);
+      write.Add(",RezerwaTMP=?", Decimals2(left));
     }
-    write.Raw(" WHERE ID=").Int(item.goods_id);
+    write.Add(" WHERE ID=?", item.goods_id);
     if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   }
   return true;
@@ -322,37 +312,16 @@ bool StoreIssue(TransactionGuard& guard, const TransferDocument& doc, long sourc
   box.Stage("Ewidencja wydań"_cp852);
   const auto number = ReadNextNumber(guard, NumberSeries::kTransferOut, source, {kUnit, __LINE__});
   if (!number) return false;
-  SqlStatement header(db);
-  header.Raw("INSERT INTO WZH SET Nr=\"")
-      .Int(*number)
-      .Raw("\",Data=")
-      .Quoted(DateToSql(doc.date))
-      .Raw(",NrFakt=0,Odb_ID=")
-      .Int(doc.target_id)
-      .Raw(",Filia_ID=")
-      .Int(source)
-      .Raw(",SP=2");
+  const SqlStatement header(db, "INSERT INTO WZH SET Nr=\"?\",Data=?,NrFakt=0,Odb_ID=?,Filia_ID=?,SP=2", *number,
+                            DateToSql(doc.date), doc.target_id, source);
   if (!guard.Execute(header, {kUnit, __LINE__})) return false;
   for (std::size_t i = 0; i < doc.items.size(); ++i) {
     const TransferItem& item = doc.items[i];
     box.Step(static_cast<long>(i));
-    SqlStatement line(db);
-    line.Raw("INSERT INTO WZ SET Nr=\"")
-        .Int(*number)
-        .Raw("\",Magazyn_ID=")
-        .Int(item.goods_id)
-        .Raw(",Cena=")
-        .Fixed(item.price, 2)
-        .Raw(",CenaPZ=")
-        .Fixed(item.price, 2)
-        .Raw(",Ilosc=")
-        .Fixed(item.quantity, 2)
-        .Raw(",StVAT_ID=")
-        .Int(item.vat_id)
-        .Raw(",PZ_ID=")
-        .Int(item.batch_id)
-        .Raw(",SP=2,Filia_ID=")
-        .Int(source);
+    const SqlStatement line(
+        db, "INSERT INTO WZ SET Nr=\"?\",Magazyn_ID=?,Cena=?,CenaPZ=?,Ilosc=?,StVAT_ID=?,PZ_ID=?,SP=2,Filia_ID=?",
+        *number, item.goods_id, Decimals2(item.price), Decimals2(item.price), Decimals2(item.quantity), item.vat_id,
+        item.batch_id, source);
     if (!guard.Execute(line, {kUnit, __LINE__})) return false;
   }
   return true;
@@ -366,18 +335,13 @@ bool IssueSourceBatches(TransactionGuard& guard, const TransferDocument& doc, St
   for (std::size_t i = 0; i < doc.items.size(); ++i) {
     const TransferItem& item = doc.items[i];
     box.Step(static_cast<long>(i));
-    SqlStatement read(db);
-    read.Raw("SELECT WzIlosc,RezerwaTMP FROM PZ WHERE ID=").Int(item.batch_id);
+    const SqlStatement read(db, "SELECT WzIlosc,RezerwaTMP FROM PZ WHERE ID=?", item.batch_id);
     auto res = guard.Query(read, {kUnit, __LINE__});
     if (!res) return false;
     if (!res->Next()) continue;
-    SqlStatement write(db);
-    write.Raw("UPDATE PZ SET WzIlosc=")
-        .Fixed(ColumnDouble(*res, 0) + item.quantity, 2)
-        .Raw(",RezerwaTMP=")
-        .Fixed(ColumnDouble(*res, 1) - item.quantity, 2)
-        .Raw(" WHERE ID=")
-        .Int(item.batch_id);
+    const SqlStatement write(db, "UPDATE PZ SET WzIlosc=?,RezerwaTMP=? WHERE ID=?",
+                             Decimals2(ColumnDouble(*res, 0) + item.quantity),
+                             Decimals2(ColumnDouble(*res, 1) - item.quantity), item.batch_id);
     if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   }
   return true;
@@ -387,43 +351,23 @@ bool IssueSourceBatches(TransactionGuard& guard, const TransferDocument& doc, St
 // raised, or copied from the source card (with the card's own rate).
 bool RaiseTargetCard(TransactionGuard& guard, TransferItem& item, long target) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement find(db);
-  find.Raw("SELECT ID,Stan FROM Magazyn WHERE Filia_ID=")
-      .Int(target)
-      .Raw(" AND Nazwa=")
-      .Quoted(item.name)
-      .Raw(" AND StVAT_ID=")
-      .Int(item.vat_id);
+  const SqlStatement find(db, "SELECT ID,Stan FROM Magazyn WHERE Filia_ID=? AND Nazwa=? AND StVAT_ID=?", target,
+                          item.name, item.vat_id);
   auto found = guard.Query(find, {kUnit, __LINE__});
   if (!found) return false;
   if (found->Next()) {
     item.target_goods_id = TextToLong(found->CStr(0));
-    SqlStatement raise(db);
-    raise.Raw("UPDATE Magazyn SET Stan=")
-        .Fixed(ColumnDouble(*found, 1) + item.quantity, 2)
-        .Raw(" WHERE ID=")
-        .Int(item.target_goods_id);
+    const SqlStatement raise(db, "UPDATE Magazyn SET Stan=? WHERE ID=?",
+                             Decimals2(ColumnDouble(*found, 1) + item.quantity), item.target_goods_id);
     return guard.Execute(raise, {kUnit, __LINE__});
   }
-  SqlStatement read(db);
-  read.Raw("SELECT Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,SWW FROM Magazyn WHERE ID=").Int(item.goods_id);
+  const SqlStatement read(db, "SELECT Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,SWW FROM Magazyn WHERE ID=?", item.goods_id);
   auto source = ReadRow(guard, read, {kUnit, __LINE__});
   if (!source) return false;
-  SqlStatement copy(db);
-  copy.Raw("INSERT INTO Magazyn SET Nazwa=")
-      .Quoted(source->Text(0))
-      .Raw(",Kategoria_ID=")
-      .Int(TextToLong(source->CStr(1)))
-      .Raw(",Il_Jedn=")
-      .Quoted(source->Text(2))
-      .Raw(",StVAT_ID=")
-      .Int(TextToLong(source->CStr(3)))
-      .Raw(",Stan=")
-      .Fixed(item.quantity, 2)
-      .Raw(",Stan_Min=0.00,SWW=")
-      .Quoted(source->Text(4))
-      .Raw(",Filia_ID=")
-      .Int(target);
+  const SqlStatement copy(
+      db, "INSERT INTO Magazyn SET Nazwa=?,Kategoria_ID=?,Il_Jedn=?,StVAT_ID=?,Stan=?,Stan_Min=0.00,SWW=?,Filia_ID=?",
+      source->Text(0), TextToLong(source->CStr(1)), source->Text(2), TextToLong(source->CStr(3)),
+      Decimals2(item.quantity), source->Text(4), target);
   if (!guard.Execute(copy, {kUnit, __LINE__})) return false;
   const auto id = guard.LastInsertId({kUnit, __LINE__});
   if (!id) return false;
@@ -436,14 +380,8 @@ bool StoreReceipt(TransactionGuard& guard, TransferDocument& doc, StageBox& box)
   box.Stage("Uaktualnienie ewidencji przyjęć 2"_cp852);
   const auto number = ReadNextNumber(guard, NumberSeries::kTransferIn, doc.target_id, {kUnit, __LINE__});
   if (!number) return false;
-  SqlStatement header(db);
-  header.Raw("INSERT INTO PZH SET NrFakt=\"MM\",Dost_ID=0,Nr=")
-      .Int(*number)
-      .Raw(",Data=")
-      .Quoted(DateToSql(doc.date))
-      .Raw(",Filia_ID=")
-      .Int(doc.target_id)
-      .Raw(",SP=2,Zaplata_ID=0");
+  const SqlStatement header(db, "INSERT INTO PZH SET NrFakt=\"MM\",Dost_ID=0,Nr=?,Data=?,Filia_ID=?,SP=2,Zaplata_ID=0",
+                            *number, DateToSql(doc.date), doc.target_id);
   if (!guard.Execute(header, {kUnit, __LINE__})) return false;
   box.Stage("Uaktualnienie katalogu towarów"_cp852);
   for (std::size_t i = 0; i < doc.items.size(); ++i) {
@@ -454,19 +392,10 @@ bool StoreReceipt(TransactionGuard& guard, TransferDocument& doc, StageBox& box)
   for (std::size_t i = 0; i < doc.items.size(); ++i) {
     const TransferItem& item = doc.items[i];
     box.Step(static_cast<long>(i));
-    SqlStatement batch(db);
-    batch.Raw("INSERT INTO PZ SET Nr=")
-        .Int(*number)
-        .Raw(",Magazyn_ID=")
-        .Int(item.target_goods_id)
-        .Raw(",NrFakt=\"MM\",Cena=")
-        .Fixed(item.price, 2)
-        .Raw(",Ilosc=")
-        .Fixed(item.quantity, 2)
-        .Raw(",StVAT_ID=")
-        .Int(item.vat_id)
-        .Raw(",WzIlosc=0.0,RezerwaTMP=0.0,SP=2,Filia_ID=")
-        .Int(doc.target_id);
+    const SqlStatement batch(
+        db,
+        "INSERT INTO PZ SET Nr=?,Magazyn_ID=?,NrFakt=\"MM\",Cena=?,Ilosc=?,StVAT_ID=?,WzIlosc=0.0,RezerwaTMP=0.0,SP=2,Filia_ID=?",
+        *number, item.target_goods_id, Decimals2(item.price), Decimals2(item.quantity), item.vat_id, doc.target_id);
     if (!guard.Execute(batch, {kUnit, __LINE__})) return false;
   }
   return true;
@@ -520,10 +449,7 @@ class TMMAdd1Dial : public TDialog {
 TMMAdd1Dial::TMMAdd1Dial(TRectangle rect, const char* title) : TDialog(rect, title) {
   options |= of::kCentreX | of::kCentreY;
   const char v = FrameBar();
-  auto* bar = new TScrollBar(TRectangle(66, 3, 67, 12));
-  Insert(bar);
-  list_ = new TMyIdxListBox(TRectangle(2, 3, 65, 12), 1, bar);
-  Insert(list_);
+  list_ = InsertGoodsList(this);
   Insert(new TStaticText(
       TRectangle(3, 2, 67, 3),
       D(Sprintf("GRUPA      %c NAZWA                                    %c %s", v, v, "ILOŚĆ"_cp852).c_str()).c_str()));
@@ -538,12 +464,11 @@ TMMAdd1Dial::TMMAdd1Dial(TRectangle rect, const char* title) : TDialog(rect, tit
 void TMMAdd1Dial::LoadGoods(const std::string& condition) {
   const int remembered = list_->focused;
   OpenBusyBox(0, nullptr);
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Stan FROM Magazyn,Kategoria "
-          "WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Stan<>0 AND Filia_ID=")
-      .Int(ActiveWarehouseId());
-  if (!condition.empty()) sql.Raw(" AND ").Raw(condition);
-  sql.Raw(" ORDER BY Kategoria.Nazwa,Magazyn.Nazwa");
+  SqlConnection& db = ProgramConnection();
+  const SqlStatement sql(
+      db,
+      "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Stan FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.Stan<>0 AND Filia_ID=?? ORDER BY Kategoria.Nazwa,Magazyn.Nazwa",
+      ActiveWarehouseId(), GroupCondition(db, condition));
   const char v = FrameBar();
   TCollection* rows = LoadListRows(sql, {kUnit, __LINE__}, [v](const SqlResult& row) {
     std::string text;
@@ -552,19 +477,15 @@ void TMMAdd1Dial::LoadGoods(const std::string& condition) {
     AppendColumn(text, row.Text(2), 40);
     return text + Sprintf(" %c%6.2lf", v, ColumnDouble(row, 3));
   });
-  if (rows != nullptr) {
-    const int count = ShowListRows(*list_, rows, remembered);
-    FocusSubview(count > 0 ? static_cast<TView*>(list_) : cancel_);
-    DrawViewNow(list_);
-  }
+  ShowRegisterRows(*this, *list_, cancel_, rows, remembered);
+  DrawViewNow(list_);
   CloseBusyBox();
 }
 
 std::optional<std::pair<long, std::string>> TMMAdd1Dial::TakeChoice() {
   const long id = FocusedRowId(*list_);
   if (id == 0) return std::nullopt;
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Nazwa,Il_Jedn,Stan FROM Magazyn WHERE ID=").Int(id);
+  const SqlStatement sql(ProgramConnection(), "SELECT Nazwa,Il_Jedn,Stan FROM Magazyn WHERE ID=?", id);
   auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
   if (!res) return std::nullopt;
   if (res->RowCount() != 1 || !res->Next()) {
@@ -729,26 +650,14 @@ void TMMAdd2Dial::ReleaseChosen() {
   }
 }
 
-// The document's lines, one row each, as the receipt window shows them.
-class TMMListBox : public TListBox {
- public:
-  TMMListBox(TRectangle rect, TScrollBar* bar, const std::vector<TransferItem>* items)
-      : TListBox(rect, 1, bar), items_(items) {}
-  const char* ItemText(int index, int) override {
-    if (index < 0 || static_cast<std::size_t>(index) >= items_->size()) return nullptr;
-    const TransferItem& item = (*items_)[static_cast<std::size_t>(index)];
-    ReceiptLine line;
-    line.name = item.name;
-    line.net_price = item.price;
-    line.quantity = item.quantity;
-    row_ = ReceiptLineText(line, FrameBar());
-    return row_.c_str();
-  }
-
- private:
-  const std::vector<TransferItem>* items_;
-  std::string row_;
-};
+// A line's row, as the receipt window shows its lines.
+std::string TransferLineText(const TransferItem& item) {
+  ReceiptLine line;
+  line.name = item.name;
+  line.net_price = item.price;
+  line.quantity = item.quantity;
+  return ReceiptLineText(line, FrameBar());
+}
 
 class TMMDial : public TDialog {
  public:
@@ -766,18 +675,12 @@ class TMMDial : public TDialog {
   TInputLine* date_ = nullptr;
   TSInputLine* target_ = nullptr;
   TAddHistory* targets_ = nullptr;
-  TMMListBox* list_ = nullptr;
-  TInfoText* count_text_ = nullptr;
-  TInfoText* net_text_ = nullptr;
+  DocumentLines lines_view_;
 };
 
 TMMDial::TMMDial(TRectangle rect, const char* title) : TDialog(rect, title) {
   options |= of::kCentreX | of::kCentreY;
-  const char v = FrameBar();
-  date_ = new TDataInputLine(TRectangle(20, 1, 31, 2), 10);
-  date_->SetValidator(new TDataValidator(1));
-  std::strncpy(date_->text, TodayText(), 10);
-  date_->text[10] = '\0';
+  date_ = NewDateField(TRectangle(20, 1, 31, 2));
   Insert(date_);
   Insert(new TLabel(TRectangle(2, 1, 19, 2), "Data ~w~ystawienia:", date_));
   target_ = new TSInputLine(TRectangle(20, 3, 51, 4), 30);
@@ -791,22 +694,7 @@ TMMDial::TMMDial(TRectangle rect, const char* title) : TDialog(rect, title) {
   Insert(new TStaticText(TRectangle(2, 5, 10, 6), "Towary:"));
   Insert(new TButton(TRectangle(12, 5, 23, 7), "D~o~daj", kCmAddItems, 0));
   Insert(new TButton(TRectangle(24, 5, 35, 7), D("Usuń"_cp852).c_str(), kCmRemoveItem, 0));
-  Insert(new TStaticText(
-      TRectangle(3, 7, 75, 8),
-      D(Sprintf("Nazwa                                    %c Cena jedn.   %c %s", v, v, "Ilość"_cp852).c_str()).c_str()));
-  auto* bar = new TScrollBar(TRectangle(76, 8, 77, 17));
-  Insert(bar);
-  list_ = new TMMListBox(TRectangle(2, 8, 75, 17), bar, &items_);
-  Insert(list_);
-  count_text_ = new TInfoText(TRectangle(2, 18, 25, 19), D("Ilość pozycji: 0"_cp852).c_str());
-  Insert(count_text_);
-  Insert(new TStaticText(TRectangle(30, 18, 35, 19), "RAZEM:"));
-  net_text_ = new TInfoText(TRectangle(40, 18, 55, 19), "Netto: 0.0");
-  Insert(net_text_);
-  Insert(new TStaticText(TRectangle(1, 19, 78, 20), FrameRule(frame::kHLine, 77).c_str()));
-  Insert(new TButton(TRectangle(50, 20, 61, 22), "~O~K", cm::kOK, 0));
-  Insert(new TButton(TRectangle(62, 20, 73, 22), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
-  list_->SetItemCount(0);
+  lines_view_.InsertInto(this, 7, [this](std::size_t i) { return TransferLineText(items_[i]); });
   FocusSubview(date_);
 }
 
@@ -819,15 +707,10 @@ TransferDocument TMMDial::Document() const {
 }
 
 void TMMDial::UpdateTotals() {
-  list_->SetItemCount(static_cast<int>(items_.size()));
-  DrawViewNow(list_);
   ReceiptTotals totals;
   totals.count = static_cast<int>(items_.size());
   for (const TransferItem& item : items_) totals.net += item.price * item.quantity;
-  count_text_->SetText(D(CountText(totals).c_str()).c_str());
-  net_text_->SetText(NetText(totals).c_str());
-  DrawViewNow(count_text_);
-  DrawViewNow(net_text_);
+  lines_view_.Show(totals);
 }
 
 void TMMDial::AddItems() {
@@ -853,8 +736,8 @@ void TMMDial::AddItems() {
 }
 
 void TMMDial::RemoveItem() {
-  if (items_.empty() || list_->focused >= items_.size()) return;
-  const auto at = items_.begin() + list_->focused;
+  if (items_.empty() || lines_view_.Focused() >= items_.size()) return;
+  const auto at = items_.begin() + static_cast<std::ptrdiff_t>(lines_view_.Focused());
   ReleaseReservations({*at});
   items_.erase(at);
   UpdateTotals();
