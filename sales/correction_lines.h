@@ -55,6 +55,10 @@ struct PriceCorrectionRow {
   double price = 0;
 };
 
+// The ids of the goods lines (`goods`) or the service lines of `items`,
+// "5,6,9"; "0", which no line has, when there are none.
+SqlStatement LineIdList(const SqlConnection& conn, const std::vector<CorrectionItem>& items, bool goods);
+
 // "SELECT FaktK_Nr,WZ_ID,US_ID,Cena FROM FaktK WHERE Filia_ID=<w> AND
 // (WZ_ID IN (..) OR US_ID IN (..))[ AND FaktK_Nr<<before>]" for the lines'
 // ids; `before` 0 bounds nothing. One statement however many lines.

@@ -97,13 +97,15 @@ void ShowCorrections(CorrectionKind kind, const char* title_cp852) {
 }  // namespace
 
 SqlStatement CorrectionRegisterQuery(const SqlConnection& conn, CorrectionKind kind, long warehouse_id) {
-  SqlStatement sql(conn);
-  sql.Raw("SELECT FaktK_Nr,FaktKH.Data,Odb.Nazwa FROM FaktKH,Fakt,Odb WHERE Fakt.Nr=FaktKH.Fakt_Nr AND Fakt.Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(" AND Fakt.Odb_ID=Odb.ID AND FaktKH.Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(kind == CorrectionKind::kPrice ? " AND FaktKH.PZH_ID=0" : " AND FaktKH.PZH_ID<>0")
-      .Raw(" ORDER BY FaktKH.FaktK_Nr");
+  SqlStatement sql(
+      conn,
+      "SELECT FaktK_Nr,FaktKH.Data,Odb.Nazwa FROM FaktKH,Fakt,Odb WHERE Fakt.Nr=FaktKH.Fakt_Nr AND Fakt.Filia_ID=? AND Fakt.Odb_ID=Odb.ID AND FaktKH.Filia_ID=?",
+      warehouse_id, warehouse_id);
+  if (kind == CorrectionKind::kPrice) {
+    sql.Add(" AND FaktKH.PZH_ID=0 ORDER BY FaktKH.FaktK_Nr");
+  } else {
+    sql.Add(" AND FaktKH.PZH_ID<>0 ORDER BY FaktKH.FaktK_Nr");
+  }
   return sql;
 }
 
