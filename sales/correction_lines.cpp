@@ -26,6 +26,10 @@ std::string CorrectionTotalsText(double current, double fresh, char vline) {
   return Sprintf("RAZEM: %12.2lf %c %12.2lf", current, ChangeMarker(current, fresh, vline), fresh);
 }
 
+bool AnyChanged(const std::vector<CorrectionItem>& items) {
+  return std::any_of(items.begin(), items.end(), [](const CorrectionItem& item) { return item.changed(); });
+}
+
 SqlStatement LineIdList(const SqlConnection& conn, const std::vector<CorrectionItem>& items, bool goods) {
   SqlStatement ids(conn);
   bool any = false;

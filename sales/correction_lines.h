@@ -45,6 +45,9 @@ struct CorrectionItem {
   bool changed() const { return fresh != current; }
 };
 
+// Whether the user changed any of the lines: a save of none stores nothing.
+bool AnyChanged(const std::vector<CorrectionItem>& items);
+
 // ---- the price a line stands at ----
 
 // A FaktK row of an earlier price correction.

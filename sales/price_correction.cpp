@@ -6,11 +6,9 @@
 
 #include "app/db/txn.h"
 #include "app/toolkit/dates.h"
-#include "sales/correction_dialog.h"
+#include "sales/correction_open.h"
 #include "sales/invoice_printout.h"
 #include "sales/sale_lines.h"
-#include "sales/sale_views.h"
-#include "tesselkit/busybox.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/numtext.h"
 
@@ -110,9 +108,7 @@ std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long wareh
 
 CorrectionSave StorePriceCorrection(long invoice_id, long warehouse_id, const std::vector<CorrectionItem>& items,
                                     std::string_view screen_date, std::string_view reason) {
-  bool any = false;
-  for (const CorrectionItem& item : items) any = any || item.changed();
-  if (!any) return CorrectionSave::kUnchanged;
+  if (!AnyChanged(items)) return CorrectionSave::kUnchanged;
 
   SqlConnection& db = ProgramConnection();
   TransactionGuard guard(db,
@@ -146,15 +142,8 @@ CorrectionSave StorePriceCorrection(long invoice_id, long warehouse_id, const st
 }
 
 bool OpenPriceCorrection(long invoice_id) {
-  const long warehouse_id = ActiveWarehouseId();
-  return RunCorrectionDialog(" Korekta cen na fakturze ", CorrectionKind::kPrice,
-                             LoadPriceCorrectionLines(invoice_id, warehouse_id), [&](TCorrectionDial& dialog) {
-                               OpenBusyBox(0, nullptr);
-                               const CorrectionSave result = StorePriceCorrection(
-                                   invoice_id, warehouse_id, dialog.items(), dialog.date(), dialog.reason());
-                               CloseBusyBox();
-                               TellCorrectionSave(CorrectionKind::kPrice, result);
-                             });
+  return OpenCorrection(" Korekta cen na fakturze ", CorrectionKind::kPrice, invoice_id, LoadPriceCorrectionLines,
+                        StorePriceCorrection);
 }
 
 }  // namespace krx

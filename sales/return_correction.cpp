@@ -4,10 +4,8 @@
 
 #include "app/db/txn.h"
 #include "app/toolkit/dates.h"
-#include "sales/correction_dialog.h"
+#include "sales/correction_open.h"
 #include "sales/sale_lines.h"
-#include "sales/sale_views.h"
-#include "tesselkit/busybox.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/numtext.h"
 #include "warehouse/stock.h"
@@ -30,9 +28,7 @@ std::vector<CorrectionItem> LoadReturnLines(long invoice_id, long warehouse_id) 
 
 CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const std::vector<CorrectionItem>& items,
                                      std::string_view screen_date, std::string_view reason) {
-  bool any = false;
-  for (const CorrectionItem& item : items) any = any || item.changed();
-  if (!any) return CorrectionSave::kUnchanged;
+  if (!AnyChanged(items)) return CorrectionSave::kUnchanged;
 
   SqlConnection& db = ProgramConnection();
   TransactionGuard guard(db,
@@ -109,15 +105,8 @@ CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const s
 }
 
 bool OpenReturnCorrection(long invoice_id) {
-  const long warehouse_id = ActiveWarehouseId();
-  return RunCorrectionDialog(D(" Korekta ilości na fakturze (zwrot) "_cp852).c_str(), CorrectionKind::kReturn,
-                             LoadReturnLines(invoice_id, warehouse_id), [&](TCorrectionDial& dialog) {
-                               OpenBusyBox(0, nullptr);
-                               const CorrectionSave result = StoreReturnCorrection(
-                                   invoice_id, warehouse_id, dialog.items(), dialog.date(), dialog.reason());
-                               CloseBusyBox();
-                               TellCorrectionSave(CorrectionKind::kReturn, result);
-                             });
+  return OpenCorrection(" Korekta ilości na fakturze (zwrot) "_cp852, CorrectionKind::kReturn, invoice_id,
+                        LoadReturnLines, StoreReturnCorrection);
 }
 
 }  // namespace krx
