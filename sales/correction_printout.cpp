@@ -20,7 +20,6 @@ namespace krx {
 
 namespace {
 
-const char* UnitOf(CorrectionKind kind) { return kind == CorrectionKind::kPrice ? "u_fakview" : "u_fazview"; }
 std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
 void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation | mf::kOKButton); }
 
@@ -95,6 +94,10 @@ std::vector<std::string> BuyerBlock(const Buyer& b) {
 
 }  // namespace
 
+const char* CorrectionViewUnit(CorrectionKind kind) {
+  return kind == CorrectionKind::kPrice ? "u_fakview" : "u_fazview";
+}
+
 PrintoutText CorrectionPrintoutText(const CorrectionPrintout& p) {
   PrintoutText out;
   auto add = [&out](std::vector<std::string> lines) {
@@ -168,7 +171,7 @@ PrintoutText CorrectionPrintoutText(const CorrectionPrintout& p) {
 }
 
 bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout& p) {
-  const char* unit = UnitOf(kind);
+  const char* unit = CorrectionViewUnit(kind);
   SqlConnection& db = ProgramConnection();
   const WarehouseContext where = ActiveWarehouse();
   p.kind = kind;

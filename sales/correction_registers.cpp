@@ -23,8 +23,6 @@ namespace {
 constexpr std::uint16_t kCmDetails = 221;
 constexpr std::uint16_t kCmPrint = 203;
 
-const char* UnitOf(CorrectionKind kind) { return kind == CorrectionKind::kPrice ? "u_fakview" : "u_fazview"; }
-
 class TCorrectionViewDial : public TDialog {
  public:
   TCorrectionViewDial(TRectangle rect, const char* title, CorrectionKind kind);
@@ -61,8 +59,8 @@ void TCorrectionViewDial::LoadList() {
   SqlConnection& db = ProgramConnection();
   const char v = VLine();
   const std::string symbol = gConf->warehouse_symbol, index = gConf->document_index;
-  TCollection* rows = LoadListRows(CorrectionRegisterQuery(db, kind_, gConf->warehouse_id), {UnitOf(kind_), __LINE__},
-                                   [&](const SqlResult& row) {
+  TCollection* rows = LoadListRows(CorrectionRegisterQuery(db, kind_, gConf->warehouse_id),
+                                   {CorrectionViewUnit(kind_), __LINE__}, [&](const SqlResult& row) {
                                      return CorrectionRegisterRow(kind_, row.Text(0), symbol, index, row.Text(1),
                                                                   row.Text(2), v);
                                    });
