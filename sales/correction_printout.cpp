@@ -253,10 +253,10 @@ bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout
       Inform("Brak identyfikatora nr PZ !?");
       return false;
     }
-    SqlStatement sql(
+    const SqlStatement sql(
         db,
-        "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,WZ.ID FROM WZ JOIN Magazyn ON WZ.Magazyn_ID=Magazyn.ID JOIN StVAT ON WZ.StVAT_ID=StVAT.ID WHERE 1");
-    sql.Add(SqlRuntimeText{IssueNoteLines(note)}).Add(" ORDER BY WZ.ID");
+        "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,WZ.ID FROM WZ JOIN Magazyn ON WZ.Magazyn_ID=Magazyn.ID JOIN StVAT ON WZ.StVAT_ID=StVAT.ID WHERE 1 AND ? ORDER BY WZ.ID",
+        IssueNoteFilter(note));
     res = db.Query(sql, {unit, __LINE__});
     if (!res) return false;
     while (res->Next()) {
