@@ -26,34 +26,45 @@ std::string CorrectionTotalsText(double current, double fresh, char vline) {
   return Sprintf("RAZEM: %12.2lf %c %12.2lf", current, ChangeMarker(current, fresh, vline), fresh);
 }
 
-namespace {
+bool AnyChanged(const std::vector<CorrectionItem>& items) {
+  return std::any_of(items.begin(), items.end(), [](const CorrectionItem& item) { return item.changed(); });
+}
 
-// "<column> IN (a,b,...)", or nothing when no line is of that kind.
-bool AppendIdList(SqlStatement& sql, const char* column, const std::vector<CorrectionItem>& items, bool goods,
-                  bool first) {
+SqlStatement LineIdList(const SqlConnection& conn, const std::vector<CorrectionItem>& items, bool goods) {
+  SqlStatement ids(conn);
   bool any = false;
   for (const CorrectionItem& item : items) {
     if (item.goods != goods) continue;
-    if (!any) sql.Raw(first ? "" : " OR ").Raw(column).Raw(" IN (");
-    else sql.Raw(",");
-    sql.Int(item.id);
+    if (any) ids.Add(",");
+    ids.Add("?", item.id);
     any = true;
   }
-  if (any) sql.Raw(")");
-  return any;
+  if (!any) ids.Add("0");
+  return ids;
+}
+
+namespace {
+
+bool HasLines(const std::vector<CorrectionItem>& items, bool goods) {
+  return std::any_of(items.begin(), items.end(), [goods](const CorrectionItem& item) { return item.goods == goods; });
 }
 
 }  // namespace
 
 SqlStatement PriceCorrectionRowsQuery(const SqlConnection& conn, const std::vector<CorrectionItem>& items,
                                       long warehouse_id, long before) {
-  SqlStatement sql(conn);
-  sql.Raw("SELECT FaktK_Nr,WZ_ID,US_ID,Cena FROM FaktK WHERE Filia_ID=").Int(warehouse_id).Raw(" AND (");
-  const bool goods = AppendIdList(sql, "WZ_ID", items, true, true);
-  const bool services = AppendIdList(sql, "US_ID", items, false, !goods);
-  if (!goods && !services) sql.Raw("0");
-  sql.Raw(")");
-  if (before != 0) sql.Raw(" AND FaktK_Nr<").Int(before);
+  const bool goods = HasLines(items, true), services = HasLines(items, false);
+  SqlStatement sql(conn, "SELECT FaktK_Nr,WZ_ID,US_ID,Cena FROM FaktK WHERE Filia_ID=?", warehouse_id);
+  if (goods && services) {
+    sql.Add(" AND (WZ_ID IN (?) OR US_ID IN (?))", LineIdList(conn, items, true), LineIdList(conn, items, false));
+  } else if (goods) {
+    sql.Add(" AND (WZ_ID IN (?))", LineIdList(conn, items, true));
+  } else if (services) {
+    sql.Add(" AND (US_ID IN (?))", LineIdList(conn, items, false));
+  } else {
+    sql.Add(" AND (0)");
+  }
+  if (before != 0) sql.Add(" AND FaktK_Nr<?", before);
   return sql;
 }
 
@@ -72,16 +83,14 @@ void ApplyLatestPrices(std::vector<CorrectionItem>& items, const std::vector<Pri
 }
 
 SqlStatement ReturnedBatchesQuery(const SqlConnection& conn, long invoice_number, long warehouse_id, long before) {
-  SqlStatement sql(conn);
-  sql.Raw("SELECT PZ.Magazyn_ID,PZ.Cena,PZ.StVAT_ID,PZ.Ilosc FROM FaktKH,PZH,PZ WHERE FaktKH.Fakt_Nr=")
-      .Int(invoice_number)
-      .Raw(" AND FaktKH.Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(" AND FaktKH.PZH_ID<>0");
-  if (before != 0) sql.Raw(" AND FaktKH.FaktK_Nr<").Int(before);
-  sql.Raw(" AND PZH.ID=FaktKH.PZH_ID AND PZ.Nr=PZH.Nr AND PZ.Filia_ID=PZH.Filia_ID AND PZ.SP=")
-      .Int(doc_kind::kReturn)
-      .Raw(" ORDER BY FaktKH.FaktK_Nr,PZ.ID");
+  SqlStatement sql(
+      conn,
+      "SELECT PZ.Magazyn_ID,PZ.Cena,PZ.StVAT_ID,PZ.Ilosc FROM FaktKH,PZH,PZ WHERE FaktKH.Fakt_Nr=? AND FaktKH.Filia_ID=? AND FaktKH.PZH_ID<>0",
+      invoice_number, warehouse_id);
+  if (before != 0) sql.Add(" AND FaktKH.FaktK_Nr<?", before);
+  sql.Add(
+      " AND PZH.ID=FaktKH.PZH_ID AND PZ.Nr=PZH.Nr AND PZ.Filia_ID=PZH.Filia_ID AND PZ.SP=? ORDER BY FaktKH.FaktK_Nr,PZ.ID",
+      doc_kind::kReturn);
   return sql;
 }
 
@@ -145,13 +154,10 @@ std::optional<std::vector<CorrectionItem>> ReadBilledGoodsLines(long wzh_id, lon
   std::vector<CorrectionItem> items;
   if (wzh_id == 0) return items;
   SqlConnection& db = ProgramConnection();
-  SqlStatement goods(db);
-  goods.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,WZ.ID,WZ.CenaPZ,StVAT.ID,StVAT.Procent,Magazyn.ID FROM WZ,WZH,Magazyn,StVAT "
-            "WHERE WZH.ID=")
-      .Int(wzh_id)
-      .Raw(" AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(" AND WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID ORDER BY WZ.ID");
+  const SqlStatement goods(
+      db,
+      "SELECT Magazyn.Nazwa,WZ.Ilosc,WZ.ID,WZ.CenaPZ,StVAT.ID,StVAT.Procent,Magazyn.ID FROM WZ,WZH,Magazyn,StVAT WHERE WZH.ID=? AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=? AND WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID ORDER BY WZ.ID",
+      wzh_id, warehouse_id);
   auto res = db.Query(goods, site);
   if (!res) return std::nullopt;
   while (res->Next()) {
@@ -173,16 +179,14 @@ std::optional<std::vector<CorrectionItem>> ReadBilledGoodsLines(long wzh_id, lon
 
 std::optional<CorrectedInvoice> ReadCorrectedInvoice(long invoice_id, long warehouse_id, const SqlSite& site) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT WZH_ID,Uslugi,Nr FROM Fakt WHERE ID=").Int(invoice_id).Raw(" AND Filia_ID=").Int(warehouse_id);
+  const SqlStatement sql(db, "SELECT WZH_ID,Uslugi,Nr FROM Fakt WHERE ID=? AND Filia_ID=?", invoice_id, warehouse_id);
   auto res = db.Query(sql, site);
   if (!res || !res->Next()) return std::nullopt;
   return CorrectedInvoice{TextToLong(res->CStr(0)), res->Text(1).substr(0, 1) == "T", TextToLong(res->CStr(2))};
 }
 
 std::optional<long> NextCorrectionNumber(TransactionGuard& guard, long warehouse_id, const SqlSite& site) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT max(FaktK_Nr) FROM FaktKH WHERE Filia_ID=").Int(warehouse_id);
+  const SqlStatement sql(ProgramConnection(), "SELECT max(FaktK_Nr) FROM FaktKH WHERE Filia_ID=?", warehouse_id);
   auto res = guard.Query(sql, site);
   if (!res) return std::nullopt;
   if (!res->Next()) {

@@ -45,6 +45,9 @@ struct CorrectionItem {
   bool changed() const { return fresh != current; }
 };
 
+// Whether the user changed any of the lines: a save of none stores nothing.
+bool AnyChanged(const std::vector<CorrectionItem>& items);
+
 // ---- the price a line stands at ----
 
 // A FaktK row of an earlier price correction.
@@ -54,6 +57,10 @@ struct PriceCorrectionRow {
   long us_id = 0;
   double price = 0;
 };
+
+// The ids of the goods lines (`goods`) or the service lines of `items`,
+// "5,6,9"; "0", which no line has, when there are none.
+SqlStatement LineIdList(const SqlConnection& conn, const std::vector<CorrectionItem>& items, bool goods);
 
 // "SELECT FaktK_Nr,WZ_ID,US_ID,Cena FROM FaktK WHERE Filia_ID=<w> AND
 // (WZ_ID IN (..) OR US_ID IN (..))[ AND FaktK_Nr<<before>]" for the lines'

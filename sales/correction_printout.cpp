@@ -20,7 +20,6 @@ namespace krx {
 
 namespace {
 
-const char* UnitOf(CorrectionKind kind) { return kind == CorrectionKind::kPrice ? "u_fakview" : "u_fazview"; }
 std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
 void Inform(const std::string& text) { MessageBox(text.c_str(), mf::kInformation | mf::kOKButton); }
 
@@ -95,6 +94,10 @@ std::vector<std::string> BuyerBlock(const Buyer& b) {
 
 }  // namespace
 
+const char* CorrectionViewUnit(CorrectionKind kind) {
+  return kind == CorrectionKind::kPrice ? "u_fakview" : "u_fazview";
+}
+
 PrintoutText CorrectionPrintoutText(const CorrectionPrintout& p) {
   PrintoutText out;
   auto add = [&out](std::vector<std::string> lines) {
@@ -168,18 +171,14 @@ PrintoutText CorrectionPrintoutText(const CorrectionPrintout& p) {
 }
 
 bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout& p) {
-  const char* unit = UnitOf(kind);
+  const char* unit = CorrectionViewUnit(kind);
   SqlConnection& db = ProgramConnection();
   const WarehouseContext where = ActiveWarehouse();
   p.kind = kind;
-  SqlStatement head(db);
-  head.Raw("SELECT FaktKH.Data,FaktKH.Przyczyna,FaktKH.PZH_ID,Fakt.Nr,Fakt.Odb_ID,Fakt.Data_sp,Fakt.Zaplata_ID,"
-           "Fakt.Info,Fakt.WZH_ID FROM FaktKH,Fakt WHERE FaktKH.FaktK_Nr=")
-      .Int(number)
-      .Raw(" AND FaktKH.Filia_ID=")
-      .Int(where.id)
-      .Raw(" AND Fakt.Nr=FaktKH.Fakt_Nr AND Fakt.Filia_ID=")
-      .Int(where.id);
+  const SqlStatement head(
+      db,
+      "SELECT FaktKH.Data,FaktKH.Przyczyna,FaktKH.PZH_ID,Fakt.Nr,Fakt.Odb_ID,Fakt.Data_sp,Fakt.Zaplata_ID,Fakt.Info,Fakt.WZH_ID FROM FaktKH,Fakt WHERE FaktKH.FaktK_Nr=? AND FaktKH.Filia_ID=? AND Fakt.Nr=FaktKH.Fakt_Nr AND Fakt.Filia_ID=?",
+      number, where.id, where.id);
   auto res = db.Query(head, {unit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
@@ -222,15 +221,14 @@ bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout
     for (bool goods : {true, false}) {
       SqlStatement sql(db);
       if (goods) {
-        sql.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,"
-                "FaktK.Cena,WZ.ID FROM WZ,Magazyn,StVAT,FaktK WHERE WZ.ID=FaktK.WZ_ID AND WZ.Magazyn_ID=Magazyn.ID "
-                "AND WZ.StVAT_ID=StVAT.ID AND FaktK.FaktK_Nr=");
+        sql.Add(
+            "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,FaktK.Cena,WZ.ID FROM WZ,Magazyn,StVAT,FaktK WHERE WZ.ID=FaktK.WZ_ID AND WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID AND FaktK.FaktK_Nr=? AND FaktK.Filia_ID=? ORDER BY WZ.ID",
+            number, where.id);
       } else {
-        sql.Raw("SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW,"
-                "FaktK.Cena,US.ID FROM US,Uslugi,StVAT,FaktK WHERE FaktK.US_ID=US.ID AND US.Uslugi_ID=Uslugi.ID "
-                "AND US.StVAT_ID=StVAT.ID AND FaktK.FaktK_Nr=");
+        sql.Add(
+            "SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW,FaktK.Cena,US.ID FROM US,Uslugi,StVAT,FaktK WHERE FaktK.US_ID=US.ID AND US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND FaktK.FaktK_Nr=? AND FaktK.Filia_ID=? ORDER BY US.ID",
+            number, where.id);
       }
-      sql.Int(number).Raw(" AND FaktK.Filia_ID=").Int(where.id).Raw(goods ? " ORDER BY WZ.ID" : " ORDER BY US.ID");
       res = db.Query(sql, {unit, __LINE__});
       if (!res) return false;
       while (res->Next()) {
@@ -243,8 +241,7 @@ bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout
     }
   } else {
     // Every goods line of the invoice; those this return took back stay.
-    SqlStatement receipt(db);
-    receipt.Raw("SELECT Nr FROM PZH WHERE ID=").Int(receipt_id);
+    const SqlStatement receipt(db, "SELECT Nr FROM PZH WHERE ID=?", receipt_id);
     res = db.Query(receipt, {unit, __LINE__});
     if (!res) return false;
     const bool found = res->Next();
@@ -256,11 +253,10 @@ bool ReadCorrectionPrintout(CorrectionKind kind, long number, CorrectionPrintout
       Inform("Brak identyfikatora nr PZ !?");
       return false;
     }
-    SqlStatement sql(db);
-    sql.Raw("SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,WZ.ID "
-            "FROM WZ JOIN Magazyn ON WZ.Magazyn_ID=Magazyn.ID JOIN StVAT ON WZ.StVAT_ID=StVAT.ID WHERE 1")
-        .Raw(IssueNoteLines(note))
-        .Raw(" ORDER BY WZ.ID");
+    const SqlStatement sql(
+        db,
+        "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,WZ.ID FROM WZ JOIN Magazyn ON WZ.Magazyn_ID=Magazyn.ID JOIN StVAT ON WZ.StVAT_ID=StVAT.ID WHERE 1 AND ? ORDER BY WZ.ID",
+        IssueNoteFilter(note));
     res = db.Query(sql, {unit, __LINE__});
     if (!res) return false;
     while (res->Next()) {

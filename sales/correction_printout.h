@@ -33,6 +33,10 @@ struct CorrectionPrintout {
   std::vector<CorrectedLine> goods, services;
 };
 
+// The unit a kind's register and printout report failures under:
+// "u_fakview" for price corrections, "u_fazview" for returns.
+const char* CorrectionViewUnit(CorrectionKind kind);
+
 // The printout's text; its amount in words is what is to pay or to refund.
 PrintoutText CorrectionPrintoutText(const CorrectionPrintout& p);
 

@@ -23,8 +23,6 @@ namespace {
 constexpr std::uint16_t kCmDetails = 221;
 constexpr std::uint16_t kCmPrint = 203;
 
-const char* UnitOf(CorrectionKind kind) { return kind == CorrectionKind::kPrice ? "u_fakview" : "u_fazview"; }
-
 class TCorrectionViewDial : public TDialog {
  public:
   TCorrectionViewDial(TRectangle rect, const char* title, CorrectionKind kind);
@@ -61,8 +59,8 @@ void TCorrectionViewDial::LoadList() {
   SqlConnection& db = ProgramConnection();
   const char v = VLine();
   const std::string symbol = gConf->warehouse_symbol, index = gConf->document_index;
-  TCollection* rows = LoadListRows(CorrectionRegisterQuery(db, kind_, gConf->warehouse_id), {UnitOf(kind_), __LINE__},
-                                   [&](const SqlResult& row) {
+  TCollection* rows = LoadListRows(CorrectionRegisterQuery(db, kind_, gConf->warehouse_id),
+                                   {CorrectionViewUnit(kind_), __LINE__}, [&](const SqlResult& row) {
                                      return CorrectionRegisterRow(kind_, row.Text(0), symbol, index, row.Text(1),
                                                                   row.Text(2), v);
                                    });
@@ -97,13 +95,15 @@ void ShowCorrections(CorrectionKind kind, const char* title_cp852) {
 }  // namespace
 
 SqlStatement CorrectionRegisterQuery(const SqlConnection& conn, CorrectionKind kind, long warehouse_id) {
-  SqlStatement sql(conn);
-  sql.Raw("SELECT FaktK_Nr,FaktKH.Data,Odb.Nazwa FROM FaktKH,Fakt,Odb WHERE Fakt.Nr=FaktKH.Fakt_Nr AND Fakt.Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(" AND Fakt.Odb_ID=Odb.ID AND FaktKH.Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(kind == CorrectionKind::kPrice ? " AND FaktKH.PZH_ID=0" : " AND FaktKH.PZH_ID<>0")
-      .Raw(" ORDER BY FaktKH.FaktK_Nr");
+  SqlStatement sql(
+      conn,
+      "SELECT FaktK_Nr,FaktKH.Data,Odb.Nazwa FROM FaktKH,Fakt,Odb WHERE Fakt.Nr=FaktKH.Fakt_Nr AND Fakt.Filia_ID=? AND Fakt.Odb_ID=Odb.ID AND FaktKH.Filia_ID=?",
+      warehouse_id, warehouse_id);
+  if (kind == CorrectionKind::kPrice) {
+    sql.Add(" AND FaktKH.PZH_ID=0 ORDER BY FaktKH.FaktK_Nr");
+  } else {
+    sql.Add(" AND FaktKH.PZH_ID<>0 ORDER BY FaktKH.FaktK_Nr");
+  }
   return sql;
 }
 

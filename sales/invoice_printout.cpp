@@ -357,8 +357,6 @@ SqlStatement IssueNoteFilter(const IssueNote& note) {
                       note.kind);
 }
 
-std::string IssueNoteLines(const IssueNote& note) { return " AND " + IssueNoteFilter(note).text(); }
-
 void AppendInvoiceServices(SqlStatement& sql, long invoice_number, long warehouse_id) {
   sql.Add(
       "(US.Fakt_Nr=? OR (US.Fakt_Nr=0 AND US.Paragon_Nr IN (SELECT Paragon.Nr FROM Paragon WHERE Paragon.Fakt_Nr=? AND Paragon.Filia_ID=?))) AND US.Filia_ID=?",

@@ -214,8 +214,5 @@ NoteRead ReadIssueNote(long wzh_id, const char* unit, IssueNote& note);
 // The condition that picks the note's lines:
 // "WZ.Nr=<nr> AND WZ.Filia_ID=<id> AND WZ.SP=<sp>".
 SqlStatement IssueNoteFilter(const IssueNote& note);
-// " AND " and the same condition as text, for a statement still put
-// together piece by piece.
-std::string IssueNoteLines(const IssueNote& note);
 
 }  // namespace krx

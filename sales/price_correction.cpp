@@ -6,11 +6,9 @@
 
 #include "app/db/txn.h"
 #include "app/toolkit/dates.h"
-#include "sales/correction_dialog.h"
+#include "sales/correction_open.h"
 #include "sales/invoice_printout.h"
 #include "sales/sale_lines.h"
-#include "sales/sale_views.h"
-#include "tesselkit/busybox.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/numtext.h"
 
@@ -35,23 +33,9 @@ bool ReadLatestPrices(std::vector<CorrectionItem>& items, long warehouse_id) {
 // dialog showed.
 bool PricesStillStand(TransactionGuard& guard, const std::vector<CorrectionItem>& items, long warehouse_id) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  auto ids = [&](bool goods) {
-    bool any = false;
-    for (const CorrectionItem& item : items) {
-      if (item.goods != goods) continue;
-      sql.Raw(any ? "," : "").Int(item.id);
-      any = true;
-    }
-    if (!any) sql.Raw("0");
-  };
-  sql.Raw("SELECT 0,1,ID,Cena FROM WZ WHERE ID IN (");
-  ids(true);
-  sql.Raw(") UNION ALL SELECT 0,0,ID,Cena FROM US WHERE ID IN (");
-  ids(false);
-  const SqlStatement corrections = PriceCorrectionRowsQuery(db, items, warehouse_id, 0);
-  sql.Raw(") UNION ALL ").Raw(corrections.text());
-  if (!corrections.ok()) sql.Name("");  // too long: refused whole
+  const SqlStatement sql(
+      db, "SELECT 0,1,ID,Cena FROM WZ WHERE ID IN (?) UNION ALL SELECT 0,0,ID,Cena FROM US WHERE ID IN (?) UNION ALL ?",
+      LineIdList(db, items, true), LineIdList(db, items, false), PriceCorrectionRowsQuery(db, items, warehouse_id, 0));
   auto res = guard.Query(sql, {kUnit, __LINE__});
   if (!res) return false;
   // The invoice's prices first, then the latest correction of each line.
@@ -100,12 +84,10 @@ std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long wareh
     for (const CorrectionItem& line : *billed) {
       if (Cents(line.current) <= 0) returned_whole.insert(line.id);
     }
-    SqlStatement goods(db);
-    goods.Raw("SELECT Magazyn.Nazwa,WZ.Cena,WZ.ID FROM WZ,WZH,Magazyn WHERE WZH.ID=")
-        .Int(invoice->wzh_id)
-        .Raw(" AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=")
-        .Int(warehouse_id)
-        .Raw(" AND WZ.Magazyn_ID=Magazyn.ID ORDER BY WZ.ID");
+    const SqlStatement goods(
+        db,
+        "SELECT Magazyn.Nazwa,WZ.Cena,WZ.ID FROM WZ,WZH,Magazyn WHERE WZH.ID=? AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=? AND WZ.Magazyn_ID=Magazyn.ID ORDER BY WZ.ID",
+        invoice->wzh_id, warehouse_id);
     auto res = db.Query(goods, {kUnit, __LINE__});
     if (!res) return {};
     while (res->Next()) {
@@ -113,10 +95,9 @@ std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long wareh
     }
   }
   if (invoice->services) {
-    SqlStatement services(db);
-    services.Raw("SELECT Uslugi.Nazwa,US.Cena,US.ID FROM Uslugi,US WHERE US.Uslugi_ID=Uslugi.ID AND ");
+    SqlStatement services(db, "SELECT Uslugi.Nazwa,US.Cena,US.ID FROM Uslugi,US WHERE US.Uslugi_ID=Uslugi.ID AND ");
     AppendInvoiceServices(services, invoice->number, warehouse_id);
-    services.Raw(" ORDER BY US.ID");
+    services.Add(" ORDER BY US.ID");
     auto res = db.Query(services, {kUnit, __LINE__});
     if (!res) return {};
     while (res->Next()) add(*res, false);
@@ -127,9 +108,7 @@ std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long wareh
 
 CorrectionSave StorePriceCorrection(long invoice_id, long warehouse_id, const std::vector<CorrectionItem>& items,
                                     std::string_view screen_date, std::string_view reason) {
-  bool any = false;
-  for (const CorrectionItem& item : items) any = any || item.changed();
-  if (!any) return CorrectionSave::kUnchanged;
+  if (!AnyChanged(items)) return CorrectionSave::kUnchanged;
 
   SqlConnection& db = ProgramConnection();
   TransactionGuard guard(db,
@@ -142,48 +121,29 @@ CorrectionSave StorePriceCorrection(long invoice_id, long warehouse_id, const st
   if (!guard.ok()) return CorrectionSave::kNotSaved;
   const std::optional<long> number = NextCorrectionNumber(guard, warehouse_id, {kUnit, __LINE__});
   if (!number) return CorrectionSave::kNotSaved;
-  SqlStatement fakt(db);
-  fakt.Raw("SELECT Nr FROM Fakt WHERE ID=").Int(invoice_id);
+  const SqlStatement fakt(db, "SELECT Nr FROM Fakt WHERE ID=?", invoice_id);
   auto res = guard.Query(fakt, {kUnit, __LINE__});
   if (!res || !res->Next()) return CorrectionSave::kNotSaved;
   const long invoice_number = TextToLong(res->CStr(0));
   res.reset();
   if (!PricesStillStand(guard, items, warehouse_id)) return CorrectionSave::kNotSaved;
 
-  SqlStatement header(db);
-  header.Raw("INSERT INTO FaktKH SET FaktK_Nr=")
-      .Int(*number)
-      .Raw(",Fakt_Nr=")
-      .Int(invoice_number)
-      .Raw(",Data=")
-      .Quoted(DateToSql(screen_date))
-      .Raw(",Przyczyna=")
-      .Quoted(reason)
-      .Raw(",Filia_ID=")
-      .Int(warehouse_id);
+  const SqlStatement header(db, "INSERT INTO FaktKH SET FaktK_Nr=?,Fakt_Nr=?,Data=?,Przyczyna=?,Filia_ID=?", *number,
+                            invoice_number, DateToSql(screen_date), reason, warehouse_id);
   if (!guard.Execute(header, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
   for (const CorrectionItem& item : items) {
     if (!item.changed()) continue;
-    SqlStatement line(db);
-    line.Raw("INSERT INTO FaktK SET FaktK_Nr=").Int(*number);
-    if (item.goods) line.Raw(",WZ_ID=").Int(item.id).Raw(",US_ID=0");
-    else line.Raw(",WZ_ID=0,US_ID=").Int(item.id);
-    line.Raw(",Cena=").Fixed(item.fresh, 2).Raw(",Filia_ID=").Int(warehouse_id);
+    const long wz_id = item.goods ? item.id : 0, us_id = item.goods ? 0 : item.id;
+    const SqlStatement line(db, "INSERT INTO FaktK SET FaktK_Nr=?,WZ_ID=?,US_ID=?,Cena=?,Filia_ID=?", *number, wz_id,
+                            us_id, Decimals2(item.fresh), warehouse_id);
     if (!guard.Execute(line, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
   }
   return guard.Commit({kUnit, __LINE__}) ? CorrectionSave::kSaved : CorrectionSave::kNotSaved;
 }
 
 bool OpenPriceCorrection(long invoice_id) {
-  const long warehouse_id = ActiveWarehouseId();
-  return RunCorrectionDialog(" Korekta cen na fakturze ", CorrectionKind::kPrice,
-                             LoadPriceCorrectionLines(invoice_id, warehouse_id), [&](TCorrectionDial& dialog) {
-                               OpenBusyBox(0, nullptr);
-                               const CorrectionSave result = StorePriceCorrection(
-                                   invoice_id, warehouse_id, dialog.items(), dialog.date(), dialog.reason());
-                               CloseBusyBox();
-                               TellCorrectionSave(CorrectionKind::kPrice, result);
-                             });
+  return OpenCorrection(" Korekta cen na fakturze ", CorrectionKind::kPrice, invoice_id, LoadPriceCorrectionLines,
+                        StorePriceCorrection);
 }
 
 }  // namespace krx

@@ -4,10 +4,8 @@
 
 #include "app/db/txn.h"
 #include "app/toolkit/dates.h"
-#include "sales/correction_dialog.h"
+#include "sales/correction_open.h"
 #include "sales/sale_lines.h"
-#include "sales/sale_views.h"
-#include "tesselkit/busybox.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/numtext.h"
 #include "warehouse/stock.h"
@@ -30,9 +28,7 @@ std::vector<CorrectionItem> LoadReturnLines(long invoice_id, long warehouse_id) 
 
 CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const std::vector<CorrectionItem>& items,
                                      std::string_view screen_date, std::string_view reason) {
-  bool any = false;
-  for (const CorrectionItem& item : items) any = any || item.changed();
-  if (!any) return CorrectionSave::kUnchanged;
+  if (!AnyChanged(items)) return CorrectionSave::kUnchanged;
 
   SqlConnection& db = ProgramConnection();
   TransactionGuard guard(db,
@@ -48,8 +44,7 @@ CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const s
   if (!number) return CorrectionSave::kNotSaved;
   const std::optional<long> receipt = ReadNextNumber(guard, NumberSeries::kReturn, warehouse_id, {kUnit, __LINE__});
   if (!receipt) return CorrectionSave::kNotSaved;
-  SqlStatement fakt(db);
-  fakt.Raw("SELECT Nr,Zaplata_ID FROM Fakt WHERE ID=").Int(invoice_id);
+  const SqlStatement fakt(db, "SELECT Nr,Zaplata_ID FROM Fakt WHERE ID=?", invoice_id);
   auto res = guard.Query(fakt, {kUnit, __LINE__});
   if (!res || !res->Next()) return CorrectionSave::kNotSaved;
   const long invoice_number = TextToLong(res->CStr(0));
@@ -71,67 +66,30 @@ CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const s
 
   const std::string document = "zwrot " + std::to_string(*number) + "/ZW";
   const std::string date = DateToSql(screen_date);
-  SqlStatement head(db);
-  head.Raw("INSERT INTO PZH SET NrFakt=")
-      .Quoted(document)
-      .Raw(",Dost_ID=0,Nr=")
-      .Int(*receipt)
-      .Raw(",Data=")
-      .Quoted(date)
-      .Raw(",Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(",SP=")
-      .Int(doc_kind::kReturn)
-      .Raw(",Zaplata_ID=")
-      .Int(payment_id)
-      .Raw(",Brutto=")
-      .Fixed(gross, 2);
+  const SqlStatement head(db,
+                          "INSERT INTO PZH SET NrFakt=?,Dost_ID=0,Nr=?,Data=?,Filia_ID=?,SP=?,Zaplata_ID=?,Brutto=?",
+                          document, *receipt, date, warehouse_id, doc_kind::kReturn, payment_id, Decimals2(gross));
   if (!guard.Execute(head, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
   const std::optional<long long> head_id = guard.LastInsertId({kUnit, __LINE__});
   if (!head_id) return CorrectionSave::kNotSaved;
-  SqlStatement correction(db);
-  correction.Raw("INSERT INTO FaktKH SET FaktK_Nr=")
-      .Int(*number)
-      .Raw(",Fakt_Nr=")
-      .Int(invoice_number)
-      .Raw(",Data=")
-      .Quoted(date)
-      .Raw(",Przyczyna=")
-      .Quoted(reason)
-      .Raw(",Filia_ID=")
-      .Int(warehouse_id)
-      .Raw(",PZH_ID=")
-      .Int(*head_id);
+  const SqlStatement correction(db,
+                                "INSERT INTO FaktKH SET FaktK_Nr=?,Fakt_Nr=?,Data=?,Przyczyna=?,Filia_ID=?,PZH_ID=?",
+                                *number, invoice_number, date, reason, warehouse_id, *head_id);
   if (!guard.Execute(correction, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
 
   for (const CorrectionItem& item : items) {
     if (!item.changed()) continue;
     const double back = item.current - item.fresh;
-    SqlStatement batch(db);
-    batch.Raw("INSERT INTO PZ SET Nr=")
-        .Int(*receipt)
-        .Raw(",Magazyn_ID=")
-        .Int(item.goods_id)
-        .Raw(",NrFakt=")
-        .Quoted(document)
-        .Raw(",Cena=")
-        .Fixed(item.purchase_price, 2)
-        .Raw(",Ilosc=")
-        .Fixed(back, 2)
-        .Raw(",StVAT_ID=")
-        .Int(item.vat_id)
-        .Raw(",SP=")
-        .Int(doc_kind::kReturn)
-        .Raw(",Filia_ID=")
-        .Int(warehouse_id);
+    const SqlStatement batch(db,
+                             "INSERT INTO PZ SET Nr=?,Magazyn_ID=?,NrFakt=?,Cena=?,Ilosc=?,StVAT_ID=?,SP=?,Filia_ID=?",
+                             *receipt, item.goods_id, document, Decimals2(item.purchase_price), Decimals2(back),
+                             item.vat_id, doc_kind::kReturn, warehouse_id);
     if (!guard.Execute(batch, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
     const std::optional<long long> batch_id = guard.LastInsertId({kUnit, __LINE__});
     if (!batch_id) return CorrectionSave::kNotSaved;
-    SqlStatement mark(db);
-    mark.Raw("UPDATE WZ SET ZWR_PZ_ID=").Int(*batch_id).Raw(" WHERE ID=").Int(item.id);
+    const SqlStatement mark(db, "UPDATE WZ SET ZWR_PZ_ID=? WHERE ID=?", *batch_id, item.id);
     if (!guard.Execute(mark, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
-    SqlStatement stock(db);
-    stock.Raw("SELECT Stan FROM Magazyn WHERE ID=").Int(item.goods_id);
+    const SqlStatement stock(db, "SELECT Stan FROM Magazyn WHERE ID=?", item.goods_id);
     auto card = guard.Query(stock, {kUnit, __LINE__});
     if (!card) return CorrectionSave::kNotSaved;
     if (!card->Next()) {
@@ -140,23 +98,15 @@ CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const s
     }
     const double stan = TextToDouble(card->CStr(0));
     card.reset();
-    SqlStatement raise(db);
-    raise.Raw("UPDATE Magazyn SET Stan=").Fixed(stan + back, 2).Raw(" WHERE ID=").Int(item.goods_id);
+    const SqlStatement raise(db, "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2(stan + back), item.goods_id);
     if (!guard.Execute(raise, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
   }
   return guard.Commit({kUnit, __LINE__}) ? CorrectionSave::kSaved : CorrectionSave::kNotSaved;
 }
 
 bool OpenReturnCorrection(long invoice_id) {
-  const long warehouse_id = ActiveWarehouseId();
-  return RunCorrectionDialog(D(" Korekta ilości na fakturze (zwrot) "_cp852).c_str(), CorrectionKind::kReturn,
-                             LoadReturnLines(invoice_id, warehouse_id), [&](TCorrectionDial& dialog) {
-                               OpenBusyBox(0, nullptr);
-                               const CorrectionSave result = StoreReturnCorrection(
-                                   invoice_id, warehouse_id, dialog.items(), dialog.date(), dialog.reason());
-                               CloseBusyBox();
-                               TellCorrectionSave(CorrectionKind::kReturn, result);
-                             });
+  return OpenCorrection(" Korekta ilości na fakturze (zwrot) "_cp852, CorrectionKind::kReturn, invoice_id,
+                        LoadReturnLines, StoreReturnCorrection);
 }
 
 }  // namespace krx
