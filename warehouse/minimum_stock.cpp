@@ -38,12 +38,10 @@ std::string KindColumns(unsigned kind, std::string_view code, std::string_view g
 // The cards below their minimum, as the printout and the export read
 // them: in the server's order, whatever the register shows.
 SqlStatement BelowMinimum(const WarehouseContext& ctx) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Magazyn.Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Stan,Stan_Min FROM Magazyn,Kategoria"
-          " WHERE Stan<Stan_Min AND Filia_ID=")
-      .Int(ctx.id)
-      .Raw(" AND Kategoria_ID=Kategoria.ID");
-  return sql;
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT Magazyn.Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Stan,Stan_Min FROM Magazyn,Kategoria WHERE Stan<Stan_Min AND Filia_ID=? AND Kategoria_ID=Kategoria.ID",
+      ctx.id);
 }
 
 }  // namespace
@@ -108,12 +106,10 @@ class TStanMinDial : public TStdDial2 {
     Insert(header_);
     listBox->SetListKinds("Kod,Grupa,Nazwa,Stan Grupa,Nazwa,Kod,Stan Nazwa,Kod,Grupa,Stan");
     UpdateHeader(false);
-    SqlStatement select(ProgramConnection());
-    select
-        .Raw("SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Stan FROM Magazyn,Kategoria"
-             " WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=")
-        .Int(ctx_.id)
-        .Raw(" AND Magazyn.Stan<Magazyn.Stan_Min");
+    SqlStatement select(
+        ProgramConnection(),
+        "SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Stan FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=? AND Magazyn.Stan<Magazyn.Stan_Min",
+        ctx_.id);
     static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa,Magazyn.Nazwa", "Magazyn.Nazwa"};
     for (unsigned kind = 0; kind < 3; ++kind) {
       SetSelect(kind, select.text());

@@ -36,12 +36,10 @@ std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
 // The goods in stock as the printout and the export list them, in the
 // server's order whatever the register shows.
 SqlStatement GoodsInStock(const WarehouseContext& ctx) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Magazyn.Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Cena,StVAT.Nazwa,StVAT.Procent"
-          " FROM Magazyn,StVAT,Kategoria WHERE Stan<>0 AND StVAT_ID=StVAT.ID AND Filia_ID=")
-      .Int(ctx.id)
-      .Raw(" AND Kategoria_ID=Kategoria.ID");
-  return sql;
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT Magazyn.Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Cena,StVAT.Nazwa,StVAT.Procent FROM Magazyn,StVAT,Kategoria WHERE Stan<>0 AND StVAT_ID=StVAT.ID AND Filia_ID=? AND Kategoria_ID=Kategoria.ID",
+      ctx.id);
 }
 
 double Gross(const SqlResult& row) { return Round2((ColumnDouble(row, 6) / 100 + 1) * ColumnDouble(row, 4)); }
@@ -75,10 +73,9 @@ std::string PriceListRow(unsigned kind, std::string_view code, std::string_view 
 
 double AveragePurchasePrice(double stock, long goods_id, long warehouse_id) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT MIN(Cena),MAX(Cena) FROM PZ WHERE Magazyn_ID=").Int(goods_id);
-  if (stock != 0) sql.Raw(" AND PZ.WZIlosc<>PZ.Ilosc");
-  sql.Raw(" AND Filia_ID=").Int(warehouse_id);
+  SqlStatement sql(db, "SELECT MIN(Cena),MAX(Cena) FROM PZ WHERE Magazyn_ID=?", goods_id);
+  if (stock != 0) sql.Add(" AND PZ.WZIlosc<>PZ.Ilosc");
+  sql.Add(" AND Filia_ID=?", warehouse_id);
   SilentSql silent;
   auto res = db.Query(sql, {kUnit, 0});
   if (!res || !res->Next()) return 0;
@@ -92,10 +89,8 @@ AutoPriceCount FillMissingPrices(const std::vector<long>& goods, long warehouse_
     double margin = 0;
     double stock = 0;
     {
-      SqlStatement read(db);
-      read.Raw("SELECT MarzaProc,Cena,Stan FROM Magazyn WHERE ID=").Int(id);
       SilentSql silent;
-      auto card = db.Query(read, {kUnit, 0});
+      auto card = db.Query(SqlStatement(db, "SELECT MarzaProc,Cena,Stan FROM Magazyn WHERE ID=?", id), {kUnit, 0});
       if (!card || !card->Next()) continue;
       if (ColumnDouble(*card, 1) != 0) continue;
       margin = ColumnDouble(*card, 0);
@@ -107,10 +102,8 @@ AutoPriceCount FillMissingPrices(const std::vector<long>& goods, long warehouse_
       ++count.missing;
       continue;
     }
-    SqlStatement update(db);
-    update.Raw("UPDATE Magazyn SET Cena=").Fixed(price, 2).Raw(" WHERE ID=").Int(id);
     SilentSql silent;
-    db.Execute(update, {kUnit, 0});
+    db.Execute(SqlStatement(db, "UPDATE Magazyn SET Cena=? WHERE ID=?", Decimals2(price), id), {kUnit, 0});
     ++count.filled;
   }
   return count;
@@ -204,11 +197,10 @@ class TCennikDial : public TStdDial2 {
     Insert(header_);
     listBox->SetListKinds("Kod,Grupa,Nazwa,CenaJedn. Grupa,Nazwa,Kod,CenaJedn. Nazwa,Kod,Grupa,CenaJedn");
     UpdateHeader(false);
-    SqlStatement select(ProgramConnection());
-    select
-        .Raw("SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Cena FROM Magazyn,Kategoria"
-             " WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=")
-        .Int(ctx_.id);
+    SqlStatement select(
+        ProgramConnection(),
+        "SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Cena FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=?",
+        ctx_.id);
     static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa,Magazyn.Nazwa", "Magazyn.Nazwa"};
     for (unsigned kind = 0; kind < 3; ++kind) {
       SetSelect(kind, select.text());
