@@ -1,8 +1,5 @@
 #include "warehouse/minimum_stock.h"
 
-#include <cstdint>
-#include <cstdlib>
-
 #include "app/registers/sql_listbox.h"
 #include "app/registers/std_dial.h"
 #include "app/toolkit/company_header.h"
@@ -11,11 +8,11 @@
 #include "tesselkit/clock.h"
 #include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
-#include "tesselkit/label.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/screen.h"
 #include "tesselkit/table.h"
+#include "warehouse/goods_value_list.h"
 
 namespace krx {
 
@@ -97,67 +94,31 @@ bool WriteMinimumStockExport(ExportFile& file, const WarehouseContext& ctx) {
 
 namespace {
 
-class TStanMinDial : public TStdDial2 {
- public:
-  TStanMinDial(TRectangle rect, const char* title, std::uint16_t flags, std::int32_t listId,
-               const WarehouseContext& ctx)
-      : TStdDial2(rect, title, flags, listId), ctx_(ctx) {
-    header_ = new TLabel(TRectangle(3, 1, 75, 2), " ", listBox);
-    Insert(header_);
-    listBox->SetListKinds("Kod,Grupa,Nazwa,Stan Grupa,Nazwa,Kod,Stan Nazwa,Kod,Grupa,Stan");
-    UpdateHeader(false);
-    SqlStatement select(
-        ProgramConnection(),
-        "SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Stan FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=? AND Magazyn.Stan<Magazyn.Stan_Min",
-        ctx_.id);
-    static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa,Magazyn.Nazwa", "Magazyn.Nazwa"};
-    for (unsigned kind = 0; kind < 3; ++kind) {
-      SetSelect(kind, select.text());
-      SetOrderBy(kind, kOrders[kind]);
-    }
-  }
+// The register's rows; the window orders them by its list kind.
+SqlStatement BelowMinimumRows(const WarehouseContext& ctx) {
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Stan FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=? AND Magazyn.Stan<Magazyn.Stan_Min",
+      ctx.id);
+}
 
-  void UpdateHeader(bool redraw) override {
-    header_->SetText(MinimumStockHeader(listBox->GetListKind(), FrameBar()).c_str());
-    if (!redraw) return;
-    DrawViewNow(header_);
-  }
-
-  void PrintList() override {
-    auto* report = new TPrnMgr("./cfg", ctx_.temp_dir.c_str());
-    if (BuildMinimumStockReport(report, ctx_)) report->ReportMenu("Stany minimalne");
-    report->DisposeObject(report);
-  }
-
-  void ExportList() override {
-    std::string path;
-    if (!AskExportFileName(DefaultExportPath("min_ilosci", "txt"), path)) return;
-    ExportFile file;
-    if (!OpenExportOrComplain(file, path)) return;
-    WriteMinimumStockExport(file, ctx_);
-    CloseExportOrComplain(file);
-  }
-
-  TLBItem* FormatRow(const SqlResult& row) override {
-    return NewRowItem(MinimumStockRow(listBox->GetListKind(), row.Text(1), row.Text(2), row.Text(3),
-                                      ColumnDouble(row, 4), FrameBar()),
-                      std::atol(row.CStr(0)));
-  }
-
- private:
-  WarehouseContext ctx_;
-  TLabel* header_ = nullptr;
-};
+constexpr GoodsValueList kList = {.kinds = "Kod,Grupa,Nazwa,Stan Grupa,Nazwa,Kod,Stan Nazwa,Kod,Grupa,Stan",
+                                  .select = BelowMinimumRows,
+                                  .header = MinimumStockHeader,
+                                  .row = MinimumStockRow,
+                                  .build_report = BuildMinimumStockReport,
+                                  .report_title = "Stany minimalne",
+                                  .write_export = WriteMinimumStockExport,
+                                  .export_name = "min_ilosci",
+                                  .export_extension = "txt"};
 
 }  // namespace
 
 void ShowMinimumStock() {
   if (gDeskTop == nullptr) return;
-  auto* dial = new TStanMinDial(TRectangle(0, 0, 76, 20), D(" Przekroczone stany minimalne "_cp852).c_str(),
-                                regbtn::kPrint | regbtn::kExport, listid::kBelowMinimum, ActiveWarehouse());
-  dial->Reload();
-  gDeskTop->RunModal(dial);
-  dial->DisposeObject(dial);
+  RunGoodsValueDial(new TGoodsValueDial(TRectangle(0, 0, 76, 20), D(" Przekroczone stany minimalne "_cp852).c_str(),
+                                        regbtn::kPrint | regbtn::kExport, listid::kBelowMinimum, nullptr, kList,
+                                        ActiveWarehouse()));
 }
 
 }  // namespace krx

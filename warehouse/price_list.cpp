@@ -1,8 +1,5 @@
 #include "warehouse/price_list.h"
 
-#include <cstdint>
-#include <cstdlib>
-
 #include "app/registers/filter_forms.h"
 #include "app/registers/record_forms.h"
 #include "app/registers/sql_listbox.h"
@@ -16,13 +13,13 @@
 #include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/encoding.h"
-#include "tesselkit/label.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/money.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/screen.h"
 #include "tesselkit/table.h"
+#include "warehouse/goods_value_list.h"
 
 namespace krx {
 
@@ -188,31 +185,29 @@ bool WritePriceListHtml(ExportFile& file, const WarehouseContext& ctx) {
 
 namespace {
 
-class TCennikDial : public TStdDial2 {
- public:
-  TCennikDial(TRectangle rect, const char* title, std::uint16_t flags, std::int32_t listId, const char* customLabel,
-              const WarehouseContext& ctx)
-      : TStdDial2(rect, title, flags, listId, customLabel), ctx_(ctx) {
-    header_ = new TLabel(TRectangle(3, 1, 75, 2), " ", listBox);
-    Insert(header_);
-    listBox->SetListKinds("Kod,Grupa,Nazwa,CenaJedn. Grupa,Nazwa,Kod,CenaJedn. Nazwa,Kod,Grupa,CenaJedn");
-    UpdateHeader(false);
-    SqlStatement select(
-        ProgramConnection(),
-        "SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Cena FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=?",
-        ctx_.id);
-    static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa,Magazyn.Nazwa", "Magazyn.Nazwa"};
-    for (unsigned kind = 0; kind < 3; ++kind) {
-      SetSelect(kind, select.text());
-      SetOrderBy(kind, kOrders[kind]);
-    }
-  }
+// The register's rows; the window orders them by its list kind.
+SqlStatement PriceListRows(const WarehouseContext& ctx) {
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Cena FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=?",
+      ctx.id);
+}
 
-  void UpdateHeader(bool redraw) override {
-    header_->SetText(PriceListHeader(listBox->GetListKind(), FrameBar()).c_str());
-    if (!redraw) return;
-    DrawViewNow(header_);
-  }
+constexpr GoodsValueList kList = {
+    .kinds = "Kod,Grupa,Nazwa,CenaJedn. Grupa,Nazwa,Kod,CenaJedn. Nazwa,Kod,Grupa,CenaJedn",
+    .select = PriceListRows,
+    .header = PriceListHeader,
+    .row = PriceListRow,
+    .build_report = BuildPriceListReport,
+    .report_title = "Cennik",
+    .write_export = WritePriceListHtml,
+    .export_name = "cennik",
+    .export_extension = "html"};
+
+// The price list adds the price change, the filter and "Auto.Ceny".
+class TCennikDial : public TGoodsValueDial {
+ public:
+  using TGoodsValueDial::TGoodsValueDial;
 
   void ChangeEntry() override {
     ChangeRecord("Magazyn", "Cena,MarzaProc", FocusedId());
@@ -240,7 +235,7 @@ class TCennikDial : public TStdDial2 {
     std::vector<long> goods;
     for (int i = 0; rows_ != nullptr && i < rows_->Count(); ++i)
       goods.push_back(static_cast<TLBItem*>(rows_->ItemAt(i))->index);
-    const AutoPriceCount count = FillMissingPrices(goods, ctx_.id);
+    const AutoPriceCount count = FillMissingPrices(goods, warehouse().id);
     CloseBusyBox();
     MessageBox(D(Sprintf("^cUzupełniono %d pozycji.^n^cBrak cen zakupu dla %d pozycji."_cp852, count.filled,
                         count.missing))
@@ -248,43 +243,16 @@ class TCennikDial : public TStdDial2 {
                1026);
     Reload();
   }
-
-  void PrintList() override {
-    auto* report = new TPrnMgr("./cfg", ctx_.temp_dir.c_str());
-    if (BuildPriceListReport(report, ctx_)) report->ReportMenu("Cennik");
-    report->DisposeObject(report);
-  }
-
-  void ExportList() override {
-    std::string path;
-    if (!AskExportFileName(DefaultExportPath("cennik", "html"), path)) return;
-    ExportFile file;
-    if (!OpenExportOrComplain(file, path)) return;
-    WritePriceListHtml(file, ctx_);
-    CloseExportOrComplain(file);
-  }
-
-  TLBItem* FormatRow(const SqlResult& row) override {
-    return NewRowItem(PriceListRow(listBox->GetListKind(), row.Text(1), row.Text(2), row.Text(3),
-                                   ColumnDouble(row, 4), FrameBar()),
-                      std::atol(row.CStr(0)));
-  }
-
- private:
-  WarehouseContext ctx_;
-  TLabel* header_ = nullptr;
 };
 
 }  // namespace
 
 void ShowPriceList() {
   if (gDeskTop == nullptr) return;
-  auto* dial = new TCennikDial(TRectangle(0, 0, 76, 20), D(" Cennik sprzedaży towarów "_cp852).c_str(),
-                               regbtn::kChange | regbtn::kCustom | regbtn::kPrint | regbtn::kFilter | regbtn::kExport,
-                               listid::kPriceList, "Auto.Ceny", ActiveWarehouse());
-  dial->Reload();
-  gDeskTop->RunModal(dial);
-  dial->DisposeObject(dial);
+  RunGoodsValueDial(
+      new TCennikDial(TRectangle(0, 0, 76, 20), D(" Cennik sprzedaży towarów "_cp852).c_str(),
+                      regbtn::kChange | regbtn::kCustom | regbtn::kPrint | regbtn::kFilter | regbtn::kExport,
+                      listid::kPriceList, "Auto.Ceny", kList, ActiveWarehouse()));
 }
 
 }  // namespace krx

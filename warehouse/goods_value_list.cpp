@@ -1,0 +1,61 @@
+#include "warehouse/goods_value_list.h"
+
+#include <cstdlib>
+
+#include "app/toolkit/toolkit_display.h"
+#include "tesselkit/application.h"
+#include "tesselkit/desktop.h"
+#include "tesselkit/label.h"
+#include "tesselkit/prnmgr.h"
+
+namespace krx {
+
+TGoodsValueDial::TGoodsValueDial(TRectangle rect, const char* title, std::uint16_t flags, std::int32_t listId,
+                                 const char* customLabel, const GoodsValueList& list, const WarehouseContext& ctx)
+    : TStdDial2(rect, title, flags, listId, customLabel), list_(list), ctx_(ctx) {
+  header_ = new TLabel(TRectangle(3, 1, 75, 2), " ", listBox);
+  Insert(header_);
+  listBox->SetListKinds(list_.kinds);
+  UpdateHeader(false);
+  const SqlStatement select = list_.select(ctx_);
+  static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa,Magazyn.Nazwa", "Magazyn.Nazwa"};
+  for (unsigned kind = 0; kind < 3; ++kind) {
+    SetSelect(kind, select.text());
+    SetOrderBy(kind, kOrders[kind]);
+  }
+}
+
+void TGoodsValueDial::UpdateHeader(bool redraw) {
+  header_->SetText(list_.header(listBox->GetListKind(), FrameBar()).c_str());
+  if (!redraw) return;
+  DrawViewNow(header_);
+}
+
+void TGoodsValueDial::PrintList() {
+  auto* report = new TPrnMgr("./cfg", ctx_.temp_dir.c_str());
+  if (list_.build_report(report, ctx_)) report->ReportMenu(list_.report_title);
+  report->DisposeObject(report);
+}
+
+void TGoodsValueDial::ExportList() {
+  std::string path;
+  if (!AskExportFileName(DefaultExportPath(list_.export_name, list_.export_extension), path)) return;
+  ExportFile file;
+  if (!OpenExportOrComplain(file, path)) return;
+  list_.write_export(file, ctx_);
+  CloseExportOrComplain(file);
+}
+
+TLBItem* TGoodsValueDial::FormatRow(const SqlResult& row) {
+  return NewRowItem(
+      list_.row(listBox->GetListKind(), row.Text(1), row.Text(2), row.Text(3), ColumnDouble(row, 4), FrameBar()),
+      std::atol(row.CStr(0)));
+}
+
+void RunGoodsValueDial(TGoodsValueDial* dial) {
+  dial->Reload();
+  gDeskTop->RunModal(dial);
+  dial->DisposeObject(dial);
+}
+
+}  // namespace krx

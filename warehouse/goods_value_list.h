@@ -1,0 +1,67 @@
+// The registers of the active warehouse's goods that show one value a card
+// (the price list's price, the stock of the goods below their minimum): a
+// header over the list that follows its kind (by code, by group and name,
+// by name), "Drukuj" and "Do pliku" with what each register prints and
+// writes. A register with more buttons derives from the window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/db/sql.h"
+#include "app/registers/std_dial.h"
+#include "warehouse/export_file.h"
+#include "warehouse/report_common.h"
+
+class TLabel;
+class TPrnMgr;
+
+namespace krx {
+
+// What one register shows, prints and exports; a constant of its unit.
+struct GoodsValueList {
+  // The kinds F11 switches, as TSQLListBox::SetListKinds takes them.
+  const char* kinds;
+  // The rows: Magazyn.ID, Kod, Kategoria.Nazwa, Magazyn.Nazwa and the
+  // value, in this order, with a WHERE of its own. Every kind runs it,
+  // ordered by Magazyn.Kod, by Kategoria.Nazwa,Magazyn.Nazwa or by
+  // Magazyn.Nazwa.
+  SqlStatement (*select)(const WarehouseContext& ctx);
+  // The list's header and one line for a kind.
+  std::string (*header)(unsigned kind, char separator);
+  std::string (*row)(unsigned kind, std::string_view code, std::string_view group, std::string_view name, double value,
+                     char separator);
+  // "Drukuj": the printout, offered under `report_title` when it was built.
+  bool (*build_report)(TPrnMgr* report, const WarehouseContext& ctx);
+  const char* report_title;
+  // "Do pliku": the file, offered as $HOME/<export_name>.<export_extension>.
+  bool (*write_export)(ExportFile& file, const WarehouseContext& ctx);
+  const char* export_name;
+  const char* export_extension;
+};
+
+class TGoodsValueDial : public TStdDial2 {
+ public:
+  // `list` must outlive the window.
+  TGoodsValueDial(TRectangle rect, const char* title, std::uint16_t flags, std::int32_t listId, const char* customLabel,
+                  const GoodsValueList& list, const WarehouseContext& ctx);
+
+  void UpdateHeader(bool redraw) override;
+  void PrintList() override;
+  void ExportList() override;
+  TLBItem* FormatRow(const SqlResult& row) override;
+
+ protected:
+  const WarehouseContext& warehouse() const { return ctx_; }
+
+ private:
+  const GoodsValueList& list_;
+  WarehouseContext ctx_;
+  TLabel* header_ = nullptr;
+};
+
+// Loads `dial`, runs it until it is closed and disposes of it.
+void RunGoodsValueDial(TGoodsValueDial* dial);
+
+}  // namespace krx
