@@ -4,11 +4,26 @@
 
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
+#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/label.h"
 #include "tesselkit/prnmgr.h"
 
 namespace krx {
+
+std::string GoodsKindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
+                             std::size_t name_width, std::string_view last, char separator) {
+  const std::string k = FitColumn(code, 13), g = FitColumn(group, 10), n = FitColumn(name, name_width);
+  const char c = separator;
+  std::string line;
+  switch (kind) {
+    case 0: line = k + c + g + c + n; break;
+    case 1: line = g + c + n + c + k; break;
+    case 2: line = n + c + k + c + g; break;
+    default: return " ";
+  }
+  return line.append(1, c).append(last);
+}
 
 TGoodsValueDial::TGoodsValueDial(TRectangle rect, const char* title, std::uint16_t flags, std::int32_t listId,
                                  const char* customLabel, const GoodsValueList& list, const WarehouseContext& ctx)

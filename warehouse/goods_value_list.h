@@ -5,6 +5,7 @@
 // writes. A register with more buttons derives from the window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,13 @@ class TLabel;
 class TPrnMgr;
 
 namespace krx {
+
+// A line of a goods list in list kind `kind` (0 by code, 1 by group,
+// 2 by name): code (13), group (10) and name (`name_width`) in the kind's
+// order, each cut or padded and followed by `separator`, then `last`. A
+// blank for another kind.
+std::string GoodsKindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
+                             std::size_t name_width, std::string_view last, char separator);
 
 // What one register shows, prints and exports; a constant of its unit.
 struct GoodsValueList {

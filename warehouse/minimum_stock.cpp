@@ -6,7 +6,6 @@
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
 #include "tesselkit/clock.h"
-#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/prnmgr.h"
@@ -22,16 +21,6 @@ constexpr const char* kUnit = "u_stmin";
 
 std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
 
-std::string KindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
-                        const std::string& last, char c) {
-  switch (kind) {
-    case 0: return FitColumn(code, 13) + c + FitColumn(group, 10) + c + FitColumn(name, 32) + c + last;
-    case 1: return FitColumn(group, 10) + c + FitColumn(name, 32) + c + FitColumn(code, 13) + c + last;
-    case 2: return FitColumn(name, 32) + c + FitColumn(code, 13) + c + FitColumn(group, 10) + c + last;
-    default: return " ";
-  }
-}
-
 // The cards below their minimum, as the printout and the export read
 // them: in the server's order, whatever the register shows.
 SqlStatement BelowMinimum(const WarehouseContext& ctx) {
@@ -44,12 +33,12 @@ SqlStatement BelowMinimum(const WarehouseContext& ctx) {
 }  // namespace
 
 std::string MinimumStockHeader(unsigned kind, char separator) {
-  return Sprintf("%-72s", KindColumns(kind, "KOD", "Grupa", "Nazwa", "Stan mag.", separator).c_str());
+  return Sprintf("%-72s", GoodsKindColumns(kind, "KOD", "Grupa", "Nazwa", 32, "Stan mag.", separator).c_str());
 }
 
 std::string MinimumStockRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                             double stock, char separator) {
-  return KindColumns(kind, code, group, name, Sprintf("%12.2lf", stock), separator);
+  return GoodsKindColumns(kind, code, group, name, 32, Sprintf("%12.2lf", stock), separator);
 }
 
 bool BuildMinimumStockReport(TPrnMgr* report, const WarehouseContext& ctx) {

@@ -24,6 +24,7 @@
 #include "tesselkit/statictext.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/goods_value_list.h"
 #include "warehouse/stock.h"
 
 namespace krx {
@@ -35,17 +36,6 @@ constexpr const char* kNoDate = "----.--.--";
 constexpr std::uint16_t kCmDetails = 221;
 
 std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
-
-// The columns of a list line or header, by kind.
-std::string KindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
-                        const std::string& last, char c) {
-  switch (kind) {
-    case 0: return FitColumn(code, 13) + c + FitColumn(group, 10) + c + FitColumn(name, 37) + c + last;
-    case 1: return FitColumn(group, 10) + c + FitColumn(name, 37) + c + FitColumn(code, 13) + c + last;
-    case 2: return FitColumn(name, 37) + c + FitColumn(code, 13) + c + FitColumn(group, 10) + c + last;
-    default: return {};
-  }
-}
 
 // The lines of the card, each section in the same columns.
 class CardWriter {
@@ -110,14 +100,14 @@ struct Sum {
 }  // namespace
 
 std::string StockCardHeader(unsigned kind, char separator) {
-  const std::string text = kind <= 2 ? KindColumns(kind, "KOD", "Grupa", "Nazwa", "Stan", separator) : " ";
+  const std::string text = GoodsKindColumns(kind, "KOD", "Grupa", "Nazwa", 37, "Stan", separator);
   return Sprintf("%-77s", text.c_str());
 }
 
 std::string StockCardRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                          double stock, char separator) {
   if (kind > 2) return "-";
-  return KindColumns(kind, code, group, name, Sprintf("%12.2lf", stock), separator);
+  return GoodsKindColumns(kind, code, group, name, 37, Sprintf("%12.2lf", stock), separator);
 }
 
 bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& period, const WarehouseContext& ctx) {
