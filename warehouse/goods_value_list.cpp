@@ -8,6 +8,7 @@
 #include "tesselkit/desktop.h"
 #include "tesselkit/label.h"
 #include "tesselkit/prnmgr.h"
+#include "tesselkit/table.h"
 
 namespace krx {
 
@@ -23,6 +24,16 @@ std::string GoodsKindColumns(unsigned kind, std::string_view code, std::string_v
     default: return " ";
   }
   return line.append(1, c).append(last);
+}
+
+TTable* AddGoodsTable(TPrnMgr* report, TTableColumn* values) {
+  TTableColumn* columns = NewTableColumn("Jedn.", kCellText, 10, kAlignLeft, values);
+  columns = NewTableColumn("Nazwa", kCellText, 40, kAlignLeft, columns);
+  columns = NewTableColumn("Grupa", kCellText, 10, kAlignLeft, columns);
+  columns = NewTableColumn("Kod", kCellText, 13, kAlignLeft, columns);
+  auto* table = new TTable(columns, nullptr, nullptr);
+  report->AddTable(table);
+  return table;
 }
 
 TGoodsValueDial::TGoodsValueDial(TRectangle rect, const char* title, std::uint16_t flags, std::int32_t listId,

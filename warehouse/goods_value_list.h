@@ -17,6 +17,8 @@
 
 class TLabel;
 class TPrnMgr;
+class TTable;
+struct TTableColumn;
 
 namespace krx {
 
@@ -26,6 +28,11 @@ namespace krx {
 // blank for another kind.
 std::string GoodsKindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                              std::size_t name_width, std::string_view last, char separator);
+
+// The table of a register's printout, added to `report` (which owns it):
+// the goods' Kod (13), Grupa (10), Nazwa (40) and Jedn. (10), then the
+// `values` columns. The rows go in through the table returned.
+TTable* AddGoodsTable(TPrnMgr* report, TTableColumn* values);
 
 // What one register shows, prints and exports; a constant of its unit.
 struct GoodsValueList {

@@ -47,15 +47,10 @@ bool BuildMinimumStockReport(TPrnMgr* report, const WarehouseContext& ctx) {
       D(Sprintf("%%BOLD_ON%s %s%%BOLD_OFF", "Przekroczone stany minimalne ilości towarów na dzień"_cp852, TodayText()))
           .c_str());
   report->AddText("%CONDENSED_ON ");
-  TTableColumn* columns = NewTableColumn("Brakuje", kCellDouble, 12, kAlignRight, nullptr);
-  columns = NewTableColumn("St. wymagany", kCellDouble, 12, kAlignRight, columns);
-  columns = NewTableColumn("St. aktualny", kCellDouble, 12, kAlignRight, columns);
-  columns = NewTableColumn("Jedn.", kCellText, 10, kAlignLeft, columns);
-  columns = NewTableColumn("Nazwa", kCellText, 40, kAlignLeft, columns);
-  columns = NewTableColumn("Grupa", kCellText, 10, kAlignLeft, columns);
-  columns = NewTableColumn("Kod", kCellText, 13, kAlignLeft, columns);
-  auto* table = new TTable(columns, nullptr, nullptr);
-  report->AddTable(table);
+  TTableColumn* values = NewTableColumn("Brakuje", kCellDouble, 12, kAlignRight, nullptr);
+  values = NewTableColumn("St. wymagany", kCellDouble, 12, kAlignRight, values);
+  values = NewTableColumn("St. aktualny", kCellDouble, 12, kAlignRight, values);
+  TTable* table = AddGoodsTable(report, values);
   auto rows = ProgramConnection().Query(BelowMinimum(ctx), {kUnit, 147, 151});
   if (!rows) return false;
   while (rows->Next()) {
