@@ -2,7 +2,9 @@
 // (the price list's price, the stock of the goods below their minimum): a
 // header over the list that follows its kind (by code, by group and name,
 // by name), "Drukuj" and "Do pliku" with what each register prints and
-// writes. A register with more buttons derives from the window.
+// writes. A register with more buttons derives from the window. Their
+// printouts' tables, and the lines of every goods list by kind (the stock
+// card's too), put the goods' own columns first through the helpers here.
 #pragma once
 
 #include <cstddef>
