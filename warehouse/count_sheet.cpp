@@ -80,12 +80,12 @@ bool BuildCountSheet(TPrnMgr* report, const CountSheetChoice& choice, const Ware
   report->AddText(FrameRule(frame::kDHLine, 107).c_str());
 
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Stan FROM Magazyn,Kategoria"
-          " WHERE Kategoria_ID=Kategoria.ID");
-  if (one_group) sql.Raw(" AND Magazyn.Kategoria_ID=").Int(choice.group_id);
-  if (!choice.zero_stocks) sql.Raw(" AND Stan<>0.00");
-  sql.Raw(" AND Magazyn.Filia_ID=").Int(ctx.id).Raw(" ORDER BY Kategoria.Nazwa");
+  SqlStatement sql(
+      db,
+      "SELECT Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Stan FROM Magazyn,Kategoria WHERE Kategoria_ID=Kategoria.ID");
+  if (one_group) sql.Add(" AND Magazyn.Kategoria_ID=?", choice.group_id);
+  if (!choice.zero_stocks) sql.Add(" AND Stan<>0.00");
+  sql.Add(" AND Magazyn.Filia_ID=? ORDER BY Kategoria.Nazwa", ctx.id);
   auto rows = db.Query(sql, {"u_spis", 118, 120});
   if (!rows) return false;
   const char bar = FrameBar();

@@ -28,10 +28,10 @@ void GoodsDetails::InsertInto(TGroup* window) {
 
 void GoodsDetails::Show(long goods_id, const char* unit) const {
   if (group_ == nullptr || goods_id == 0) return;
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Nazwa FROM Magazyn,Kategoria,StVAT "
-          "WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.StVAT_ID=StVAT.ID AND Magazyn.ID=")
-      .Int(goods_id);
+  SqlStatement sql(
+      ProgramConnection(),
+      "SELECT Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Il_Jedn,StVAT.Nazwa FROM Magazyn,Kategoria,StVAT WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Magazyn.StVAT_ID=StVAT.ID AND Magazyn.ID=?",
+      goods_id);
   auto res = ProgramConnection().Query(sql, {unit, __LINE__});
   if (!res || !res->Next()) return;
   const std::string group(res->Text(0)), name(res->Text(1)), measure(res->Text(2)), vat(res->Text(3));

@@ -1,21 +1,17 @@
 #include "warehouse/minimum_stock.h"
 
-#include <cstdint>
-#include <cstdlib>
-
 #include "app/registers/sql_listbox.h"
 #include "app/registers/std_dial.h"
 #include "app/toolkit/company_header.h"
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
 #include "tesselkit/clock.h"
-#include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
-#include "tesselkit/label.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/screen.h"
 #include "tesselkit/table.h"
+#include "warehouse/goods_value_list.h"
 
 namespace krx {
 
@@ -25,36 +21,24 @@ constexpr const char* kUnit = "u_stmin";
 
 std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
 
-std::string KindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
-                        const std::string& last, char c) {
-  switch (kind) {
-    case 0: return FitColumn(code, 13) + c + FitColumn(group, 10) + c + FitColumn(name, 32) + c + last;
-    case 1: return FitColumn(group, 10) + c + FitColumn(name, 32) + c + FitColumn(code, 13) + c + last;
-    case 2: return FitColumn(name, 32) + c + FitColumn(code, 13) + c + FitColumn(group, 10) + c + last;
-    default: return " ";
-  }
-}
-
 // The cards below their minimum, as the printout and the export read
 // them: in the server's order, whatever the register shows.
 SqlStatement BelowMinimum(const WarehouseContext& ctx) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Magazyn.Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Stan,Stan_Min FROM Magazyn,Kategoria"
-          " WHERE Stan<Stan_Min AND Filia_ID=")
-      .Int(ctx.id)
-      .Raw(" AND Kategoria_ID=Kategoria.ID");
-  return sql;
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT Magazyn.Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Stan,Stan_Min FROM Magazyn,Kategoria WHERE Stan<Stan_Min AND Filia_ID=? AND Kategoria_ID=Kategoria.ID",
+      ctx.id);
 }
 
 }  // namespace
 
 std::string MinimumStockHeader(unsigned kind, char separator) {
-  return Sprintf("%-72s", KindColumns(kind, "KOD", "Grupa", "Nazwa", "Stan mag.", separator).c_str());
+  return Sprintf("%-72s", GoodsKindColumns(kind, "KOD", "Grupa", "Nazwa", 32, "Stan mag.", separator).c_str());
 }
 
 std::string MinimumStockRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                             double stock, char separator) {
-  return KindColumns(kind, code, group, name, Sprintf("%12.2lf", stock), separator);
+  return GoodsKindColumns(kind, code, group, name, 32, Sprintf("%12.2lf", stock), separator);
 }
 
 bool BuildMinimumStockReport(TPrnMgr* report, const WarehouseContext& ctx) {
@@ -63,15 +47,10 @@ bool BuildMinimumStockReport(TPrnMgr* report, const WarehouseContext& ctx) {
       D(Sprintf("%%BOLD_ON%s %s%%BOLD_OFF", "Przekroczone stany minimalne ilości towarów na dzień"_cp852, TodayText()))
           .c_str());
   report->AddText("%CONDENSED_ON ");
-  TTableColumn* columns = NewTableColumn("Brakuje", kCellDouble, 12, kAlignRight, nullptr);
-  columns = NewTableColumn("St. wymagany", kCellDouble, 12, kAlignRight, columns);
-  columns = NewTableColumn("St. aktualny", kCellDouble, 12, kAlignRight, columns);
-  columns = NewTableColumn("Jedn.", kCellText, 10, kAlignLeft, columns);
-  columns = NewTableColumn("Nazwa", kCellText, 40, kAlignLeft, columns);
-  columns = NewTableColumn("Grupa", kCellText, 10, kAlignLeft, columns);
-  columns = NewTableColumn("Kod", kCellText, 13, kAlignLeft, columns);
-  auto* table = new TTable(columns, nullptr, nullptr);
-  report->AddTable(table);
+  TTableColumn* values = NewTableColumn("Brakuje", kCellDouble, 12, kAlignRight, nullptr);
+  values = NewTableColumn("St. wymagany", kCellDouble, 12, kAlignRight, values);
+  values = NewTableColumn("St. aktualny", kCellDouble, 12, kAlignRight, values);
+  TTable* table = AddGoodsTable(report, values);
   auto rows = ProgramConnection().Query(BelowMinimum(ctx), {kUnit, 147, 151});
   if (!rows) return false;
   while (rows->Next()) {
@@ -99,69 +78,31 @@ bool WriteMinimumStockExport(ExportFile& file, const WarehouseContext& ctx) {
 
 namespace {
 
-class TStanMinDial : public TStdDial2 {
- public:
-  TStanMinDial(TRectangle rect, const char* title, std::uint16_t flags, std::int32_t listId,
-               const WarehouseContext& ctx)
-      : TStdDial2(rect, title, flags, listId), ctx_(ctx) {
-    header_ = new TLabel(TRectangle(3, 1, 75, 2), " ", listBox);
-    Insert(header_);
-    listBox->SetListKinds("Kod,Grupa,Nazwa,Stan Grupa,Nazwa,Kod,Stan Nazwa,Kod,Grupa,Stan");
-    UpdateHeader(false);
-    SqlStatement select(ProgramConnection());
-    select
-        .Raw("SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Stan FROM Magazyn,Kategoria"
-             " WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=")
-        .Int(ctx_.id)
-        .Raw(" AND Magazyn.Stan<Magazyn.Stan_Min");
-    static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa,Magazyn.Nazwa", "Magazyn.Nazwa"};
-    for (unsigned kind = 0; kind < 3; ++kind) {
-      SetSelect(kind, select.text());
-      SetOrderBy(kind, kOrders[kind]);
-    }
-  }
+// The register's rows; the window orders them by its list kind.
+SqlStatement BelowMinimumRows(const WarehouseContext& ctx) {
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Stan FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=? AND Magazyn.Stan<Magazyn.Stan_Min",
+      ctx.id);
+}
 
-  void UpdateHeader(bool redraw) override {
-    header_->SetText(MinimumStockHeader(listBox->GetListKind(), FrameBar()).c_str());
-    if (!redraw) return;
-    DrawViewNow(header_);
-  }
-
-  void PrintList() override {
-    auto* report = new TPrnMgr("./cfg", ctx_.temp_dir.c_str());
-    if (BuildMinimumStockReport(report, ctx_)) report->ReportMenu("Stany minimalne");
-    report->DisposeObject(report);
-  }
-
-  void ExportList() override {
-    std::string path;
-    if (!AskExportFileName(DefaultExportPath("min_ilosci", "txt"), path)) return;
-    ExportFile file;
-    if (!OpenExportOrComplain(file, path)) return;
-    WriteMinimumStockExport(file, ctx_);
-    CloseExportOrComplain(file);
-  }
-
-  TLBItem* FormatRow(const SqlResult& row) override {
-    return NewRowItem(MinimumStockRow(listBox->GetListKind(), row.Text(1), row.Text(2), row.Text(3),
-                                      ColumnDouble(row, 4), FrameBar()),
-                      std::atol(row.CStr(0)));
-  }
-
- private:
-  WarehouseContext ctx_;
-  TLabel* header_ = nullptr;
-};
+constexpr GoodsValueList kList = {.kinds = "Kod,Grupa,Nazwa,Stan Grupa,Nazwa,Kod,Stan Nazwa,Kod,Grupa,Stan",
+                                  .select = BelowMinimumRows,
+                                  .header = MinimumStockHeader,
+                                  .row = MinimumStockRow,
+                                  .build_report = BuildMinimumStockReport,
+                                  .report_title = "Stany minimalne",
+                                  .write_export = WriteMinimumStockExport,
+                                  .export_name = "min_ilosci",
+                                  .export_extension = "txt"};
 
 }  // namespace
 
 void ShowMinimumStock() {
   if (gDeskTop == nullptr) return;
-  auto* dial = new TStanMinDial(TRectangle(0, 0, 76, 20), D(" Przekroczone stany minimalne "_cp852).c_str(),
-                                regbtn::kPrint | regbtn::kExport, listid::kBelowMinimum, ActiveWarehouse());
-  dial->Reload();
-  gDeskTop->RunModal(dial);
-  dial->DisposeObject(dial);
+  RunGoodsValueDial(new TGoodsValueDial(TRectangle(0, 0, 76, 20), D(" Przekroczone stany minimalne "_cp852).c_str(),
+                                        regbtn::kPrint | regbtn::kExport, listid::kBelowMinimum, nullptr, kList,
+                                        ActiveWarehouse()));
 }
 
 }  // namespace krx

@@ -1,8 +1,5 @@
 #include "warehouse/price_list.h"
 
-#include <cstdint>
-#include <cstdlib>
-
 #include "app/registers/filter_forms.h"
 #include "app/registers/record_forms.h"
 #include "app/registers/sql_listbox.h"
@@ -16,13 +13,13 @@
 #include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/encoding.h"
-#include "tesselkit/label.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/money.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/screen.h"
 #include "tesselkit/table.h"
+#include "warehouse/goods_value_list.h"
 
 namespace krx {
 
@@ -36,12 +33,10 @@ std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
 // The goods in stock as the printout and the export list them, in the
 // server's order whatever the register shows.
 SqlStatement GoodsInStock(const WarehouseContext& ctx) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Magazyn.Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Cena,StVAT.Nazwa,StVAT.Procent"
-          " FROM Magazyn,StVAT,Kategoria WHERE Stan<>0 AND StVAT_ID=StVAT.ID AND Filia_ID=")
-      .Int(ctx.id)
-      .Raw(" AND Kategoria_ID=Kategoria.ID");
-  return sql;
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT Magazyn.Kod,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Cena,StVAT.Nazwa,StVAT.Procent FROM Magazyn,StVAT,Kategoria WHERE Stan<>0 AND StVAT_ID=StVAT.ID AND Filia_ID=? AND Kategoria_ID=Kategoria.ID",
+      ctx.id);
 }
 
 double Gross(const SqlResult& row) { return Round2((ColumnDouble(row, 6) / 100 + 1) * ColumnDouble(row, 4)); }
@@ -75,10 +70,9 @@ std::string PriceListRow(unsigned kind, std::string_view code, std::string_view 
 
 double AveragePurchasePrice(double stock, long goods_id, long warehouse_id) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT MIN(Cena),MAX(Cena) FROM PZ WHERE Magazyn_ID=").Int(goods_id);
-  if (stock != 0) sql.Raw(" AND PZ.WZIlosc<>PZ.Ilosc");
-  sql.Raw(" AND Filia_ID=").Int(warehouse_id);
+  SqlStatement sql(db, "SELECT MIN(Cena),MAX(Cena) FROM PZ WHERE Magazyn_ID=?", goods_id);
+  if (stock != 0) sql.Add(" AND PZ.WZIlosc<>PZ.Ilosc");
+  sql.Add(" AND Filia_ID=?", warehouse_id);
   SilentSql silent;
   auto res = db.Query(sql, {kUnit, 0});
   if (!res || !res->Next()) return 0;
@@ -92,10 +86,8 @@ AutoPriceCount FillMissingPrices(const std::vector<long>& goods, long warehouse_
     double margin = 0;
     double stock = 0;
     {
-      SqlStatement read(db);
-      read.Raw("SELECT MarzaProc,Cena,Stan FROM Magazyn WHERE ID=").Int(id);
       SilentSql silent;
-      auto card = db.Query(read, {kUnit, 0});
+      auto card = db.Query(SqlStatement(db, "SELECT MarzaProc,Cena,Stan FROM Magazyn WHERE ID=?", id), {kUnit, 0});
       if (!card || !card->Next()) continue;
       if (ColumnDouble(*card, 1) != 0) continue;
       margin = ColumnDouble(*card, 0);
@@ -107,10 +99,8 @@ AutoPriceCount FillMissingPrices(const std::vector<long>& goods, long warehouse_
       ++count.missing;
       continue;
     }
-    SqlStatement update(db);
-    update.Raw("UPDATE Magazyn SET Cena=").Fixed(price, 2).Raw(" WHERE ID=").Int(id);
     SilentSql silent;
-    db.Execute(update, {kUnit, 0});
+    db.Execute(SqlStatement(db, "UPDATE Magazyn SET Cena=? WHERE ID=?", Decimals2(price), id), {kUnit, 0});
     ++count.filled;
   }
   return count;
@@ -135,15 +125,10 @@ bool BuildPriceListReport(TPrnMgr* report, const WarehouseContext& ctx) {
   PrintCompanyHeader(report, nullptr);
   report->AddText(D(Sprintf("%%BOLD_ONCennik sprzedaży towarów z dn.%s%%BOLD_OFF"_cp852, TodayText())).c_str());
   report->AddText("%CONDENSED_ON ");
-  TTableColumn* columns = NewTableColumn("Brutto", kCellDouble, 12, kAlignLeft, nullptr);
-  columns = NewTableColumn("VAT", kCellText, 10, kAlignLeft, columns);
-  columns = NewTableColumn("Netto", kCellDouble, 12, kAlignLeft, columns);
-  columns = NewTableColumn("Jedn.", kCellText, 10, kAlignLeft, columns);
-  columns = NewTableColumn("Nazwa", kCellText, 40, kAlignLeft, columns);
-  columns = NewTableColumn("Grupa", kCellText, 10, kAlignLeft, columns);
-  columns = NewTableColumn("Kod", kCellText, 13, kAlignLeft, columns);
-  auto* table = new TTable(columns, nullptr, nullptr);
-  report->AddTable(table);
+  TTableColumn* values = NewTableColumn("Brutto", kCellDouble, 12, kAlignLeft, nullptr);
+  values = NewTableColumn("VAT", kCellText, 10, kAlignLeft, values);
+  values = NewTableColumn("Netto", kCellDouble, 12, kAlignLeft, values);
+  TTable* table = AddGoodsTable(report, values);
   SqlConnection& db = ProgramConnection();
   auto rows = db.Query(GoodsInStock(ctx), {kUnit, 246, 250});
   if (!rows) return false;
@@ -195,32 +180,29 @@ bool WritePriceListHtml(ExportFile& file, const WarehouseContext& ctx) {
 
 namespace {
 
-class TCennikDial : public TStdDial2 {
- public:
-  TCennikDial(TRectangle rect, const char* title, std::uint16_t flags, std::int32_t listId, const char* customLabel,
-              const WarehouseContext& ctx)
-      : TStdDial2(rect, title, flags, listId, customLabel), ctx_(ctx) {
-    header_ = new TLabel(TRectangle(3, 1, 75, 2), " ", listBox);
-    Insert(header_);
-    listBox->SetListKinds("Kod,Grupa,Nazwa,CenaJedn. Grupa,Nazwa,Kod,CenaJedn. Nazwa,Kod,Grupa,CenaJedn");
-    UpdateHeader(false);
-    SqlStatement select(ProgramConnection());
-    select
-        .Raw("SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Cena FROM Magazyn,Kategoria"
-             " WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=")
-        .Int(ctx_.id);
-    static constexpr const char* kOrders[] = {"Magazyn.Kod", "Kategoria.Nazwa,Magazyn.Nazwa", "Magazyn.Nazwa"};
-    for (unsigned kind = 0; kind < 3; ++kind) {
-      SetSelect(kind, select.text());
-      SetOrderBy(kind, kOrders[kind]);
-    }
-  }
+// The register's rows; the window orders them by its list kind.
+SqlStatement PriceListRows(const WarehouseContext& ctx) {
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT Magazyn.ID,Kod,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Cena FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=?",
+      ctx.id);
+}
 
-  void UpdateHeader(bool redraw) override {
-    header_->SetText(PriceListHeader(listBox->GetListKind(), FrameBar()).c_str());
-    if (!redraw) return;
-    DrawViewNow(header_);
-  }
+constexpr GoodsValueList kList = {
+    .kinds = "Kod,Grupa,Nazwa,CenaJedn. Grupa,Nazwa,Kod,CenaJedn. Nazwa,Kod,Grupa,CenaJedn",
+    .select = PriceListRows,
+    .header = PriceListHeader,
+    .row = PriceListRow,
+    .build_report = BuildPriceListReport,
+    .report_title = "Cennik",
+    .write_export = WritePriceListHtml,
+    .export_name = "cennik",
+    .export_extension = "html"};
+
+// The price list adds the price change, the filter and "Auto.Ceny".
+class TCennikDial : public TGoodsValueDial {
+ public:
+  using TGoodsValueDial::TGoodsValueDial;
 
   void ChangeEntry() override {
     ChangeRecord("Magazyn", "Cena,MarzaProc", FocusedId());
@@ -248,7 +230,7 @@ class TCennikDial : public TStdDial2 {
     std::vector<long> goods;
     for (int i = 0; rows_ != nullptr && i < rows_->Count(); ++i)
       goods.push_back(static_cast<TLBItem*>(rows_->ItemAt(i))->index);
-    const AutoPriceCount count = FillMissingPrices(goods, ctx_.id);
+    const AutoPriceCount count = FillMissingPrices(goods, warehouse().id);
     CloseBusyBox();
     MessageBox(D(Sprintf("^cUzupełniono %d pozycji.^n^cBrak cen zakupu dla %d pozycji."_cp852, count.filled,
                         count.missing))
@@ -256,43 +238,16 @@ class TCennikDial : public TStdDial2 {
                1026);
     Reload();
   }
-
-  void PrintList() override {
-    auto* report = new TPrnMgr("./cfg", ctx_.temp_dir.c_str());
-    if (BuildPriceListReport(report, ctx_)) report->ReportMenu("Cennik");
-    report->DisposeObject(report);
-  }
-
-  void ExportList() override {
-    std::string path;
-    if (!AskExportFileName(DefaultExportPath("cennik", "html"), path)) return;
-    ExportFile file;
-    if (!OpenExportOrComplain(file, path)) return;
-    WritePriceListHtml(file, ctx_);
-    CloseExportOrComplain(file);
-  }
-
-  TLBItem* FormatRow(const SqlResult& row) override {
-    return NewRowItem(PriceListRow(listBox->GetListKind(), row.Text(1), row.Text(2), row.Text(3),
-                                   ColumnDouble(row, 4), FrameBar()),
-                      std::atol(row.CStr(0)));
-  }
-
- private:
-  WarehouseContext ctx_;
-  TLabel* header_ = nullptr;
 };
 
 }  // namespace
 
 void ShowPriceList() {
   if (gDeskTop == nullptr) return;
-  auto* dial = new TCennikDial(TRectangle(0, 0, 76, 20), D(" Cennik sprzedaży towarów "_cp852).c_str(),
-                               regbtn::kChange | regbtn::kCustom | regbtn::kPrint | regbtn::kFilter | regbtn::kExport,
-                               listid::kPriceList, "Auto.Ceny", ActiveWarehouse());
-  dial->Reload();
-  gDeskTop->RunModal(dial);
-  dial->DisposeObject(dial);
+  RunGoodsValueDial(
+      new TCennikDial(TRectangle(0, 0, 76, 20), D(" Cennik sprzedaży towarów "_cp852).c_str(),
+                      regbtn::kChange | regbtn::kCustom | regbtn::kPrint | regbtn::kFilter | regbtn::kExport,
+                      listid::kPriceList, "Auto.Ceny", kList, ActiveWarehouse()));
 }
 
 }  // namespace krx

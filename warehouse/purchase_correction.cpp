@@ -88,14 +88,10 @@ CorrectionChange ChangeOf(const std::vector<CorrectionLine>& lines) {
 
 bool LoadCorrectionLines(CorrectionDocument& doc) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT Magazyn_ID,Magazyn.Nazwa,PZ.Cena,Ilosc,Magazyn.Stan,PZ.ID,WzIlosc,PZ.Nr,StVAT.Procent "
-          "FROM PZ,Magazyn,StVAT WHERE Magazyn_ID=Magazyn.ID AND PZ.StVAT_ID=StVAT.ID AND PZ.Nr=")
-      .Int(doc.number)
-      .Raw(" AND PZ.SP=")
-      .Int(doc.kind)
-      .Raw(" AND PZ.Filia_ID=")
-      .Int(ActiveWarehouseId());
+  SqlStatement sql(
+      db,
+      "SELECT Magazyn_ID,Magazyn.Nazwa,PZ.Cena,Ilosc,Magazyn.Stan,PZ.ID,WzIlosc,PZ.Nr,StVAT.Procent FROM PZ,Magazyn,StVAT WHERE Magazyn_ID=Magazyn.ID AND PZ.StVAT_ID=StVAT.ID AND PZ.Nr=? AND PZ.SP=? AND PZ.Filia_ID=?",
+      doc.number, doc.kind, ActiveWarehouseId());
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res) return false;
   while (res->Next()) {
@@ -130,18 +126,16 @@ std::optional<double> ReadValue(TransactionGuard& guard, const SqlStatement& sql
 
 bool UpdateGross(TransactionGuard& guard, long header_id, const CorrectionLine& line) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement read(db);
-  read.Raw("SELECT Brutto FROM PZH WHERE ID=").Int(header_id);
-  const auto gross = ReadValue(guard, read, {kUnit, __LINE__});
+  const auto gross =
+      ReadValue(guard, SqlStatement(db, "SELECT Brutto FROM PZH WHERE ID=?", header_id), {kUnit, __LINE__});
   if (!gross) return false;
-  SqlStatement write(db);
-  write.Raw("UPDATE PZH SET Brutto=").Fixed(GrossAfterCorrection(*gross, line), 2).Raw(" WHERE ID=").Int(header_id);
+  SqlStatement write(db, "UPDATE PZH SET Brutto=? WHERE ID=?", Decimals2(GrossAfterCorrection(*gross, line)),
+                     header_id);
   return guard.Execute(write, {kUnit, __LINE__});
 }
 
 bool WriteInPlace(TransactionGuard& guard, const CorrectionDocument& doc, const CorrectionLine& line) {
-  SqlStatement price(ProgramConnection());
-  price.Raw("UPDATE PZ SET Cena=").Fixed(line.new_price, 2).Raw(" WHERE ID=").Int(line.batch_id);
+  SqlStatement price(ProgramConnection(), "UPDATE PZ SET Cena=? WHERE ID=?", Decimals2(line.new_price), line.batch_id);
   return guard.Execute(price, {kUnit, __LINE__}) && UpdateGross(guard, doc.header_id, line);
 }
 
@@ -149,43 +143,21 @@ bool WriteWithHistory(TransactionGuard& guard, const CorrectionDocument& doc, co
                       const CorrectionLine& line) {
   SqlConnection& db = ProgramConnection();
   const long warehouse = ActiveWarehouseId();
-  SqlStatement history(db);
-  history.Raw("INSERT INTO PZK SET PZ_Nr=")
-      .Int(line.number)
-      .Raw(",PZ_ID=")
-      .Int(line.batch_id)
-      .Raw(",Cena=")
-      .Fixed(line.old_price, 2)
-      .Raw(",Ilosc=")
-      .Fixed(line.old_quantity, 2)
-      .Raw(",NrFaktK=")
-      .Quoted(doc.invoice)
-      .Raw(",Data=")
-      .Quoted(date)
-      .Raw(",Filia_ID=")
-      .Int(warehouse);
+  SqlStatement history(db, "INSERT INTO PZK SET PZ_Nr=?,PZ_ID=?,Cena=?,Ilosc=?,NrFaktK=?,Data=?,Filia_ID=?",
+                       line.number, line.batch_id, Decimals2(line.old_price), Decimals2(line.old_quantity), doc.invoice,
+                       date, warehouse);
   if (!guard.Execute(history, {kUnit, __LINE__})) return false;
-  SqlStatement batch(db);
-  batch.Raw("UPDATE PZ SET Cena=")
-      .Fixed(line.new_price, 2)
-      .Raw(",Ilosc=")
-      .Fixed(line.new_quantity, 2)
-      .Raw(" WHERE ID=")
-      .Int(line.batch_id);
+  SqlStatement batch(db, "UPDATE PZ SET Cena=?,Ilosc=? WHERE ID=?", Decimals2(line.new_price),
+                     Decimals2(line.new_quantity), line.batch_id);
   if (!guard.Execute(batch, {kUnit, __LINE__})) return false;
   // Read-modify-write: two batches of one card both count.
-  SqlStatement read(db);
-  read.Raw("SELECT Stan FROM Magazyn WHERE ID=").Int(line.goods_id);
-  const auto stock = ReadValue(guard, read, {kUnit, __LINE__});
+  const auto stock =
+      ReadValue(guard, SqlStatement(db, "SELECT Stan FROM Magazyn WHERE ID=?", line.goods_id), {kUnit, __LINE__});
   if (!stock) return false;
-  SqlStatement write(db);
-  write.Raw("UPDATE Magazyn SET Stan=")
-      .Fixed(*stock + line.new_quantity - line.old_quantity, 2)
-      .Raw(" WHERE ID=")
-      .Int(line.goods_id);
+  SqlStatement write(db, "UPDATE Magazyn SET Stan=? WHERE ID=?",
+                     Decimals2(*stock + line.new_quantity - line.old_quantity), line.goods_id);
   if (!guard.Execute(write, {kUnit, __LINE__})) return false;
-  SqlStatement mark(db);
-  mark.Raw("UPDATE PZH SET Korekta=\"T\" WHERE ID=").Int(doc.header_id);
+  SqlStatement mark(db, "UPDATE PZH SET Korekta=\"T\" WHERE ID=?", doc.header_id);
   return guard.Execute(mark, {kUnit, __LINE__}) && UpdateGross(guard, doc.header_id, line);
 }
 
@@ -214,8 +186,8 @@ struct ChosenReceipt {
 // " Wybierz PZ do korekty ": every receipt header of the warehouse, of
 // every kind, by number. Nothing when none was chosen.
 std::optional<ChosenReceipt> ChooseReceipt() {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT ID,NrFakt,Nr,SP FROM PZH WHERE Filia_ID=").Int(ActiveWarehouseId()).Raw(" ORDER BY Nr");
+  SqlStatement sql(ProgramConnection(), "SELECT ID,NrFakt,Nr,SP FROM PZH WHERE Filia_ID=? ORDER BY Nr",
+                   ActiveWarehouseId());
   std::map<long, ChosenReceipt> headers;
   const char v = FrameBar();
   TCollection* rows = LoadListRows(sql, {kUnit, __LINE__}, [&headers, v](const SqlResult& row) {

@@ -47,9 +47,7 @@ class TPZZmienDial : public TStdDial {
 TPZZmienDial::TPZZmienDial(TRectangle rect, const char* title, std::uint16_t flags, long header_id)
     : TStdDial(rect, title, flags), header_id_(header_id) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT Nr FROM PZH WHERE PZH.ID=").Int(header_id_);
-  auto res = db.Query(sql, {kUnit, __LINE__});
+  auto res = db.Query(SqlStatement(db, "SELECT Nr FROM PZH WHERE PZH.ID=?", header_id_), {kUnit, __LINE__});
   if (!res) {
     header_id_ = 0;
     return;
@@ -61,9 +59,10 @@ TPZZmienDial::TPZZmienDial(TRectangle rect, const char* title, std::uint16_t fla
   }
   number_ = TextToLong(res->CStr(0));
   // Magazyn has a Cena of its own: the batch's price is named with its table.
-  SqlStatement query(db);
-  query.Raw("SELECT PZ.ID,Nazwa,Ilosc,Il_Jedn,PZ.Cena FROM PZ,Magazyn WHERE PZ.Nr=").Int(number_);
-  query.Raw(" AND SP=0 AND PZ.Magazyn_ID=Magazyn.ID AND PZ.Filia_ID=").Int(gConf->warehouse_id);
+  SqlStatement query(
+      db,
+      "SELECT PZ.ID,Nazwa,Ilosc,Il_Jedn,PZ.Cena FROM PZ,Magazyn WHERE PZ.Nr=? AND SP=0 AND PZ.Magazyn_ID=Magazyn.ID AND PZ.Filia_ID=?",
+      number_, gConf->warehouse_id);
   SetQuery(query.text());
 }
 
@@ -77,9 +76,9 @@ void TPZZmienDial::ChangeEntry() {
   const long batch_id = FocusedId();
   if (batch_id == 0) return;
   SqlConnection& db = ProgramConnection();
-  SqlStatement read(db);
-  read.Raw("SELECT Nazwa,PZ.Cena FROM PZ,Magazyn WHERE PZ.ID=").Int(batch_id).Raw(" AND PZ.Magazyn_ID=Magazyn.ID");
-  auto res = db.Query(read, {kUnit, __LINE__});
+  auto res = db.Query(
+      SqlStatement(db, "SELECT Nazwa,PZ.Cena FROM PZ,Magazyn WHERE PZ.ID=? AND PZ.Magazyn_ID=Magazyn.ID", batch_id),
+      {kUnit, __LINE__});
   if (!res) return;
   if (!res->Next()) {
     NoLines();
@@ -104,9 +103,8 @@ void TPZZmienDial::ChangeEntry() {
   dialog->Insert(new TButton(TRectangle(27, 8, 38, 10), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   dialog->FocusSubview(line);
   if (gDeskTop->RunModal(dialog) == cm::kOK) {
-    SqlStatement write(db);
-    write.Raw("UPDATE PZ SET Cena=").Fixed(TextToDouble(line->text), 2).Raw(" WHERE ID=").Int(batch_id);
-    db.Execute(write, {kUnit, __LINE__});
+    db.Execute(SqlStatement(db, "UPDATE PZ SET Cena=? WHERE ID=?", Decimals2(TextToDouble(line->text)), batch_id),
+               {kUnit, __LINE__});
     // Reloaded either way: a failed change shows the price as it stayed.
     Reload();
   }

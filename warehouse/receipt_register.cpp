@@ -52,12 +52,11 @@ std::string Rule(int which, std::size_t length) { return std::string(length, Fra
 }  // namespace
 
 SqlStatement ReceiptRegisterWhere(const SqlConnection& conn, long warehouse_id, const ReceiptRange& range) {
-  SqlStatement sql(conn);
-  sql.Raw("WHERE Dost_ID=Dost.ID AND Filia_ID=").Int(warehouse_id).Raw(" AND SP=0");
-  if (!range.date_from.empty()) sql.Raw(" AND Data>=").Quoted(DateToSql(range.date_from));
-  if (!range.date_to.empty()) sql.Raw(" AND Data<=").Quoted(DateToSql(range.date_to));
-  if (!range.number_from.empty()) sql.Raw(" AND Nr>=").Int(TextToLong(range.number_from.c_str()));
-  if (!range.number_to.empty()) sql.Raw(" AND Nr<=").Int(TextToLong(range.number_to.c_str()));
+  SqlStatement sql(conn, "WHERE Dost_ID=Dost.ID AND Filia_ID=? AND SP=0", warehouse_id);
+  if (!range.date_from.empty()) sql.Add(" AND Data>=?", DateToSql(range.date_from));
+  if (!range.date_to.empty()) sql.Add(" AND Data<=?", DateToSql(range.date_to));
+  if (!range.number_from.empty()) sql.Add(" AND Nr>=?", TextToLong(range.number_from.c_str()));
+  if (!range.number_to.empty()) sql.Add(" AND Nr<=?", TextToLong(range.number_to.c_str()));
   return sql;
 }
 
@@ -155,8 +154,11 @@ std::vector<std::string> ReceiptPrintoutLines(const ReceiptPrintout& p, bool wit
 }
 
 TCollection* LoadReceiptRegisterRows(std::string_view where) {
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT PZH.ID,Nr,Data,NrFakt,Dost.Nazwa,Korekta FROM PZH,Dost ").Raw(where).Raw(" ORDER BY PZH.Nr DESC");
+  // The WHERE comes as the text ReceiptRegisterWhere built, values in place.
+  SqlStatement condition(ProgramConnection());
+  condition.Raw(where);
+  SqlStatement sql(ProgramConnection(),
+                   "SELECT PZH.ID,Nr,Data,NrFakt,Dost.Nazwa,Korekta FROM PZH,Dost ? ORDER BY PZH.Nr DESC", condition);
   const char v = Frame(frame::kVLine);
   return LoadListRows(sql, {kUnit, __LINE__}, [v](const SqlResult& row) {
     return ReceiptRegisterRow(row.Text(1), row.Text(2), row.Text(3), row.Text(5), row.Text(4), v);
@@ -165,9 +167,8 @@ TCollection* LoadReceiptRegisterRows(std::string_view where) {
 
 bool ReadReceiptPrintout(long header_id, bool with_prices, ReceiptPrintout& p) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement header(db);
-  header.Raw("SELECT Nr,NrFakt,Dost_ID,Data,Korekta FROM PZH WHERE PZH.ID=").Int(header_id);
-  auto res = db.Query(header, {kUnit, __LINE__});
+  auto res = db.Query(SqlStatement(db, "SELECT Nr,NrFakt,Dost_ID,Data,Korekta FROM PZH WHERE PZH.ID=?", header_id),
+                      {kUnit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
     MessageBox("Brak danych o pozycjach PZ !?", mf::kInformation | mf::kOKButton);
@@ -179,9 +180,7 @@ bool ReadReceiptPrintout(long header_id, bool with_prices, ReceiptPrintout& p) {
   p.date = res->Text(3);
   p.korekta = res->Text(4);
 
-  SqlStatement supplier(db);
-  supplier.Raw("SELECT Nazwa,Adres,NIP,REGON FROM Dost WHERE ID=").Int(supplier_id);
-  res = db.Query(supplier, {kUnit, __LINE__});
+  res = db.Query(SqlStatement(db, "SELECT Nazwa,Adres,NIP,REGON FROM Dost WHERE ID=?", supplier_id), {kUnit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
     MessageBox("Brak danych dostawcy !?", mf::kInformation | mf::kOKButton);
@@ -193,10 +192,12 @@ bool ReadReceiptPrintout(long header_id, bool with_prices, ReceiptPrintout& p) {
   p.regon = res->Text(3);
 
   const long warehouse_id = gConf->warehouse_id;
-  SqlStatement lines(db);
-  lines.Raw(with_prices ? "SELECT Magazyn.Nazwa,PZ.Ilosc,Magazyn.Il_Jedn,PZ.Cena,SWW,PZ.Nr FROM PZ,Magazyn WHERE PZ.Nr="
-                        : "SELECT Magazyn.Nazwa,PZ.Ilosc,Magazyn.Il_Jedn,0,SWW FROM PZ,Magazyn WHERE PZ.Nr=");
-  lines.Quoted(p.number).Raw(" AND PZ.Magazyn_ID=Magazyn.ID AND PZ.Filia_ID=").Int(warehouse_id).Raw(" AND PZ.SP=0");
+  const SqlStatement columns = with_prices
+                                   ? SqlStatement(db, "Magazyn.Nazwa,PZ.Ilosc,Magazyn.Il_Jedn,PZ.Cena,SWW,PZ.Nr")
+                                   : SqlStatement(db, "Magazyn.Nazwa,PZ.Ilosc,Magazyn.Il_Jedn,0,SWW");
+  SqlStatement lines(
+      db, "SELECT ? FROM PZ,Magazyn WHERE PZ.Nr=? AND PZ.Magazyn_ID=Magazyn.ID AND PZ.Filia_ID=? AND PZ.SP=0", columns,
+      p.number, warehouse_id);
   res = db.Query(lines, {kUnit, __LINE__});
   if (!res) return false;
   while (res->Next()) {
@@ -207,12 +208,10 @@ bool ReadReceiptPrintout(long header_id, bool with_prices, ReceiptPrintout& p) {
   if (p.korekta.substr(0, 1) == "T") {
     // Only the history of this document's own batches: corrections of
     // another kind's batches of the same number stay off it.
-    SqlStatement history(db);
-    history.Raw("SELECT Magazyn.Nazwa,PZK.Cena,PZK.Ilosc,PZK.NrFaktK,PZK.Data FROM PZK,PZ,Magazyn WHERE PZK.PZ_Nr=")
-        .Int(TextToLong(p.number.c_str()))
-        .Raw(" AND PZK.PZ_ID=PZ.ID AND PZ.Magazyn_ID=Magazyn.ID AND PZK.Filia_ID=")
-        .Int(warehouse_id)
-        .Raw(" AND PZ.SP=0 ORDER BY PZK.Data");
+    SqlStatement history(
+        db,
+        "SELECT Magazyn.Nazwa,PZK.Cena,PZK.Ilosc,PZK.NrFaktK,PZK.Data FROM PZK,PZ,Magazyn WHERE PZK.PZ_Nr=? AND PZK.PZ_ID=PZ.ID AND PZ.Magazyn_ID=Magazyn.ID AND PZK.Filia_ID=? AND PZ.SP=0 ORDER BY PZK.Data",
+        TextToLong(p.number.c_str()), warehouse_id);
     res = db.Query(history, {kUnit, __LINE__});
     if (!res) return false;
     while (res->Next()) {

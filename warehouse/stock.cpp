@@ -25,14 +25,17 @@ std::string DocumentNumberText(std::string_view number, std::string_view symbol,
 
 SqlStatement NumberSeriesQuery(const SqlConnection& conn, NumberSeries series, long warehouse_id) {
   const bool issue = series == NumberSeries::kGoodsIssued || series == NumberSeries::kTransferOut;
-  SqlStatement sql(conn);
-  sql.Raw(issue ? "SELECT max(Nr) FROM WZH WHERE Filia_ID=" : "SELECT max(Nr) FROM PZH WHERE Filia_ID=")
-      .Int(warehouse_id);
+  SqlStatement sql = issue ? SqlStatement(conn, "SELECT max(Nr) FROM WZH WHERE Filia_ID=?", warehouse_id)
+                           : SqlStatement(conn, "SELECT max(Nr) FROM PZH WHERE Filia_ID=?", warehouse_id);
   switch (series) {
     case NumberSeries::kGoodsReceived:
-    case NumberSeries::kGoodsIssued: sql.Raw(" AND SP=").Int(doc_kind::kMain); break;
+    case NumberSeries::kGoodsIssued:
+      sql.Add(" AND SP=?", doc_kind::kMain);
+      break;
     case NumberSeries::kTransferIn:
-    case NumberSeries::kTransferOut: sql.Raw(" AND SP=").Int(doc_kind::kTransfer); break;
+    case NumberSeries::kTransferOut:
+      sql.Add(" AND SP=?", doc_kind::kTransfer);
+      break;
     case NumberSeries::kReturn: break;
   }
   return sql;

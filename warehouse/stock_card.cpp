@@ -10,7 +10,6 @@
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
 #include "tesselkit/busybox.h"
-#include "tesselkit/money.h"
 #include "tesselkit/button.h"
 #include "tesselkit/column.h"
 #include "tesselkit/desktop.h"
@@ -18,12 +17,14 @@
 #include "tesselkit/inputline.h"
 #include "tesselkit/label.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/screen.h"
 #include "tesselkit/scrollbar.h"
 #include "tesselkit/statictext.h"
 #include "tesselkit/validator.h"
 #include "tesselkit/window.h"
+#include "warehouse/goods_value_list.h"
 #include "warehouse/stock.h"
 
 namespace krx {
@@ -35,17 +36,6 @@ constexpr const char* kNoDate = "----.--.--";
 constexpr std::uint16_t kCmDetails = 221;
 
 std::string D(std::string_view cp852) { return ToDisplayCharset(cp852); }
-
-// The columns of a list line or header, by kind.
-std::string KindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
-                        const std::string& last, char c) {
-  switch (kind) {
-    case 0: return FitColumn(code, 13) + c + FitColumn(group, 10) + c + FitColumn(name, 37) + c + last;
-    case 1: return FitColumn(group, 10) + c + FitColumn(name, 37) + c + FitColumn(code, 13) + c + last;
-    case 2: return FitColumn(name, 37) + c + FitColumn(code, 13) + c + FitColumn(group, 10) + c + last;
-    default: return {};
-  }
-}
 
 // The lines of the card, each section in the same columns.
 class CardWriter {
@@ -95,9 +85,11 @@ class CardWriter {
 };
 
 // " AND Data>=..." and " AND Data<=..." for the period's ends.
-void PeriodConditions(SqlStatement& sql, const StockCardPeriod& period) {
-  if (!period.from.empty()) sql.Raw(" AND Data>=").Quoted(period.from);
-  if (!period.to.empty()) sql.Raw(" AND Data<=").Quoted(period.to);
+SqlStatement PeriodConditions(const SqlConnection& conn, const StockCardPeriod& period) {
+  SqlStatement sql(conn);
+  if (!period.from.empty()) sql.Add(" AND Data>=?", period.from);
+  if (!period.to.empty()) sql.Add(" AND Data<=?", period.to);
+  return sql;
 }
 
 struct Sum {
@@ -108,14 +100,14 @@ struct Sum {
 }  // namespace
 
 std::string StockCardHeader(unsigned kind, char separator) {
-  const std::string text = kind <= 2 ? KindColumns(kind, "KOD", "Grupa", "Nazwa", "Stan", separator) : " ";
+  const std::string text = GoodsKindColumns(kind, "KOD", "Grupa", "Nazwa", 37, "Stan", separator);
   return Sprintf("%-77s", text.c_str());
 }
 
 std::string StockCardRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                          double stock, char separator) {
   if (kind > 2) return "-";
-  return KindColumns(kind, code, group, name, Sprintf("%12.2lf", stock), separator);
+  return GoodsKindColumns(kind, code, group, name, 37, Sprintf("%12.2lf", stock), separator);
 }
 
 bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& period, const WarehouseContext& ctx) {
@@ -128,10 +120,10 @@ bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& perio
   card.Text(Sprintf("           Magazyn: %s / %s", ctx.name.c_str(), ctx.index.c_str()));
   card.Text(FrameRule(frame::kHLine, 80));
 
-  SqlStatement goods(db);
-  goods.Raw("SELECT Magazyn.Nazwa,Kategoria.Nazwa,Il_Jedn,Kod,Uwagi FROM Magazyn,Kategoria"
-            " WHERE Kategoria_ID=Kategoria.ID AND Magazyn.ID=")
-      .Int(goods_id);
+  SqlStatement goods(
+      db,
+      "SELECT Magazyn.Nazwa,Kategoria.Nazwa,Il_Jedn,Kod,Uwagi FROM Magazyn,Kategoria WHERE Kategoria_ID=Kategoria.ID AND Magazyn.ID=?",
+      goods_id);
   auto card_row = db.Query(goods, {kUnit, 335});
   if (!card_row || !card_row->Next()) return false;
   card.Text(Sprintf("     GRUPA : %s", card_row->CStr(1)));
@@ -142,12 +134,10 @@ bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& perio
 
   Sum opening;
   if (period.from.empty()) {
-    SqlStatement sql(db);
-    sql.Raw("SELECT Ilosc,Cena,StVAT.Nazwa FROM PZ,StVAT WHERE PZ.Nr=0 AND PZ.SP=1 AND StVAT_ID=StVAT.ID"
-            " AND Magazyn_ID=")
-        .Int(goods_id)
-        .Raw(" AND PZ.Filia_ID=")
-        .Int(ctx.id);
+    SqlStatement sql(
+        db,
+        "SELECT Ilosc,Cena,StVAT.Nazwa FROM PZ,StVAT WHERE PZ.Nr=0 AND PZ.SP=1 AND StVAT_ID=StVAT.ID AND Magazyn_ID=? AND PZ.Filia_ID=?",
+        goods_id, ctx.id);
     auto rows = db.Query(sql, {kUnit, 353});
     if (rows && rows->Next()) {
       card.Heading("BILANS OTWARCIA:");
@@ -162,15 +152,10 @@ bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& perio
   Sum receipts;
   std::vector<long> batches;
   {
-    SqlStatement sql(db);
-    sql.Raw("SELECT Data,PZH.Nr,Ilosc,Cena,StVAT.Nazwa,PZ.SP,PZ.ID FROM PZH,PZ,StVAT"
-            " WHERE PZ.Nr=PZH.Nr AND PZ.SP=PZH.SP AND PZ.Filia_ID=PZH.Filia_ID AND StVAT_ID=StVAT.ID"
-            " AND Magazyn_ID=")
-        .Int(goods_id)
-        .Raw(" AND PZ.Nr<>0 AND PZ.Filia_ID=")
-        .Int(ctx.id);
-    PeriodConditions(sql, period);
-    sql.Raw(" ORDER BY Data");
+    SqlStatement sql(
+        db,
+        "SELECT Data,PZH.Nr,Ilosc,Cena,StVAT.Nazwa,PZ.SP,PZ.ID FROM PZH,PZ,StVAT WHERE PZ.Nr=PZH.Nr AND PZ.SP=PZH.SP AND PZ.Filia_ID=PZH.Filia_ID AND StVAT_ID=StVAT.ID AND Magazyn_ID=? AND PZ.Nr<>0 AND PZ.Filia_ID=?? ORDER BY Data",
+        goods_id, ctx.id, PeriodConditions(db, period));
     card.Heading(D("PRZYJĘCIA:"_cp852));
     if (auto rows = db.Query(sql, {kUnit, 407})) {
       while (rows->Next()) {
@@ -188,12 +173,10 @@ bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& perio
   if (!batches.empty()) {
     card.Heading("W tym korekty:");
     for (long batch : batches) {
-      SqlStatement sql(db);
-      sql.Raw("SELECT PZH.Data,PZH.Nr,PZ.Ilosc,PZ.Cena,StVAT.Nazwa,PZ.SP,PZK.Cena,PZK.Ilosc,PZK.NrFaktK,PZK.Data"
-              " FROM PZH,PZ,StVAT,PZK WHERE PZK.PZ_ID=PZ.ID AND PZ.ID=")
-          .Int(batch)
-          .Raw(" AND PZ.Nr=PZH.Nr AND PZ.SP=PZH.SP AND PZ.Filia_ID=PZH.Filia_ID AND PZ.StVAT_ID=StVAT.ID"
-               " ORDER BY PZK.Data");
+      SqlStatement sql(
+          db,
+          "SELECT PZH.Data,PZH.Nr,PZ.Ilosc,PZ.Cena,StVAT.Nazwa,PZ.SP,PZK.Cena,PZK.Ilosc,PZK.NrFaktK,PZK.Data FROM PZH,PZ,StVAT,PZK WHERE PZK.PZ_ID=PZ.ID AND PZ.ID=? AND PZ.Nr=PZH.Nr AND PZ.SP=PZH.SP AND PZ.Filia_ID=PZH.Filia_ID AND PZ.StVAT_ID=StVAT.ID ORDER BY PZK.Data",
+          batch);
       auto rows = db.Query(sql, {kUnit, 475});
       if (!rows || !rows->Next()) continue;
       // The values before the earliest correction against the values now.
@@ -208,15 +191,10 @@ bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& perio
 
   Sum issues;
   {
-    SqlStatement sql(db);
-    sql.Raw("SELECT Data,WZH.Nr,WZ.Ilosc,PZ.Cena,StVAT.Nazwa,WZ.SP FROM WZH,WZ,StVAT,PZ"
-            " WHERE WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=WZH.Filia_ID AND WZ.StVAT_ID=StVAT.ID"
-            " AND WZ.PZ_ID=PZ.ID AND WZ.Magazyn_ID=")
-        .Int(goods_id)
-        .Raw(" AND WZ.Filia_ID=")
-        .Int(ctx.id);
-    PeriodConditions(sql, period);
-    sql.Raw(" ORDER BY Data");
+    SqlStatement sql(
+        db,
+        "SELECT Data,WZH.Nr,WZ.Ilosc,PZ.Cena,StVAT.Nazwa,WZ.SP FROM WZH,WZ,StVAT,PZ WHERE WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=WZH.Filia_ID AND WZ.StVAT_ID=StVAT.ID AND WZ.PZ_ID=PZ.ID AND WZ.Magazyn_ID=? AND WZ.Filia_ID=?? ORDER BY Data",
+        goods_id, ctx.id, PeriodConditions(db, period));
     card.Heading("WYDANIA:");
     if (auto rows = db.Query(sql, {kUnit, 522})) {
       while (rows->Next()) {
@@ -297,13 +275,13 @@ class TKartViewDial : public TDialog {
 
   void LoadList() {
     const unsigned kind = list_->GetListKind();
-    SqlStatement sql(ProgramConnection());
-    sql.Raw("SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Stan,Kod FROM Magazyn,Kategoria"
-            " WHERE Kategoria_ID=Kategoria.ID AND Filia_ID=")
-        .Int(ctx_.id);
+    SqlStatement sql(
+        ProgramConnection(),
+        "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Magazyn.Stan,Kod FROM Magazyn,Kategoria WHERE Kategoria_ID=Kategoria.ID AND Filia_ID=?",
+        ctx_.id);
     static constexpr const char* kOrders[] = {" ORDER BY Magazyn.Kod", " ORDER BY Kategoria.Nazwa",
                                               " ORDER BY Magazyn.Nazwa"};
-    if (kind < 3) sql.Raw(kOrders[kind]);
+    if (kind < 3) sql.Add(SqlRuntimeText{kOrders[kind]});
     TCollection* fresh = nullptr;
     {
       struct Busy {
