@@ -88,13 +88,13 @@ std::string DeleteQuestionText(std::string_view question, std::string_view db_na
 
 void BuildAccountGrant(SqlStatement& sql, bool grant, std::string_view db, std::string_view user,
                        std::string_view host) {
-  sql.Raw(grant ? "GRANT ALL PRIVILEGES ON " : "REVOKE ALL PRIVILEGES ON ");
-  if (IsAcceptableDatabaseName(db)) {
-    sql.Name(db);
+  // An empty name fails the statement: it is never sent.
+  const SqlName name{IsAcceptableDatabaseName(db) ? db : std::string_view()};
+  if (grant) {
+    sql.Add("GRANT ALL PRIVILEGES ON ?.* TO '?'@'?'", name, SqlEscaped{user}, SqlEscaped{host});
   } else {
-    sql.Name("");  // fails the statement: it is never sent
+    sql.Add("REVOKE ALL PRIVILEGES ON ?.* FROM '?'@'?'", name, SqlEscaped{user}, SqlEscaped{host});
   }
-  sql.Raw(grant ? ".* TO '" : ".* FROM '").Escaped(user).Raw("'@'").Escaped(host).Raw("'");
 }
 
 }  // namespace krx

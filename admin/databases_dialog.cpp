@@ -101,8 +101,7 @@ void TBazyDial::LoadList(long current) {
 long TBazyDial::FocusedId() const { return FocusedIndex(list_); }
 
 std::optional<std::string> TBazyDial::ReadName(long id) {
-  SqlStatement sql(conn_);
-  sql.Raw("SELECT DB_Name FROM KRX_DB WHERE ID=").Int(id);
+  SqlStatement sql(conn_, "SELECT DB_Name FROM KRX_DB WHERE ID=?", id);
   auto row = conn_.Query(sql, {});
   if (!row || !row->Next()) return std::nullopt;
   return std::string(row->Text(0));
@@ -111,8 +110,7 @@ std::optional<std::string> TBazyDial::ReadName(long id) {
 void TBazyDial::ChangeDatabase() {
   const long id = FocusedId();
   if (id == 0) return;
-  SqlStatement read(conn_);
-  read.Raw("SELECT Akt,Opis FROM KRX_DB WHERE ID=").Int(id);
+  SqlStatement read(conn_, "SELECT Akt,Opis FROM KRX_DB WHERE ID=?", id);
   auto row = conn_.Query(read, {});
   if (!row || !row->Next()) return;
 
@@ -130,9 +128,7 @@ void TBazyDial::ChangeDatabase() {
   form->FocusSubview(visible);
   const bool ok = gDeskTop->RunModal(form) == cm::kOK;
   if (ok) {
-    SqlStatement update(conn_);
-    update.Raw("UPDATE KRX_DB SET Akt=\"").Int(visible->value).Raw("\",Opis=").Quoted(LineText(opis));
-    update.Raw(" WHERE ID=").Int(id);
+    SqlStatement update(conn_, "UPDATE KRX_DB SET Akt=\"?\",Opis=? WHERE ID=?", visible->value, LineText(opis), id);
     conn_.Execute(update, {});
   }
   form->DisposeObject(form);
@@ -144,13 +140,11 @@ bool TBazyDial::NameIsFree(const std::string& name) {
     ShowTakenDatabaseName(name);
     return false;
   }
-  SqlStatement on_server(conn_);
-  on_server.Raw("SHOW DATABASES LIKE ").Quoted(LikePatternFor(name));
+  SqlStatement on_server(conn_, "SHOW DATABASES LIKE ?", LikePatternFor(name));
   auto found = conn_.Query(on_server, {});
   if (!found) return false;
   const bool exists = found->RowCount() > 0;
-  SqlStatement listed(conn_);
-  listed.Raw("SELECT ID FROM KRX_DB WHERE DB_Name=").Quoted(name);
+  SqlStatement listed(conn_, "SELECT ID FROM KRX_DB WHERE DB_Name=?", name);
   auto rows = conn_.Query(listed, {});
   if (!rows) return false;
   if (exists || rows->RowCount() > 0) {
@@ -197,9 +191,8 @@ void TBazyDial::AddDatabase() {
     return;
   }
   if (!NameIsFree(name)) return;
-  SqlStatement insert(conn_);
-  insert.Raw("INSERT INTO KRX_DB (Typ,Akt,DB_Name,Opis) VALUES (\"").Int(typ).Raw("\",\"").Int(akt);
-  insert.Raw("\",").Quoted(name).Raw(",").Quoted(description).Raw(")");
+  SqlStatement insert(conn_, "INSERT INTO KRX_DB (Typ,Akt,DB_Name,Opis) VALUES (\"?\",\"?\",?,?)", typ, akt, name,
+                      description);
   // A failure is shown; the database is made all the same.
   const bool listed = conn_.Execute(insert, {});
   // The new row becomes the current one, so that what is done next (even
@@ -213,8 +206,7 @@ void TBazyDial::AddDatabase() {
     ShowErrorBox("^cNie można otworzyć pliku^n^c$HOME/res/mysql_krx_mg.txt"_cp852);
     return;
   }
-  SqlStatement create(conn_);
-  create.Raw("CREATE DATABASE ").Name(name).Raw(" CHARACTER SET latin1");
+  SqlStatement create(conn_, "CREATE DATABASE ? CHARACTER SET latin1", SqlName{name});
   if (!conn_.Execute(create, {}) || !conn_.SelectDatabase(name, {})) {
     std::fclose(script);
     return;
@@ -232,8 +224,7 @@ void TBazyDial::AddDatabase() {
 void TBazyDial::DeleteDatabase() {
   const long id = FocusedId();
   if (id == 0) return;
-  SqlStatement read(conn_);
-  read.Raw("SELECT DB_Name,Opis FROM KRX_DB WHERE ID=").Int(id);
+  SqlStatement read(conn_, "SELECT DB_Name,Opis FROM KRX_DB WHERE ID=?", id);
   auto row = conn_.Query(read, {});
   if (!row || !row->Next()) return;
   const std::string name(row->Text(0));
@@ -248,12 +239,10 @@ void TBazyDial::DeleteDatabase() {
     ShowTakenDatabaseName(name);
     return;
   }
-  SqlStatement remove(conn_);
-  remove.Raw("DELETE FROM KRX_DB WHERE ID=").Int(id);
+  SqlStatement remove(conn_, "DELETE FROM KRX_DB WHERE ID=?", id);
   conn_.Execute(remove, {});  // a failure is shown and the drop goes on
   if (IsAcceptableDatabaseName(name)) {
-    SqlStatement drop(conn_);
-    drop.Raw("DROP DATABASE ").Name(name);
+    SqlStatement drop(conn_, "DROP DATABASE ?", SqlName{name});
     conn_.Execute(drop, {});
   } else {
     ShowBadDatabaseName(name);

@@ -67,8 +67,7 @@ void TAccessDial::HandleEvent(TEventRecord* event) {
 }
 
 void TAccessDial::LoadList() {
-  SqlStatement sql(conn_);
-  sql.Raw("SELECT Host,Select_priv FROM mysql.db WHERE Db=").Quoted(db_name_);
+  SqlStatement sql(conn_, "SELECT Host,Select_priv FROM mysql.db WHERE Db=?", db_name_);
   auto rows = conn_.Query(sql, {});
   if (!rows) return;
   const char vline = static_cast<char>(FrameChars[frame::kVLine]);

@@ -30,7 +30,7 @@ enum class Repair { kNone, kCardReservation, kSaleLock, kBatchReservation, kCash
 struct RowCheck {
   const char* title;
   bool separator;
-  const char* query;
+  SqlText<> query;
   const char* row_format;  // "%5s" blank, ID, value
   const char* section;     // null: reported, never repaired
   Repair repair;
@@ -61,8 +61,7 @@ const RowCheck kLateChecks[] = {
      "SELECT ID,LockPID FROM Magazyn WHERE LockPID<>0", "%5s BAZA Magazyn) ID: %-6s LockPID: %s",
      "Rezerwacje tymczasowe sprzedazy", Repair::kSaleLock, 1},
     {"10 SPRAWDZANIE: Tymczasowe rezerwacje towarów na PZ"_cp852, true,
-     "SELECT PZ.ID,PZ.RezerwaTMP,IFNULL(Magazyn.LockPID,0) FROM PZ LEFT JOIN Magazyn ON Magazyn.ID=PZ.Magazyn_ID "
-     "WHERE PZ.RezerwaTMP<>0",
+     "SELECT PZ.ID,PZ.RezerwaTMP,IFNULL(Magazyn.LockPID,0) FROM PZ LEFT JOIN Magazyn ON Magazyn.ID=PZ.Magazyn_ID WHERE PZ.RezerwaTMP<>0",
      "%5s BAZA PZ) ID: %-6s RezerwaTMP: %s", "Rezerwacje tymczasowe", Repair::kBatchReservation, 2},
     {"11 SPRAWDZANIE: Tymczasowe blokady na dokumentach KP", true, "SELECT ID,KS_Status FROM KP WHERE KS_Status=8",
      "%5s BAZA KP) ID: %-6s KS_Status: %s", "Blokady tymczasowe KP", Repair::kCashIn, -1},
@@ -97,8 +96,8 @@ class Checker {
   std::optional<bool> StationWorking(long pid) {
     if (pid == 0) return false;  // no station: station 0's lock is never held
     if (auto known = working_.find(pid); known != working_.end()) return known->second;
-    SqlStatement ask(conn_);
-    ask.Raw("SELECT IS_FREE_LOCK(").Raw(StationWorkLockSql(pid)).Raw(")");
+    const SqlStatement lock(conn_, SqlRuntimeText{StationWorkLockSql(pid)});
+    SqlStatement ask(conn_, "SELECT IS_FREE_LOCK(?)", lock);
     auto res = conn_.Query(ask, {});
     if (!res || !res->Next()) return std::nullopt;
     const bool working = !res->IsNull(0) && std::atol(res->CStr(0)) == 0;
@@ -114,8 +113,7 @@ class Checker {
   bool Rows(const RowCheck& check) {
     add_(check.title, check.separator);
     if (check.section != nullptr) script_.Section(check.section);
-    SqlStatement query(conn_);
-    query.Raw(check.query);
+    SqlStatement query(conn_, check.query);
     auto rows = conn_.Query(query, {});
     if (!rows) return false;
     bool any = false;
@@ -165,12 +163,10 @@ class Checker {
     if (!cards) return false;
     add_("   07b : wczytanie ilości z dokumentów BO/PZ/MM+/PN+/ZWR ..."_cp852, false);
     std::map<Key, double> in, out;
-    SqlStatement received(conn_);
-    received.Raw("SELECT Magazyn_ID,Filia_ID,SUM(Ilosc) FROM PZ GROUP BY Magazyn_ID,Filia_ID");
+    SqlStatement received(conn_, "SELECT Magazyn_ID,Filia_ID,SUM(Ilosc) FROM PZ GROUP BY Magazyn_ID,Filia_ID");
     if (!Sums(received, in)) return false;
     add_("   07c : wczytanie ilości z dokumentów /WZ/MM-/PN- ..."_cp852, false);
-    SqlStatement issued(conn_);
-    issued.Raw("SELECT Magazyn_ID,Filia_ID,SUM(Ilosc) FROM WZ GROUP BY Magazyn_ID,Filia_ID");
+    SqlStatement issued(conn_, "SELECT Magazyn_ID,Filia_ID,SUM(Ilosc) FROM WZ GROUP BY Magazyn_ID,Filia_ID");
     if (!Sums(issued, out)) return false;
     add_("   07d : porównanie wyników ..."_cp852, false);
     bool any = false;

@@ -124,8 +124,7 @@ void TRaport1::CheckDatabase() {
       return;
     }
     unlink(path.c_str());
-    SqlStatement read(conn);
-    read.Raw("SELECT DB_Name FROM KRX_DB WHERE ID=").Int(id);
+    SqlStatement read(conn, "SELECT DB_Name FROM KRX_DB WHERE ID=?", id);
     auto row = conn.Query(read, {});
     const bool found = row && row->Next();
     if (found) db_name = std::string(row->Text(0));

@@ -49,8 +49,7 @@ void RunModuleScripts(SqlConnection& conn, int kind) {
     OpenBusyBox(0, "Bazy podstawowe");
     HeldSqlError held;
     if (!conn.SelectDatabase("krx", {})) return CloseAndShow(held);
-    SqlStatement sql(conn);
-    sql.Raw("SELECT DB_Name FROM KRX_DB WHERE Typ=").Int(kind);
+    SqlStatement sql(conn, "SELECT DB_Name FROM KRX_DB WHERE Typ=?", kind);
     auto rows = conn.Query(sql, {});
     if (!rows) return CloseAndShow(held);
     while (rows->Next()) databases.emplace_back(rows->Text(0));

@@ -48,8 +48,7 @@ void TUzytAccDial::LoadRights() {
     item.name = ToDisplayCharset(menu->Text(2));
     items_.push_back(std::move(item));
   }
-  SqlStatement read(conn_);
-  read.Raw("SELECT Access_ID FROM UzytAcc WHERE Uzyt_ID=").Int(user_id_);
+  SqlStatement read(conn_, "SELECT Access_ID FROM UzytAcc WHERE Uzyt_ID=?", user_id_);
   if (auto granted = conn_.Query(read, {})) {
     std::vector<long> rights;
     while (granted->Next()) rights.push_back(std::atol(granted->CStr(0)));
@@ -82,14 +81,12 @@ bool TUzytAccDial::SaveRights() {
   // All or nothing: a failure half-way must not leave the user with part
   // of the rights.
   TransactionGuard guard(conn_, {{"UzytAcc", LockMode::kWrite}}, {});
-  SqlStatement clear(conn_);
-  clear.Raw("DELETE FROM UzytAcc WHERE Uzyt_ID=").Int(user_id_);
+  SqlStatement clear(conn_, "DELETE FROM UzytAcc WHERE Uzyt_ID=?", user_id_);
   guard.Execute(clear, {});
   for (const AccItem& item : items_) {
     if (!guard.ok()) break;
     if (!item.marked) continue;
-    SqlStatement grant(conn_);
-    grant.Raw("INSERT INTO UzytAcc SET Uzyt_ID=").Int(user_id_).Raw(", Access_ID=").Int(item.right);
+    SqlStatement grant(conn_, "INSERT INTO UzytAcc SET Uzyt_ID=?, Access_ID=?", user_id_, item.right);
     guard.Execute(grant, {});
   }
   if (guard.Commit({})) return true;
@@ -98,8 +95,7 @@ bool TUzytAccDial::SaveRights() {
 }
 
 void EditUserRights(SqlConnection& conn, long user_id) {
-  SqlStatement read(conn);
-  read.Raw("SELECT Imie,Nazwisko FROM Uzyt WHERE ID=").Int(user_id);
+  SqlStatement read(conn, "SELECT Imie,Nazwisko FROM Uzyt WHERE ID=?", user_id);
   auto row = conn.Query(read, {});
   if (!row || !row->Next()) return;
   const std::string title = "Uprawniania dla użytkownika "_cp852 + std::string(row->Text(0)) + " " +

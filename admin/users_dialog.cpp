@@ -175,8 +175,7 @@ bool TUzytDial::Store(long id, const UserRecord& user, std::string& stored_login
   }
   // Files are named by the login: a login another user has, as the server
   // compares them, would hand that user's notes over.
-  SqlStatement taken(conn_);
-  taken.Raw("SELECT ID FROM Uzyt WHERE Login=").Quoted(user.login).Raw(" AND ID<>").Int(id);
+  SqlStatement taken(conn_, "SELECT ID FROM Uzyt WHERE Login=? AND ID<>?", user.login, id);
   auto others = conn_.Query(taken, {});
   if (!others) return false;
   if (others->RowCount() > 0) {
@@ -185,14 +184,13 @@ bool TUzytDial::Store(long id, const UserRecord& user, std::string& stored_login
   }
   SqlStatement write(conn_);
   if (id == 0) {
-    write.Raw("INSERT INTO Uzyt (Login,Imie,Nazwisko,Access,Pass,Kasjer) VALUES (").Quoted(user.login);
-    write.Raw(",").Quoted(user.imie).Raw(",").Quoted(user.nazwisko).Raw(",").Int(user.access);
-    write.Raw(",").Quoted(user.pass_hash).Raw(",").Quoted(user.kasjer).Raw(")");
+    write.Add("INSERT INTO Uzyt (Login,Imie,Nazwisko,Access,Pass,Kasjer) VALUES (?,?,?,?,?,?)", user.login, user.imie,
+              user.nazwisko, user.access, user.pass_hash, user.kasjer);
   } else {
-    write.Raw("UPDATE Uzyt SET Login=").Quoted(user.login).Raw(",Imie=").Quoted(user.imie);
-    write.Raw(",Nazwisko=").Quoted(user.nazwisko).Raw(",Access=").Int(user.access);
-    if (!user.pass_hash.empty()) write.Raw(",Pass=").Quoted(user.pass_hash);
-    write.Raw(",Kasjer=").Quoted(user.kasjer).Raw(" WHERE ID=").Int(id);
+    write.Add("UPDATE Uzyt SET Login=?,Imie=?,Nazwisko=?,Access=?", user.login, user.imie, user.nazwisko, user.access);
+    // An empty password field keeps the stored hash.
+    if (!user.pass_hash.empty()) write.Add(",Pass=?", user.pass_hash);
+    write.Add(",Kasjer=? WHERE ID=?", user.kasjer, id);
   }
   if (!conn_.Execute(write, {})) return false;
   if (id == 0) {
@@ -200,8 +198,7 @@ bool TUzytDial::Store(long id, const UserRecord& user, std::string& stored_login
     if (!new_id) return false;
     id = static_cast<long>(*new_id);
   }
-  SqlStatement read(conn_);
-  read.Raw("SELECT Login FROM Uzyt WHERE ID=").Int(id);
+  SqlStatement read(conn_, "SELECT Login FROM Uzyt WHERE ID=?", id);
   auto row = conn_.Query(read, {});
   if (!row || !row->Next()) return false;
   stored_login = std::string(row->Text(0));
@@ -220,8 +217,7 @@ void TUzytDial::AddUser() {
 void TUzytDial::ChangeUser() {
   const long id = FocusedIndex(list_);
   if (id == 0) return;
-  SqlStatement read(conn_);
-  read.Raw("SELECT Login,Imie,Nazwisko,Access,Kasjer FROM Uzyt WHERE ID=").Int(id);
+  SqlStatement read(conn_, "SELECT Login,Imie,Nazwisko,Access,Kasjer FROM Uzyt WHERE ID=?", id);
   auto row = conn_.Query(read, {});
   if (!row || !row->Next()) return;
   const std::string old_login(row->Text(0));

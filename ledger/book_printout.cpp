@@ -35,8 +35,7 @@ constexpr const char* kUnit = "u_wydruk";
 // The ordinal of the period's first entry: one after every earlier entry,
 // whatever its year.
 std::optional<long> FirstOrdinal(SqlConnection& db, const std::string& from) {
-  SqlStatement sql(db);
-  sql.Raw("SELECT ID FROM Kpir WHERE Data<").Quoted(from);
+  SqlStatement sql(db, "SELECT ID FROM Kpir WHERE Data<?", from);
   auto rows = db.Query(sql, {kUnit, __LINE__});
   if (!rows) return std::nullopt;
   return static_cast<long>(rows->RowCount()) + 1;
@@ -95,13 +94,10 @@ TPrnMgr* ComposeBook(SqlConnection& db, const BookOptions& options, const std::s
   if (!carries) return nullptr;
   TPrnMgr* report = new TPrnMgr("./cfg", temp_dir.c_str());
   std::array<std::string, 3> header = CompanyHeaderLines(OpcjeReader(kUnit));
-  SqlStatement sql(db);
-  sql.Raw("SELECT Data,Nr_dowodu,Firma,Adres,Opis,Przychod1,Przychod2,Koszt1,Koszt2,Koszt3,Koszt4,Koszt5,Inne,Uwagi "
-          "FROM Kpir WHERE Data>=")
-      .Quoted(options.from)
-      .Raw(" AND Data<=")
-      .Quoted(options.to)
-      .Raw(" ORDER BY Data");
+  SqlStatement sql(
+      db,
+      "SELECT Data,Nr_dowodu,Firma,Adres,Opis,Przychod1,Przychod2,Koszt1,Koszt2,Koszt3,Koszt4,Koszt5,Inne,Uwagi FROM Kpir WHERE Data>=? AND Data<=? ORDER BY Data",
+      options.from, options.to);
   auto rows = db.Query(sql, {kUnit, __LINE__});
   if (!rows) {
     report->DisposeObject(report);

@@ -20,10 +20,8 @@ inline constexpr std::size_t kDescriptionWidth = 60;
 inline constexpr std::size_t kRemarksWidth = 40;
 inline constexpr std::size_t kAmountWidth = 10;
 
-// The eight amount columns in table order.
+// The eight amount columns (Przychod1, Przychod2, Koszt1 to Koszt5, Inne).
 inline constexpr std::size_t kAmountCount = 8;
-inline constexpr std::array<const char*, kAmountCount> kAmountColumns = {
-    "Przychod1", "Przychod2", "Koszt1", "Koszt2", "Koszt3", "Koszt4", "Koszt5", "Inne"};
 using EntryAmounts = std::array<double, kAmountCount>;
 
 // Book columns 7 to 16 in order: 7 and 8 the revenues, 9 their sum, 10 to

@@ -36,25 +36,19 @@ std::string D(const char* cp852) { return ToDisplayCharset(cp852); }
 
 // What differs between the two kinds.
 struct KindRules {
-  const char* candidates;  // the SELECT up to its period
-  const char* date_column;
   const char* description;  // code page 852
-  const char* amount_column;
+  const char* insert_head;  // the multi-row INSERT up to its rows
   const char* summary;  // code page 852, after "Dodano %d"
 };
 
 const KindRules& Rules(InvoiceKind kind) {
   static const KindRules sales{
-      "SELECT Fakt.Nr,Fakt.Data_Sp,Odb.Nazwa,Odb.Adres,Fakt.Brutto FROM Fakt,Odb WHERE Odb_ID=Odb.ID AND ",
-      "Data_Sp",
       "Sprzedaż towarów i usług"_cp852,
-      "Przychod1",
+      "INSERT INTO Kpir (Data,Nr_dowodu,Firma,Adres,Opis,Przychod1) VALUES ",
       "nowych dokumentów^n^c(sprzedaż twarów i usług)."_cp852};
   static const KindRules purchases{
-      "SELECT NrFakt,Data,Dost.Nazwa,Dost.Adres,Brutto FROM PZH,Dost WHERE Dost_ID=Dost.ID AND ",
-      "Data",
       "Zakup towarów"_cp852,
-      "Koszt1",
+      "INSERT INTO Kpir (Data,Nr_dowodu,Firma,Adres,Opis,Koszt1) VALUES ",
       "nowych dokumentów^n^c(zakup towarów)."_cp852};
   return kind == InvoiceKind::kSales ? sales : purchases;
 }
@@ -69,11 +63,16 @@ struct BusyBox {
 
 std::optional<std::vector<ImportCandidate>> ReadCandidates(SqlConnection& db, InvoiceKind kind,
                                                            const ImportScope& scope) {
-  const KindRules& rules = Rules(kind);
-  SqlStatement sql(db);
-  sql.Raw(rules.candidates).Raw(rules.date_column).Raw(">=").Quoted(scope.from);
-  sql.Raw(" AND ").Raw(rules.date_column).Raw("<=").Quoted(scope.to);
-  sql.Raw(" AND Filia_ID=").Int(scope.warehouse_id);
+  const SqlStatement sql =
+      kind == InvoiceKind::kSales
+          ? SqlStatement(
+                db,
+                "SELECT Fakt.Nr,Fakt.Data_Sp,Odb.Nazwa,Odb.Adres,Fakt.Brutto FROM Fakt,Odb WHERE Odb_ID=Odb.ID AND Data_Sp>=? AND Data_Sp<=? AND Filia_ID=?",
+                scope.from, scope.to, scope.warehouse_id)
+          : SqlStatement(
+                db,
+                "SELECT NrFakt,Data,Dost.Nazwa,Dost.Adres,Brutto FROM PZH,Dost WHERE Dost_ID=Dost.ID AND Data>=? AND Data<=? AND Filia_ID=?",
+                scope.from, scope.to, scope.warehouse_id);
   auto rows = db.Query(sql, {kUnit, __LINE__});
   if (!rows) return std::nullopt;
   std::vector<ImportCandidate> candidates;
@@ -93,9 +92,7 @@ std::optional<std::vector<ImportCandidate>> ReadCandidates(SqlConnection& db, In
 
 // Cancels in `matcher` the candidates the book of the period holds.
 bool CancelBooked(SqlConnection& db, TransactionGuard& guard, CandidateMatcher& matcher, const ImportScope& scope) {
-  SqlStatement sql(db);
-  sql.Raw("SELECT Data,Nr_dowodu,Firma FROM Kpir WHERE Data>=").Quoted(scope.from);
-  sql.Raw(" AND Data<=").Quoted(scope.to);
+  SqlStatement sql(db, "SELECT Data,Nr_dowodu,Firma FROM Kpir WHERE Data>=? AND Data<=?", scope.from, scope.to);
   auto rows = guard.Query(sql, {kUnit, __LINE__});
   if (!rows) return false;
   while (rows->Next()) matcher.CancelBy(rows->Text(0), rows->Text(1), rows->Text(2));
@@ -135,10 +132,7 @@ std::optional<std::size_t> StatementLimit(SqlConnection& db) {
 
 // The value list of one entry, escaped on the live connection.
 SqlStatement EntryValues(SqlConnection& db, const ImportCandidate& c, const std::string& description) {
-  SqlStatement values(db);
-  values.Raw("(").Quoted(c.date).Raw(",").Quoted(c.number).Raw(",").Quoted(c.name).Raw(",").Quoted(c.address);
-  values.Raw(",").Quoted(description).Raw(",").Fixed(c.amount, 2).Raw(")");
-  return values;
+  return SqlStatement(db, "(?,?,?,?,?,?)", c.date, c.number, c.name, c.address, description, Decimals2(c.amount));
 }
 
 }  // namespace
@@ -173,9 +167,8 @@ std::optional<int> BookInvoices(SqlConnection& db, InvoiceKind kind, const Impor
     }
     rows.push_back(values.text());
   }
-  const std::string head =
-      std::string("INSERT INTO Kpir (Data,Nr_dowodu,Firma,Adres,Opis,") + rules.amount_column + ") VALUES ";
-  for (const std::string& text : MultiRowInserts(head, rows, *limit)) {
+  for (const std::string& text : MultiRowInserts(rules.insert_head, rows, *limit)) {
+    // Each row was escaped on its own above; the packing only joins them.
     SqlStatement insert(db);
     insert.Raw(text);
     if (!guard.Execute(insert, {kUnit, __LINE__})) return std::nullopt;

@@ -1,12 +1,11 @@
 #include "ledger/ledger_app.h"
 
-#include <optional>
 #include <string>
 
 #include "app/db/password_login.h"
-#include "app/session/company_choice.h"
 #include "app/session/login.h"
 #include "app/session/menu_bar.h"
+#include "app/session/program_start.h"
 #include "app/toolkit/toolkit_display.h"
 #include "ledger/book_printout.h"
 #include "ledger/invoice_import.h"
@@ -37,36 +36,13 @@ bool AdmitUser() {
   return LogInUser(kAccessLedger, admit).has_value();
 }
 
-bool EnterCompanyDatabase() {
-  const std::optional<CompanyDatabase> chosen = ChooseDatabase();
-  if (!chosen) return false;
-  gConf->database_name = chosen->name;
-  gConf->database_description = chosen->description;
-  return true;
-}
-
 // Without a warehouse there is nothing to keep the book for: an empty
 // Filia ends the program (no register of warehouses here).
-bool EnterWarehouse() {
-  const std::optional<ChosenWarehouse> chosen = ChooseWarehouse({});
-  if (!chosen) return false;
-  gConf->warehouse_id = chosen->id;
-  gConf->warehouse_name = chosen->name;
-  gConf->warehouse_symbol = chosen->symbol;
-  gConf->document_index = chosen->document_index;
-  gConf->UpdateStatus();
-  return true;
-}
+bool EnterWarehouse() { return gConf->EnterWarehouse({}); }
 
 }  // namespace
 
-FirmaApp::FirmaApp() {
-  if (columns != 80 || lines != 25) return;
-  CreateDeskTop();
-  CreateMenuBar();
-  CreateStatusLine();
-  if (gScreen != nullptr) gScreen->FlushAll();
-}
+FirmaApp::FirmaApp() { CreateProgramFrame(*this); }
 
 void FirmaApp::CreateMenuBar() {
   const std::string book = D("~K~siążka"_cp852);
@@ -96,21 +72,16 @@ void FirmaApp::CreateStatusLine() {
 }
 
 void FirmaApp::ReleaseParts() {
-  if (gConf != nullptr) {
-    if (gDeskTop != nullptr) gDeskTop->Remove(gConf);
-    gConf->DisposeObject(gConf);
-    gConf = nullptr;
-  }
+  DisposeRunState(gConf);
+  gConf = nullptr;
   TApplication::ReleaseParts();
 }
 
-bool FirmaApp::StartSession() { return AdmitUser() && EnterCompanyDatabase() && EnterWarehouse(); }
+bool FirmaApp::StartSession() { return AdmitUser() && gConf->EnterCompanyDatabase() && EnterWarehouse(); }
 
 void FirmaApp::Run() {
   gConf = new TConf(TRectangle(0, 22, 79, 23));
-  gDeskTop->Insert(gConf);
-  gConf->DrawView();
-  if (gScreen != nullptr) gScreen->FlushAll();
+  gConf->ShowOnDesktop();
   if (!StartSession()) return;
   // The printouts' report menu, viewer and printing dialog.
   InstallPrintDialogs();

@@ -173,8 +173,7 @@ struct Counterparty {
 // the first read); the one chosen with OK.
 std::optional<Counterparty> ChooseCounterparty(SqlConnection& db, const char* table) {
   auto* items = new TLBCollection;
-  SqlStatement sql(db);
-  sql.Raw("SELECT ID,Nazwa FROM ").Name(table);
+  SqlStatement sql(db, "SELECT ID,Nazwa FROM ?", SqlName{table});
   if (auto rows = db.Query(sql, {kUnit, __LINE__})) {
     while (rows->Next()) {
       auto* item = new TLBItem;
@@ -210,8 +209,7 @@ void TData1Dial::PickCounterparty() {
   SqlConnection& db = ProgramConnection();
   const std::optional<Counterparty> chosen = ChooseCounterparty(db, table);
   if (!chosen) return;
-  SqlStatement sql(db);
-  sql.Raw("SELECT Adres FROM ").Name(table).Raw(" WHERE ID=").Int(chosen->id);
+  SqlStatement sql(db, "SELECT Adres FROM ? WHERE ID=?", SqlName{table}, chosen->id);
   auto row = db.Query(sql, {kUnit, __LINE__});
   if (!row || !row->Next()) return;
   SetLineText(firm_, chosen->name);
@@ -348,13 +346,10 @@ TKPiRDial::TKPiRDial(std::string from, std::string to)
 
 void TKPiRDial::LoadEntries() {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT ID,Data,Nr_dowodu,Firma,Opis,Przychod1,Przychod2,Koszt1,Koszt2,Koszt3,Koszt4,Koszt5,Inne "
-          "FROM Kpir WHERE Data>=")
-      .Quoted(DateToSql(from_))
-      .Raw(" AND Data<=")
-      .Quoted(DateToSql(to_))
-      .Raw(" ORDER BY Data");
+  SqlStatement sql(
+      db,
+      "SELECT ID,Data,Nr_dowodu,Firma,Opis,Przychod1,Przychod2,Koszt1,Koszt2,Koszt3,Koszt4,Koszt5,Inne FROM Kpir WHERE Data>=? AND Data<=? ORDER BY Data",
+      DateToSql(from_), DateToSql(to_));
   auto rows = db.Query(sql, {kUnit, __LINE__});
   if (!rows) {
     loaded_ = false;
@@ -413,10 +408,10 @@ void TKPiRDial::ChangeEntry() {
   if (entry == nullptr) return;
   const long id = entry->id;
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT Data,Nr_dowodu,Firma,Adres,Opis,Przychod1,Przychod2,Koszt1,Koszt2,Koszt3,Koszt4,Koszt5,Inne,Uwagi "
-          "FROM Kpir WHERE ID=")
-      .Int(id);
+  SqlStatement sql(
+      db,
+      "SELECT Data,Nr_dowodu,Firma,Adres,Opis,Przychod1,Przychod2,Koszt1,Koszt2,Koszt3,Koszt4,Koszt5,Inne,Uwagi FROM Kpir WHERE ID=?",
+      id);
   auto row = db.Query(sql, {kUnit, __LINE__});
   if (!row) return;
   if (row->RowCount() != 1 || !row->Next()) {
@@ -437,8 +432,7 @@ void TKPiRDial::DeleteEntry() {
       "^c" + entry->date + "^n^c" + entry->number + "^n^c" + D("Usunąć"_cp852) + " ?";
   if (MessageBox(question.c_str(), mf::kConfirmation | mf::kYesButton | mf::kNoButton) != cm::kYes) return;
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("DELETE FROM Kpir WHERE ID=").Int(entry->id);
+  SqlStatement sql(db, "DELETE FROM Kpir WHERE ID=?", entry->id);
   if (!db.Execute(sql, {kUnit, __LINE__})) return;
   LoadEntries();
   DrawAll();
@@ -447,18 +441,14 @@ void TKPiRDial::DeleteEntry() {
 
 void TKPiRDial::SaveEntry(long id) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw(id == 0 ? "INSERT INTO Kpir SET " : "UPDATE Kpir SET ");
-  sql.Raw("Data=").Quoted(DateToSql(page1_.date));
-  sql.Raw(", Nr_dowodu=").Quoted(page1_.number);
-  sql.Raw(", Firma=").Quoted(page1_.firm);
-  sql.Raw(", Adres=").Quoted(page1_.address);
-  sql.Raw(", Opis=").Quoted(page2_.description);
-  for (std::size_t i = 0; i < kAmountCount; ++i) {
-    sql.Raw(", ").Raw(kAmountColumns[i]).Raw("=").Fixed(TextToDouble(page2_.amounts[i].c_str()), 2);
-  }
-  sql.Raw(", Uwagi=").Quoted(page2_.remarks);
-  if (id != 0) sql.Raw(" WHERE ID=").Int(id);
+  auto amount = [this](std::size_t i) { return Decimals2(TextToDouble(page2_.amounts[i].c_str())); };
+  const SqlStatement columns(
+      db,
+      "Data=?, Nr_dowodu=?, Firma=?, Adres=?, Opis=?, Przychod1=?, Przychod2=?, Koszt1=?, Koszt2=?, Koszt3=?, Koszt4=?, Koszt5=?, Inne=?, Uwagi=?",
+      DateToSql(page1_.date), page1_.number, page1_.firm, page1_.address, page2_.description, amount(0), amount(1),
+      amount(2), amount(3), amount(4), amount(5), amount(6), amount(7), page2_.remarks);
+  const SqlStatement sql = id == 0 ? SqlStatement(db, "INSERT INTO Kpir SET ?", columns)
+                                   : SqlStatement(db, "UPDATE Kpir SET ? WHERE ID=?", columns, id);
   if (!db.Execute(sql, {kUnit, __LINE__})) return;
   LoadEntries();
   DrawAll();

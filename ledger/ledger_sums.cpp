@@ -71,14 +71,12 @@ void PrintSums(const Period& period) {
 
 std::optional<EntryAmounts> ReadAmountSums(SqlConnection& db, const std::string& from, const std::string& to,
                                            const char* unit) {
-  SqlStatement sql(db);
-  sql.Raw("SELECT sum(Przychod1),sum(Przychod2),sum(Koszt1),sum(Koszt2),sum(Koszt3),sum(Koszt4),sum(Koszt5),"
-          "sum(Inne) FROM Kpir WHERE Data");
-  if (to.empty()) {
-    sql.Raw("<").Quoted(from);
-  } else {
-    sql.Raw(">=").Quoted(from).Raw(" AND Data<=").Quoted(to);
-  }
+  const SqlStatement period = to.empty() ? SqlStatement(db, "Data<?", from)
+                                         : SqlStatement(db, "Data>=? AND Data<=?", from, to);
+  SqlStatement sql(
+      db,
+      "SELECT sum(Przychod1),sum(Przychod2),sum(Koszt1),sum(Koszt2),sum(Koszt3),sum(Koszt4),sum(Koszt5),sum(Inne) FROM Kpir WHERE ?",
+      period);
   auto rows = db.Query(sql, {unit, __LINE__});
   if (!rows) return std::nullopt;
   if (!rows->Next()) {

@@ -32,8 +32,7 @@ std::array<std::string, 3> CompanyHeaderLines(const CompanySettingReader& read) 
 CompanySettingReader OpcjeReader(const char* unit) {
   return [unit](const char* key) -> std::optional<std::string> {
     SqlConnection& db = ProgramConnection();
-    SqlStatement sql(db);
-    sql.Raw("SELECT Wart FROM Opcje WHERE Nazwa=").Quoted(key);
+    SqlStatement sql(db, "SELECT Wart FROM Opcje WHERE Nazwa=?", key);
     auto rows = db.Query(sql, {unit, __LINE__});
     if (!rows || !rows->Next()) return std::nullopt;
     return std::string(rows->Text(0));

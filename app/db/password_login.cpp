@@ -7,8 +7,7 @@ namespace krx {
 
 std::optional<LoggedInUser> CheckUserLogin(SqlConnection& conn, std::string_view login, std::string_view password,
                                            unsigned access_bit, const SqlSite& site) {
-  SqlStatement stmt(conn);
-  stmt.Raw("SELECT Pass,Imie,Nazwisko,Access,Kasjer,ID,Login FROM Uzyt WHERE Login=").Quoted(login);
+  SqlStatement stmt(conn, "SELECT Pass,Imie,Nazwisko,Access,Kasjer,ID,Login FROM Uzyt WHERE Login=?", login);
   auto res = conn.Query(stmt, site);
   if (!res) return std::nullopt;
   // The server compares logins without regard to case or trailing blanks,

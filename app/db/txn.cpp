@@ -5,15 +5,18 @@ namespace krx {
 namespace {
 
 SqlStatement LockStatement(const SqlConnection& conn, std::initializer_list<TableLock> locks) {
-  SqlStatement stmt(conn);
-  stmt.Raw("LOCK TABLES ");
+  SqlStatement stmt(conn, "LOCK TABLES ");
   bool first = true;
   for (const TableLock& lock : locks) {
-    if (!first) stmt.Raw(",");
+    if (!first) stmt.Add(",");
     first = false;
-    stmt.Name(lock.table);
-    if (!lock.alias.empty()) stmt.Raw(" AS ").Name(lock.alias);
-    stmt.Raw(lock.mode == LockMode::kWrite ? " WRITE" : " READ");
+    stmt.Add("?", SqlName{lock.table});
+    if (!lock.alias.empty()) stmt.Add(" AS ?", SqlName{lock.alias});
+    if (lock.mode == LockMode::kWrite) {
+      stmt.Add(" WRITE");
+    } else {
+      stmt.Add(" READ");
+    }
   }
   return stmt;
 }

@@ -41,10 +41,9 @@ void EmptyListThenAdd(bool add, Add insert) {
 // ORDER BY `o`".
 SqlStatement ListQuery(std::string_view table, std::string_view first, std::string_view second,
                        std::string_view order) {
-  SqlStatement stmt(ProgramConnection());
-  stmt.Raw("SELECT ID,").Name(first);
-  if (!second.empty()) stmt.Raw(",").Name(second);
-  stmt.Raw(" FROM ").Name(table).Raw(" ORDER BY ").Name(order);
+  SqlStatement stmt(ProgramConnection(), "SELECT ID,?", SqlName{first});
+  if (!second.empty()) stmt.Add(",?", SqlName{second});
+  stmt.Add(" FROM ? ORDER BY ?", SqlName{table}, SqlName{order});
   return stmt;
 }
 

@@ -12,28 +12,31 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-void AppendColumns(SqlStatement& stmt, std::string_view columns) {
-  if (Trim(columns) == "*") {
-    stmt.Raw("*");
-    return;
-  }
+// The column list of a SELECT: "*" as it is, every other name checked.
+SqlStatement ColumnList(const SqlConnection& conn, std::string_view columns) {
+  if (Trim(columns) == "*") return SqlStatement(conn, "*");
+  SqlStatement list(conn);
   bool first = true;
   for (const std::string& column : SplitColumns(columns)) {
-    if (!first) stmt.Raw(",");
+    if (!first) list.Add(",");
     first = false;
-    stmt.Name(column);
+    list.Add("?", SqlName{column});
   }
   // No column at all is no statement either.
-  if (first) stmt.Name("");
+  if (first) list.Add("?", SqlName{""});
+  return list;
 }
 
-void AppendAssignments(SqlStatement& stmt, const std::vector<FormField>& fields) {
+// `a`="..",`b`="..", every field written.
+SqlStatement Assignments(const SqlConnection& conn, const std::vector<FormField>& fields) {
+  SqlStatement list(conn);
   bool first = true;
   for (const FormField& field : fields) {
-    if (!first) stmt.Raw(",");
+    if (!first) list.Add(",");
     first = false;
-    stmt.Name(field.name).Raw("=").Quoted(field.value);
+    list.Add("?=?", SqlName{field.name}, field.value);
   }
+  return list;
 }
 
 }  // namespace
@@ -50,19 +53,11 @@ std::vector<std::string> SplitColumns(std::string_view columns) {
 }
 
 SqlStatement MetadataQuery(const SqlConnection& conn, std::string_view table, std::string_view columns) {
-  SqlStatement stmt(conn);
-  stmt.Raw("SELECT ");
-  AppendColumns(stmt, columns);
-  stmt.Raw(" FROM ").Name(table).Raw(" LIMIT 0");
-  return stmt;
+  return SqlStatement(conn, "SELECT ? FROM ? LIMIT 0", ColumnList(conn, columns), SqlName{table});
 }
 
 SqlStatement RowQuery(const SqlConnection& conn, std::string_view table, std::string_view columns, long id) {
-  SqlStatement stmt(conn);
-  stmt.Raw("SELECT ");
-  AppendColumns(stmt, columns);
-  stmt.Raw(" FROM ").Name(table).Raw(" WHERE ID=").Int(id);
-  return stmt;
+  return SqlStatement(conn, "SELECT ? FROM ? WHERE ID=?", ColumnList(conn, columns), SqlName{table}, id);
 }
 
 bool AnyFieldFilled(const std::vector<FormField>& fields) {
@@ -74,26 +69,19 @@ bool AnyFieldFilled(const std::vector<FormField>& fields) {
 
 SqlStatement InsertStatement(const SqlConnection& conn, std::string_view table,
                              const std::vector<FormField>& fields, std::string_view extra) {
-  SqlStatement stmt(conn);
-  stmt.Raw("INSERT INTO ").Name(table).Raw(" SET ");
-  AppendAssignments(stmt, fields);
-  if (!extra.empty()) stmt.Raw(",").Raw(extra);
+  SqlStatement stmt(conn, "INSERT INTO ? SET ?", SqlName{table}, Assignments(conn, fields));
+  // The caller's own assignment, program text.
+  if (!extra.empty()) stmt.Add(",").Raw(extra);
   return stmt;
 }
 
 SqlStatement UpdateStatement(const SqlConnection& conn, std::string_view table,
                              const std::vector<FormField>& fields, long id) {
-  SqlStatement stmt(conn);
-  stmt.Raw("UPDATE ").Name(table).Raw(" SET ");
-  AppendAssignments(stmt, fields);
-  stmt.Raw(" WHERE ID=").Int(id);
-  return stmt;
+  return SqlStatement(conn, "UPDATE ? SET ? WHERE ID=?", SqlName{table}, Assignments(conn, fields), id);
 }
 
 SqlStatement DeleteStatement(const SqlConnection& conn, std::string_view table, long id) {
-  SqlStatement stmt(conn);
-  stmt.Raw("DELETE FROM ").Name(table).Raw(" WHERE ID=").Int(id);
-  return stmt;
+  return SqlStatement(conn, "DELETE FROM ? WHERE ID=?", SqlName{table}, id);
 }
 
 SqlStatement FilterCondition(const SqlConnection& conn, std::string_view table,
@@ -103,13 +91,12 @@ SqlStatement FilterCondition(const SqlConnection& conn, std::string_view table,
   for (std::size_t i = 0; i < fields.size() && i < limit; ++i) {
     const FormField& field = fields[i];
     if (field.value.empty()) continue;
-    if (!first) stmt.Raw(" AND ");
+    if (!first) stmt.Add(" AND ");
     first = false;
-    stmt.Name(table).Raw(".").Name(field.name);
     if (field.pick) {
-      stmt.Raw("=").Quoted(field.value);
+      stmt.Add("?.?=?", SqlName{table}, SqlName{field.name}, field.value);
     } else {
-      stmt.Raw(" LIKE \"%").Escaped(field.value).Raw("%\"");
+      stmt.Add("?.? LIKE \"%?%\"", SqlName{table}, SqlName{field.name}, SqlEscaped{field.value});
     }
   }
   return stmt;

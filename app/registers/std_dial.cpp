@@ -181,10 +181,11 @@ void TStdDial2::SetWhere(std::optional<std::string_view> condition, bool andFlag
 void TStdDial2::Reload() {
   const unsigned kind = listBox->GetListKind();
   if (kind >= select_.size() || select_[kind].empty()) return;
+  // The texts the register was given, SQL its program built whole.
   SqlStatement sql(ProgramConnection());
   sql.Raw(select_[kind]);
-  if (!where_.empty()) sql.Raw(" ").Raw(where_);
-  if (!order_[kind].empty()) sql.Raw(" ORDER BY ").Raw(order_[kind]);
+  if (!where_.empty()) sql.Add(" ").Raw(where_);
+  if (!order_[kind].empty()) sql.Add(" ORDER BY ").Raw(order_[kind]);
   bool cut = false;
   TCollection* fresh =
       FetchRows(sql, {"u_stddial2", 226, 233}, [this](const SqlResult& row) { return FormatRow(row); }, cut);

@@ -72,8 +72,7 @@ std::optional<CompanyDatabase> ChooseDatabase() {
   dialog->Insert(new TButton(TRectangle(48, 10, 59, 12), ToDisplayCharset("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   const std::optional<long> id = RunChoice(dialog, list, items);
   if (!id) return std::nullopt;
-  SqlStatement sql(db);
-  sql.Raw("SELECT DB_Name,Opis FROM KRX_DB WHERE ID=").Int(*id);
+  SqlStatement sql(db, "SELECT DB_Name,Opis FROM KRX_DB WHERE ID=?", *id);
   auto row = db.Query(sql, {"u_uzyt", 174, 176});
   if (!row) return std::nullopt;
   if (!row->Next()) {
@@ -108,8 +107,7 @@ std::optional<ChosenWarehouse> ChooseWarehouse(const std::function<void()>& when
   dialog->Insert(new TButton(TRectangle(14, 11, 25, 13), ToDisplayCharset("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   const std::optional<long> id = RunChoice(dialog, list, items);
   if (!id) return std::nullopt;
-  SqlStatement sql(db);
-  sql.Raw("SELECT Nazwa,Symbol FROM Filia WHERE ID=").Int(*id);
+  SqlStatement sql(db, "SELECT Nazwa,Symbol FROM Filia WHERE ID=?", *id);
   auto row = db.Query(sql, {"u_magazyny", 93, 95});
   if (!row || !row->Next()) return std::nullopt;
   ChosenWarehouse chosen;

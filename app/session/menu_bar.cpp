@@ -24,9 +24,7 @@ void TMyMenuBar::DrawBar() {
 TMenuEntry* NewAccessMenuItem(long user_id, long right, const char* name, const char* keyText, std::uint16_t keyCode,
                               std::uint16_t command, std::uint16_t helpCtx, TMenuEntry* next) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT ID FROM krx.UzytAcc WHERE Uzyt_ID=").Int(user_id);
-  sql.Raw(" AND Access_ID=").Int(right);
+  SqlStatement sql(db, "SELECT ID FROM krx.UzytAcc WHERE Uzyt_ID=? AND Access_ID=?", user_id, right);
   auto res = db.Query(sql, {"u_f_util", 702, 704});
   if (!res) return next;
   if (name == nullptr || *name == '\0' || command == 0) return next;

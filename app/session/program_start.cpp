@@ -10,6 +10,7 @@
 #include "tesselkit/application.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
+#include "tesselkit/screen.h"
 
 namespace krx {
 
@@ -43,6 +44,14 @@ bool ApplyProgramCommandLine(int argc, const char* const* argv, const char* vers
   if (opts.iso8859_2) gEncoding = encoding::kIso88592;
   FillFrameChars(gEncoding, opts.line_drawing);
   return true;
+}
+
+void CreateProgramFrame(TApplication& app) {
+  if (app.columns != 80 || app.lines != 25) return;
+  app.CreateDeskTop();
+  app.CreateMenuBar();
+  app.CreateStatusLine();
+  if (gScreen != nullptr) gScreen->FlushAll();
 }
 
 void RunProgram(TApplication* app, SqlConnection* db) {

@@ -23,6 +23,11 @@ ProgramOptions ParseProgramCommandLine(int argc, const char* const* argv, const 
 // drawing set. False when "-v" has printed `version`: the program ends.
 bool ApplyProgramCommandLine(int argc, const char* const* argv, const char* version);
 
+// Builds `app`'s desktop, menu bar and status line and shows them, on an
+// 80x25 terminal only (RunProgram refuses any other size). Called from the
+// program's own constructor, so that its own Create* build them.
+void CreateProgramFrame(TApplication& app);
+
 class SqlConnection;
 
 // The last steps: runs `app` when the screen is 80x25, disposes of it,

@@ -21,8 +21,7 @@ std::optional<std::string> Setting(const CompanySettingReader& read, const char*
 
 std::optional<std::string> ReadCompanySetting(const char* key) {
   SqlConnection& db = ProgramConnection();
-  SqlStatement sql(db);
-  sql.Raw("SELECT Wart FROM Opcje WHERE Nazwa=").Quoted(key);
+  SqlStatement sql(db, "SELECT Wart FROM Opcje WHERE Nazwa=?", key);
   auto res = db.Query(sql, {"u_f_util", 112, 114});
   if (!res || !res->Next()) return std::nullopt;
   return std::string(res->Text(0));

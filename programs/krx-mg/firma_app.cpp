@@ -1,14 +1,13 @@
 #include "programs/krx-mg/firma_app.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "app/db/password_login.h"
-#include "app/session/company_choice.h"
 #include "app/session/login.h"
 #include "app/session/menu_bar.h"
+#include "app/session/program_start.h"
 #include "app/toolkit/toolkit_display.h"
 #include "cash/cash_report.h"
 #include "cash/document_summary.h"
@@ -81,14 +80,6 @@ bool AdmitUser() {
   return LogInUser(kAccessWarehouse, admit).has_value();
 }
 
-bool EnterCompanyDatabase() {
-  const std::optional<CompanyDatabase> chosen = ChooseDatabase();
-  if (!chosen) return false;
-  gConf->database_name = chosen->name;
-  gConf->database_description = chosen->description;
-  return true;
-}
-
 bool EnterWarehouse() {
   // Nothing can be done without a warehouse: the register comes back until
   // the user has added one.
@@ -99,14 +90,7 @@ bool EnterWarehouse() {
     ShowWarehouses();
     gConf->warehouse_id = active;
   };
-  const std::optional<ChosenWarehouse> chosen = ChooseWarehouse(open_register);
-  if (!chosen) return false;
-  gConf->warehouse_name = chosen->name;
-  gConf->warehouse_symbol = chosen->symbol;
-  gConf->warehouse_id = chosen->id;
-  gConf->document_index = chosen->document_index;
-  gConf->UpdateStatus();
-  return true;
+  return gConf->EnterWarehouse(open_register);
 }
 
 // The station id, taken once the warehouse is chosen, with the cards a
@@ -135,13 +119,7 @@ void InstallCashVouchers() {
 
 // ---- the application ----
 
-FirmaApp::FirmaApp() {
-  if (columns != 80 || lines != 25) return;
-  CreateDeskTop();
-  CreateMenuBar();
-  CreateStatusLine();
-  if (gScreen != nullptr) gScreen->FlushAll();
-}
+FirmaApp::FirmaApp() { CreateProgramFrame(*this); }
 
 void FirmaApp::CreateDeskTop() {
   gDeskTop = new TDeskTop(TRectangle(0, 1, 79, 23));
@@ -172,26 +150,21 @@ void FirmaApp::ReleaseParts() {
     delete gFiscalPrinter;
     gFiscalPrinter = nullptr;
   }
-  if (gConf != nullptr) {
-    if (gDeskTop != nullptr) gDeskTop->Remove(gConf);
-    gConf->DisposeObject(gConf);
-    gConf = nullptr;
-  }
+  DisposeRunState(gConf);
+  gConf = nullptr;
   ForgetDeskTopNotes();  // the desktop owns the view
   TApplication::ReleaseParts();
 }
 
 bool FirmaApp::StartSession() {
-  if (!AdmitUser() || !EnterCompanyDatabase() || !EnterWarehouse()) return false;
+  if (!AdmitUser() || !gConf->EnterCompanyDatabase() || !EnterWarehouse()) return false;
   TakeStation();
   return true;
 }
 
 void FirmaApp::Run() {
   gConf = new TConf(TRectangle(0, 22, 79, 23));
-  gDeskTop->Insert(gConf);
-  gConf->DrawView();
-  if (gScreen != nullptr) gScreen->FlushAll();
+  gConf->ShowOnDesktop();
   if (!StartSession()) return;
   if (gConf->print.fiscal) {
     gFiscalPrinter = new TFiskalnaDrukarka(kFiscalSocketPath, &gFiscalWindows);
@@ -322,7 +295,7 @@ void FirmaApp::QuitOrChangeDatabase(TEventRecord* event) {
   // No warehouse while the connection is on krx: F9 (and anything else that
   // needs one) must not query a company table there.
   gConf->warehouse_id = 0;
-  if (EnterCompanyDatabase() && EnterWarehouse()) {
+  if (gConf->EnterCompanyDatabase() && EnterWarehouse()) {
     // The station keeps its id; a dead station with the same id may have
     // left cards in this database too.
     if (!EnterStationDatabase(gConf->pid)) gConf->pid = 0;
