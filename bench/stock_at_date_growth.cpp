@@ -79,12 +79,13 @@ void Fill(MYSQL* conn, int batches) {
 // The two grouped sums the report sends, with values.
 const std::vector<std::string>& GroupedSums() {
   static const std::vector<std::string> sums = {
-      std::string("SELECT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ WHERE PZ.Filia_ID=1 AND "
-                  "(PZ.Nr,PZ.SP) IN (SELECT Nr,SP FROM PZH WHERE Filia_ID=1 AND Data<=\"") +
-          kDate + "\") GROUP BY PZ.Magazyn_ID ORDER BY NULL",
-      std::string("SELECT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ WHERE WZ.PZ_ID=PZ.ID AND "
-                  "WZ.Filia_ID=1 AND (WZ.Nr,WZ.SP) IN (SELECT Nr,SP FROM WZH WHERE Filia_ID=1 AND Data<=\"") +
-          kDate + "\") GROUP BY WZ.Magazyn_ID ORDER BY NULL",
+      std::string("SELECT SQL_BIG_RESULT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ "
+                  "WHERE PZ.Filia_ID=1 AND (PZ.Nr,PZ.SP) IN (SELECT Nr,SP FROM PZH WHERE Filia_ID=1 AND Data<=\"") +
+          kDate + "\") GROUP BY PZ.Magazyn_ID",
+      std::string("SELECT SQL_BIG_RESULT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ "
+                  "WHERE WZ.PZ_ID=PZ.ID AND WZ.Filia_ID=1 AND (WZ.Nr,WZ.SP) IN "
+                  "(SELECT Nr,SP FROM WZH WHERE Filia_ID=1 AND Data<=\"") +
+          kDate + "\") GROUP BY WZ.Magazyn_ID",
   };
   return sums;
 }
