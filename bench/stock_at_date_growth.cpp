@@ -41,7 +41,7 @@ using bench::Now;
 
 constexpr int kSmall = 100000;
 constexpr int kLarge = 400000;
-constexpr int kSamples = 9;
+constexpr int kSamples = 15;
 constexpr const char* kDate = "2026-01-31";
 
 void Check(MYSQL* conn, const std::string& sql) {
@@ -132,6 +132,7 @@ double ProcessCpuSeconds() {
 }
 
 int Run() {
+  bench::KeepFreedMemory();
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
   testsupport::TestDatabase small_db, large_db;
