@@ -76,10 +76,11 @@ int Run() {
   const std::vector<std::string> queries = {
       "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Kod FROM Magazyn,Kategoria "
       "WHERE Kategoria_ID=Kategoria.ID AND Filia_ID=1 ORDER BY Kategoria.Nazwa, Magazyn.Nazwa",
-      "SELECT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ WHERE PZ.Filia_ID=1 AND (PZ.Nr,PZ.SP) IN "
-      "(SELECT Nr,SP FROM PZH WHERE Filia_ID=1 AND Data<=\"2026-01-31\") GROUP BY PZ.Magazyn_ID ORDER BY NULL",
-      "SELECT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ WHERE WZ.PZ_ID=PZ.ID AND WZ.Filia_ID=1 "
-      "AND (WZ.Nr,WZ.SP) IN (SELECT Nr,SP FROM WZH WHERE Filia_ID=1 AND Data<=\"2026-01-31\") GROUP BY WZ.Magazyn_ID ORDER BY NULL",
+      "SELECT SQL_BIG_RESULT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ WHERE PZ.Filia_ID=1 "
+      "AND (PZ.Nr,PZ.SP) IN (SELECT Nr,SP FROM PZH WHERE Filia_ID=1 AND Data<=\"2026-01-31\") GROUP BY PZ.Magazyn_ID",
+      "SELECT SQL_BIG_RESULT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ WHERE WZ.PZ_ID=PZ.ID "
+      "AND WZ.Filia_ID=1 AND (WZ.Nr,WZ.SP) IN (SELECT Nr,SP FROM WZH WHERE Filia_ID=1 AND Data<=\"2026-01-31\") "
+      "GROUP BY WZ.Magazyn_ID",
   };
   MYSQL* bare = testsupport::ConnectAs("app", company.name()).release();
   WarehouseContext ctx;

@@ -4,9 +4,11 @@
 // years of documents, the report at a date half way. Built at 100,000 and
 // at 400,000 batches in two company databases:
 //   stock_at_date_growth      the server's part (the report's two grouped
-//                             sums) at 400,000 batches over 100,000, best of
-//                             runs taken in turns (target 4.5: n log n
-//                             gives 4.4)
+//                             sums, the server's and the client library's
+//                             processor time: bench_support.h's
+//                             ConnectionCpu) at 400,000 batches over
+//                             100,000, best of runs taken in turns (target
+//                             4.5: n log n gives 4.4)
 //   stock_at_date_400k_cpu    processor seconds the whole report takes at
 //                             400,000 batches: this program's and the
 //                             server's together (target 2)
@@ -39,7 +41,7 @@ using bench::Now;
 
 constexpr int kSmall = 100000;
 constexpr int kLarge = 400000;
-constexpr int kSamples = 5;
+constexpr int kSamples = 15;
 constexpr const char* kDate = "2026-01-31";
 
 void Check(MYSQL* conn, const std::string& sql) {
@@ -79,26 +81,25 @@ void Fill(MYSQL* conn, int batches) {
 // The two grouped sums the report sends, with values.
 const std::vector<std::string>& GroupedSums() {
   static const std::vector<std::string> sums = {
-      std::string("SELECT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ WHERE PZ.Filia_ID=1 AND "
-                  "(PZ.Nr,PZ.SP) IN (SELECT Nr,SP FROM PZH WHERE Filia_ID=1 AND Data<=\"") +
-          kDate + "\") GROUP BY PZ.Magazyn_ID ORDER BY NULL",
-      std::string("SELECT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ WHERE WZ.PZ_ID=PZ.ID AND "
-                  "WZ.Filia_ID=1 AND (WZ.Nr,WZ.SP) IN (SELECT Nr,SP FROM WZH WHERE Filia_ID=1 AND Data<=\"") +
-          kDate + "\") GROUP BY WZ.Magazyn_ID ORDER BY NULL",
+      std::string("SELECT SQL_BIG_RESULT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ "
+                  "WHERE PZ.Filia_ID=1 AND (PZ.Nr,PZ.SP) IN (SELECT Nr,SP FROM PZH WHERE Filia_ID=1 AND Data<=\"") +
+          kDate + "\") GROUP BY PZ.Magazyn_ID",
+      std::string("SELECT SQL_BIG_RESULT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ "
+                  "WHERE WZ.PZ_ID=PZ.ID AND WZ.Filia_ID=1 AND (WZ.Nr,WZ.SP) IN "
+                  "(SELECT Nr,SP FROM WZH WHERE Filia_ID=1 AND Data<=\"") +
+          kDate + "\") GROUP BY WZ.Magazyn_ID",
   };
   return sums;
 }
 
-// Seconds the server takes for the two sums, every row read.
-double ServerPart(MYSQL* conn) {
-  const double start = Now();
+// The two sums, every row read.
+void SendSums(MYSQL* conn) {
   for (const std::string& sql : GroupedSums()) {
     if (mysql_query(conn, sql.c_str()) != 0) throw std::runtime_error(mysql_error(conn));
     MYSQL_RES* res = mysql_store_result(conn);
     if (res == nullptr) throw std::runtime_error(mysql_error(conn));
     mysql_free_result(res);
   }
-  return Now() - start;
 }
 
 // Processor seconds the server has used, from its /proc entry.
@@ -131,6 +132,7 @@ double ProcessCpuSeconds() {
 }
 
 int Run() {
+  bench::KeepFreedMemory();
   testsupport::TestHome home;
   setenv("HOME", home.path().c_str(), 1);
   testsupport::TestDatabase small_db, large_db;
@@ -138,8 +140,19 @@ int Run() {
   testsupport::Connection large = testsupport::ConnectAs("admin", large_db.name());
   Fill(small.get(), kSmall);
   Fill(large.get(), kLarge);
-  const bench::BestTimes t = bench::BestOfTurns([&] { return ServerPart(small.get()); },
-                                                [&] { return ServerPart(large.get()); }, kSamples);
+  // Processor time, not the wall clock: the best of a few wall-clock
+  // samples on a busy machine comes out nearer the quiet figure for short
+  // runs than for long ones, so the clock alone made the larger side look
+  // slower the busier the machine was. Both sides go through one
+  // connection, so one server thread serves them, where two threads could
+  // see the machine differently for the whole run.
+  const bench::ConnectionCpu cpu(small.get());
+  const auto sums_in = [&](const std::string& database) {
+    if (mysql_select_db(small.get(), database.c_str()) != 0) throw std::runtime_error(mysql_error(small.get()));
+    return cpu.Of([&] { SendSums(small.get()); });
+  };
+  const bench::BestTimes t =
+      bench::BestOfTurns([&] { return sums_in(small_db.name()); }, [&] { return sums_in(large_db.name()); }, kSamples);
 
   bench::ConnectProgram(large_db.name());
   gEncoding = encoding::kLatin2;
@@ -165,7 +178,7 @@ int Run() {
     best_cpu = std::min(best_cpu, cpu);
     best_wall = std::min(best_wall, wall);
   }
-  std::printf("stock_at_date_growth server part %.3f s at %d batches, %.3f s at %d (best of %d); "
+  std::printf("stock_at_date_growth server part %.3f processor s at %d batches, %.3f at %d (best of %d); "
               "report at %d: %.3f s, %.3f processor s (%.3f of them this program's)\n",
               t.first, kSmall, t.second, kLarge, kSamples, kLarge, best_wall, best_cpu, own_cpu);
   bool ok = bench::Figure("stock_at_date_growth", t.second / t.first, 4.5);

@@ -72,20 +72,28 @@ SqlStatement CardSumStatement(bool receipts, bool values, long card, const Wareh
 // header up in the table itself (and, without a key on the number, reads
 // all headers for every line). A header's number and kind are unique in
 // its warehouse, so each line still counts once.
+// SQL_BIG_RESULT has the server sort the lines by card and sum each card's
+// run as it comes, instead of keeping a running sum per card in a table
+// that every line looks up: with a hundred thousand cards that table
+// outgrows the processor's caches and its cost per line climbs with the
+// cards, where the sort's grows only with the logarithm of the lines.
+// Sorted, the issue lines of one card also come together, and with them
+// the look-ups of its batches' prices.
 SqlStatement GroupedSumStatement(bool receipts, bool values, const WarehouseContext& ctx, const std::string& date) {
   SqlStatement sql(ProgramConnection());
   if (receipts) {
-    sql.Raw(values ? "SELECT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ"
-                   : "SELECT PZ.Magazyn_ID,SUM(Ilosc) FROM PZ");
+    sql.Raw(values ? "SELECT SQL_BIG_RESULT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ"
+                   : "SELECT SQL_BIG_RESULT PZ.Magazyn_ID,SUM(Ilosc) FROM PZ");
     sql.Raw(" WHERE PZ.Filia_ID=").Int(ctx.id);
     sql.Raw(" AND (PZ.Nr,PZ.SP) IN (SELECT Nr,SP FROM PZH WHERE Filia_ID=").Int(ctx.id);
-    sql.Raw(" AND Data<=").Quoted(date).Raw(") GROUP BY PZ.Magazyn_ID ORDER BY NULL");
+    sql.Raw(" AND Data<=").Quoted(date).Raw(") GROUP BY PZ.Magazyn_ID");
   } else {
-    sql.Raw(values ? "SELECT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ WHERE WZ.PZ_ID=PZ.ID AND"
-                   : "SELECT WZ.Magazyn_ID,SUM(Ilosc) FROM WZ WHERE");
+    sql.Raw(values ? "SELECT SQL_BIG_RESULT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ"
+                     " WHERE WZ.PZ_ID=PZ.ID AND"
+                   : "SELECT SQL_BIG_RESULT WZ.Magazyn_ID,SUM(Ilosc) FROM WZ WHERE");
     sql.Raw(" WZ.Filia_ID=").Int(ctx.id);
     sql.Raw(" AND (WZ.Nr,WZ.SP) IN (SELECT Nr,SP FROM WZH WHERE Filia_ID=").Int(ctx.id);
-    sql.Raw(" AND Data<=").Quoted(date).Raw(") GROUP BY WZ.Magazyn_ID ORDER BY NULL");
+    sql.Raw(" AND Data<=").Quoted(date).Raw(") GROUP BY WZ.Magazyn_ID");
   }
   return sql;
 }
