@@ -50,19 +50,22 @@ struct Sums {
 // The receipts (`receipts`) or issues up to `date` of one card.
 SqlStatement CardSumStatement(bool receipts, bool values, long card, const WarehouseContext& ctx,
                               const std::string& date) {
-  SqlStatement sql(ProgramConnection());
-  if (receipts) {
-    sql.Raw(values ? "SELECT SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ,PZH" : "SELECT SUM(Ilosc) FROM PZ,PZH");
-    sql.Raw(" WHERE PZ.Nr=PZH.Nr AND PZ.SP=PZH.SP AND PZ.Filia_ID=PZH.Filia_ID AND PZ.Magazyn_ID=").Int(card);
-    sql.Raw(" AND PZ.Filia_ID=").Int(ctx.id).Raw(" AND PZH.Data<=").Quoted(date);
-  } else {
-    sql.Raw(values ? "SELECT SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,WZH,PZ" : "SELECT SUM(Ilosc) FROM WZ,WZH");
-    sql.Raw(" WHERE WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=WZH.Filia_ID");
-    if (values) sql.Raw(" AND WZ.PZ_ID=PZ.ID");
-    sql.Raw(" AND WZ.Magazyn_ID=").Int(card);
-    sql.Raw(" AND WZ.Filia_ID=").Int(ctx.id).Raw(" AND WZH.Data<=").Quoted(date);
-  }
-  return sql;
+  SqlConnection& db = ProgramConnection();
+  if (receipts && values)
+    return SqlStatement(db,
+                        "SELECT SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ,PZH WHERE PZ.Nr=PZH.Nr AND PZ.SP=PZH.SP AND PZ.Filia_ID=PZH.Filia_ID AND PZ.Magazyn_ID=? AND PZ.Filia_ID=? AND PZH.Data<=?",
+                        card, ctx.id, date);
+  if (receipts)
+    return SqlStatement(db,
+                        "SELECT SUM(Ilosc) FROM PZ,PZH WHERE PZ.Nr=PZH.Nr AND PZ.SP=PZH.SP AND PZ.Filia_ID=PZH.Filia_ID AND PZ.Magazyn_ID=? AND PZ.Filia_ID=? AND PZH.Data<=?",
+                        card, ctx.id, date);
+  if (values)
+    return SqlStatement(db,
+                        "SELECT SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,WZH,PZ WHERE WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=WZH.Filia_ID AND WZ.PZ_ID=PZ.ID AND WZ.Magazyn_ID=? AND WZ.Filia_ID=? AND WZH.Data<=?",
+                        card, ctx.id, date);
+  return SqlStatement(db,
+                      "SELECT SUM(Ilosc) FROM WZ,WZH WHERE WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=WZH.Filia_ID AND WZ.Magazyn_ID=? AND WZ.Filia_ID=? AND WZH.Data<=?",
+                      card, ctx.id, date);
 }
 
 // The same sums for every card of the warehouse, a row per card. The
@@ -80,22 +83,22 @@ SqlStatement CardSumStatement(bool receipts, bool values, long card, const Wareh
 // Sorted, the issue lines of one card also come together, and with them
 // the look-ups of its batches' prices.
 SqlStatement GroupedSumStatement(bool receipts, bool values, const WarehouseContext& ctx, const std::string& date) {
-  SqlStatement sql(ProgramConnection());
-  if (receipts) {
-    sql.Raw(values ? "SELECT SQL_BIG_RESULT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ"
-                   : "SELECT SQL_BIG_RESULT PZ.Magazyn_ID,SUM(Ilosc) FROM PZ");
-    sql.Raw(" WHERE PZ.Filia_ID=").Int(ctx.id);
-    sql.Raw(" AND (PZ.Nr,PZ.SP) IN (SELECT Nr,SP FROM PZH WHERE Filia_ID=").Int(ctx.id);
-    sql.Raw(" AND Data<=").Quoted(date).Raw(") GROUP BY PZ.Magazyn_ID");
-  } else {
-    sql.Raw(values ? "SELECT SQL_BIG_RESULT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ"
-                     " WHERE WZ.PZ_ID=PZ.ID AND"
-                   : "SELECT SQL_BIG_RESULT WZ.Magazyn_ID,SUM(Ilosc) FROM WZ WHERE");
-    sql.Raw(" WZ.Filia_ID=").Int(ctx.id);
-    sql.Raw(" AND (WZ.Nr,WZ.SP) IN (SELECT Nr,SP FROM WZH WHERE Filia_ID=").Int(ctx.id);
-    sql.Raw(" AND Data<=").Quoted(date).Raw(") GROUP BY WZ.Magazyn_ID");
-  }
-  return sql;
+  SqlConnection& db = ProgramConnection();
+  if (receipts && values)
+    return SqlStatement(db,
+                        "SELECT SQL_BIG_RESULT PZ.Magazyn_ID,SUM(Ilosc),SUM(PZ.Ilosc*PZ.Cena) FROM PZ WHERE PZ.Filia_ID=? AND (PZ.Nr,PZ.SP) IN (SELECT Nr,SP FROM PZH WHERE Filia_ID=? AND Data<=?) GROUP BY PZ.Magazyn_ID",
+                        ctx.id, ctx.id, date);
+  if (receipts)
+    return SqlStatement(db,
+                        "SELECT SQL_BIG_RESULT PZ.Magazyn_ID,SUM(Ilosc) FROM PZ WHERE PZ.Filia_ID=? AND (PZ.Nr,PZ.SP) IN (SELECT Nr,SP FROM PZH WHERE Filia_ID=? AND Data<=?) GROUP BY PZ.Magazyn_ID",
+                        ctx.id, ctx.id, date);
+  if (values)
+    return SqlStatement(db,
+                        "SELECT SQL_BIG_RESULT WZ.Magazyn_ID,SUM(WZ.Ilosc),SUM(WZ.Ilosc*PZ.Cena) FROM WZ,PZ WHERE WZ.PZ_ID=PZ.ID AND WZ.Filia_ID=? AND (WZ.Nr,WZ.SP) IN (SELECT Nr,SP FROM WZH WHERE Filia_ID=? AND Data<=?) GROUP BY WZ.Magazyn_ID",
+                        ctx.id, ctx.id, date);
+  return SqlStatement(db,
+                      "SELECT SQL_BIG_RESULT WZ.Magazyn_ID,SUM(Ilosc) FROM WZ WHERE WZ.Filia_ID=? AND (WZ.Nr,WZ.SP) IN (SELECT Nr,SP FROM WZH WHERE Filia_ID=? AND Data<=?) GROUP BY WZ.Magazyn_ID",
+                      ctx.id, ctx.id, date);
 }
 
 // The sums of one grouped statement by card; cards without rows are absent.
@@ -158,11 +161,9 @@ bool BuildCurrentStock(TPrnMgr* report, const WarehouseContext& ctx) {
   columns = NewTableColumn("Kod", kCellText, 13, kAlignLeft, columns);
   auto* table = new TTable(columns, nullptr, nullptr);
   report->AddTable(table);
-  SqlStatement sql(ProgramConnection());
-  sql.Raw("SELECT Magazyn.Nazwa,StVAT.Nazwa,Stan,Il_Jedn,Magazyn.Kod,Kategoria.Nazwa FROM Magazyn,StVAT,Kategoria"
-          " WHERE Stan<>0 AND StVAT_ID=StVAT.ID AND Filia_ID=")
-      .Int(ctx.id)
-      .Raw(" AND Kategoria_ID=Kategoria.ID");
+  SqlStatement sql(ProgramConnection(),
+                   "SELECT Magazyn.Nazwa,StVAT.Nazwa,Stan,Il_Jedn,Magazyn.Kod,Kategoria.Nazwa FROM Magazyn,StVAT,Kategoria WHERE Stan<>0 AND StVAT_ID=StVAT.ID AND Filia_ID=? AND Kategoria_ID=Kategoria.ID",
+                   ctx.id);
   auto rows = ProgramConnection().Query(sql, {kUnit, 60, 64});
   if (!rows) return false;
   while (rows->Next())
@@ -193,11 +194,9 @@ StockAtDateResult BuildStockAtDate(TPrnMgr* report, const StockAtDateChoice& cho
 
   std::vector<StockItem> items;
   {
-    SqlStatement sql(ProgramConnection());
-    sql.Raw("SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Kod FROM Magazyn,Kategoria"
-            " WHERE Kategoria_ID=Kategoria.ID AND Filia_ID=")
-        .Int(ctx.id)
-        .Raw(" ORDER BY Kategoria.Nazwa, Magazyn.Nazwa");
+    SqlStatement sql(ProgramConnection(),
+                     "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Il_Jedn,Kod FROM Magazyn,Kategoria WHERE Kategoria_ID=Kategoria.ID AND Filia_ID=? ORDER BY Kategoria.Nazwa, Magazyn.Nazwa",
+                     ctx.id);
     auto rows = ProgramConnection().Query(sql, {kUnit, 188, 190});
     if (!rows) return StockAtDateResult::kFailed;
     while (rows->Next())
