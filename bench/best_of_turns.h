@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace krx::bench {
 
@@ -63,6 +64,43 @@ inline BestTimes BestOfTurns(const TimedRun& first, const TimedRun& second, int 
     if (std::min(bestFirst, bestSecond) >= kMinSampleSeconds) return {bestFirst / runs, bestSecond / runs, runs};
     runs *= 2;
   }
+}
+
+// The second side's time over the first's as most turns see it: the median
+// of that ratio over `turns` turns, each a sample of each side back to back
+// (runs as BestOfTurns counts them). A busy stretch of the machine that
+// outlasts a turn weighs on both of its samples alike, and a turn in which
+// other work fell on one side only is an outlier the median passes over;
+// the best sample of each side may instead come from moments far apart,
+// one of them quieter than any the other side saw. `first` and `second`
+// in the result are each side's median seconds of one run.
+struct MedianRatio {
+  double ratio = 0;
+  double first = 0;
+  double second = 0;
+  int runsPerSample = 1;
+};
+
+inline MedianRatio MedianRatioOfTurns(const TimedRun& first, const TimedRun& second, int turns) {
+  const double once = std::min(first(), second());
+  const int runs = once > 0 ? std::max(1, static_cast<int>(kMinSampleSeconds / once) + 1) : 1;
+  std::vector<double> ratios, firsts, seconds;
+  for (int i = 0; i < turns; ++i) {
+    double sampleFirst = 0;
+    double sampleSecond = 0;
+    for (int run = 0; run < runs; ++run) {
+      sampleFirst += first();
+      sampleSecond += second();
+    }
+    ratios.push_back(sampleSecond / sampleFirst);
+    firsts.push_back(sampleFirst / runs);
+    seconds.push_back(sampleSecond / runs);
+  }
+  const auto median = [](std::vector<double>& values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  return {median(ratios), median(firsts), median(seconds), runs};
 }
 
 }  // namespace krx::bench
