@@ -90,9 +90,10 @@ class TransferStation:
                         "SET autocommit=1; SELECT @done" % statements)
 
     def reserve(self):
-        """Takes the goods card unless a sale holds it, and reserves 1 on
-        the batch and the card while the batch has it free; True when it
-        did."""
+        """The goods step and the quantity of 1 on the batch at once: takes
+        the card and reserves on the batch and the card, unless a sale
+        holds the card or the batch has not 1 free (then nothing); True
+        when it did."""
         self.holding = self.locked(
             "SELECT LockPID IN (0,{id}) AND (SELECT Ilosc-WzIlosc-RezerwaTMP FROM PZ WHERE ID={batch})>=1 "
             "INTO @done FROM Magazyn WHERE ID={goods}; "
