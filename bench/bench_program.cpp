@@ -1,6 +1,7 @@
 #include "bench/bench_program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -18,6 +19,13 @@ void ConnectProgram(const std::string& database) {
   if (quiet != nullptr) std::fclose(quiet);
   if (!connected || !db.SelectDatabase(database, {})) throw std::runtime_error("cannot connect");
 }
+
+ProgramCompany::ProgramCompany() {
+  setenv("HOME", home_.path().c_str(), 1);
+  ConnectProgram(database_.name());
+}
+
+ProgramCompany::~ProgramCompany() { ProgramConnection().Close(); }
 
 int RunBenchmark(const char* name, int (*run)()) {
   try {

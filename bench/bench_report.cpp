@@ -41,14 +41,27 @@ double Seconds(const std::function<void()>& run) {
   return krx::bench::ThreadSeconds() - start;
 }
 
+// Both sides of a turn are the same work, two runs of N back to back
+// against one of 2N, so that they last alike and stand the same chances of
+// being slowed by other programs meanwhile; the verdict is the ratio most
+// turns give (best_of_turns.h's MedianRatioOfTurns). The best of each side,
+// taken from moments far apart, put the ratio anywhere between 1.4 and 2.6
+// on the shared machine although both sizes write every row once.
 bool Compare(const char* name, const std::function<void()>& small,
              const std::function<void()>& large) {
-  const krx::bench::BestTimes best =
-      krx::bench::BestOfTurns([&] { return Seconds(small); }, [&] { return Seconds(large); }, 41);
-  const double ratio = best.second / best.first;
+  const krx::bench::MedianRatio median = krx::bench::MedianRatioOfTurns(
+      [&] {
+        return Seconds([&] {
+          small();
+          small();
+        });
+      },
+      [&] { return Seconds(large); }, 41);
+  const double ratio = 2 * median.ratio;
   const bool ok = ratio <= kTargetRatio;
-  std::printf("%s_ratio %.2f %.1f %s (N: %.1f ms, 2N: %.1f ms, %d runs a sample)\n", name, ratio, kTargetRatio,
-              ok ? "ok" : "MISSED", best.first * 1e3, best.second * 1e3, best.runsPerSample);
+  std::printf("%s_ratio %.2f %.1f %s (N: %.1f ms, 2N: %.1f ms, median of 41 turns of %d runs)\n", name, ratio,
+              kTargetRatio, ok ? "ok" : "MISSED", median.first / 2 * 1e3, median.second * 1e3,
+              median.runsPerSample);
   return ok;
 }
 

@@ -6,19 +6,16 @@
 //                           bare fetch, the client's and the server's
 //                           (bench_support.h's ConnectionCpu; target 2)
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 
-#include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
 #include "bench/best_of_turns.h"
 #include "cash/cash_report.h"
-#include "tests/support/test_server.h"
 
 namespace {
 
@@ -68,10 +65,7 @@ double BareFetchAll(MYSQL* handle) {
 
 int Run() {
   bench::KeepFreedMemory();
-  testsupport::TestHome home;
-  setenv("HOME", home.path().c_str(), 1);
-  testsupport::TestDatabase company;
-  bench::ConnectProgram(company.name());
+  const bench::ProgramCompany company;
   SqlConnection& db = ProgramConnection();
   MYSQL* handle = db.handle();
   Exec(handle, "INSERT INTO Odb (ID,Kod,Nazwa) VALUES (1,'K1','Adam Sklep')");
@@ -92,7 +86,6 @@ int Run() {
   std::printf("cash_report %zu rows: load %.1f ms, bare fetch %.1f ms\n", rows, best.first * 1e3,
               best.second * 1e3);
   const bool ok = bench::Figure("cash_report_load_ratio", best.first / best.second, 2);
-  DisconnectDatabase(db, nullptr);
   return ok ? 0 : 1;
 }
 

@@ -13,12 +13,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
-#include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "app/db/stmt_counter.h"
 #include "app/registers/sql_listbox.h"
@@ -83,13 +81,10 @@ std::string PriceQuery(long id, double stock) {
 }
 
 int Run() {
-  krx::testsupport::TestHome home;
-  setenv("HOME", home.path().c_str(), 1);
-  krx::testsupport::TestDatabase db;
+  const krx::bench::ProgramCompany db;
   krx::testsupport::Connection raw = krx::testsupport::ConnectAs("app", db.name());
   Fill(raw.get());
 
-  krx::bench::ConnectProgram(db.name());
   krx::gConf = new krx::TConf(TRectangle(0, 22, 79, 23));
   krx::gConf->user_id = 1;
   krx::gConf->warehouse_id = 1;

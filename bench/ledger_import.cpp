@@ -13,14 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "app/db/stmt_counter.h"
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
 #include "ledger/import_match.h"
 #include "ledger/invoice_import.h"
-#include "tests/support/test_server.h"
 
 namespace {
 
@@ -86,13 +84,9 @@ double MatchSeconds(const MatchCase& m) {
 }
 
 int RunAll() {
-  testsupport::TestHome home;
-  setenv("HOME", home.path().c_str(), 1);
-  testsupport::TestDatabase company;
-  bench::ConnectProgram(company.name());
+  const bench::ProgramCompany company;
   SqlConnection& db = ProgramConnection();
   const std::uint64_t statements = ImportStatements(db);
-  DisconnectDatabase(db, nullptr);
 
   // The two sizes in turn, the best run of each: a busy machine slows both alike.
   const MatchCase small_case = MakeCase(5000);

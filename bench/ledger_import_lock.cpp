@@ -86,10 +86,7 @@ void ImportRowByRow(MYSQL* conn) {
 }
 
 int Run() {
-  testsupport::TestHome home;
-  setenv("HOME", home.path().c_str(), 1);
-  testsupport::TestDatabase company;
-  bench::ConnectProgram(company.name());
+  const bench::ProgramCompany company;
   SqlConnection& db = ProgramConnection();
   MYSQL* admin = testsupport::ConnectAs("admin", company.name()).release();
   Check(admin, "INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'HURT','Hurtownia')");

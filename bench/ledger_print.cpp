@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "app/db/stmt_counter.h"
 #include "bench/bench_program.h"
@@ -23,7 +22,6 @@
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/prnmgr.h"
-#include "tests/support/test_server.h"
 
 namespace {
 
@@ -71,16 +69,13 @@ double PlainReadSeconds(const bench::ConnectionCpu& cpu, SqlConnection& db) {
 
 int RunAll() {
   bench::KeepFreedMemory();
-  testsupport::TestHome home;
-  setenv("HOME", home.path().c_str(), 1);
+  const bench::ProgramCompany company;
   gEncoding = encoding::kLatin2;
   FillFrameChars(gEncoding, false);
-  testsupport::TestDatabase company;
-  bench::ConnectProgram(company.name());
   SqlConnection& db = ProgramConnection();
   Seed(db);
   const BookOptions options{"2026-01-01", "2026-12-31", 0, "50"};
-  const std::string temp_dir = home.path() + "/tmp/";
+  const std::string temp_dir = company.home() + "/tmp/";
 
   const bench::ConnectionCpu cpu(db.handle());
   ResetStatementCount();
@@ -89,7 +84,6 @@ int RunAll() {
 
   const bench::BestTimes best = bench::BestOfTurns([&] { return ComposeSeconds(cpu, db, options, temp_dir); },
                                                    [&] { return PlainReadSeconds(cpu, db); }, 9);
-  DisconnectDatabase(db, nullptr);
   std::printf("ledger_print %d entries: composed in %.1f ms, read by the plain client in %.1f ms (processor time)\n",
               kEntries, best.first * 1e3, best.second * 1e3);
   bool ok = true;

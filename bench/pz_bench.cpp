@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "app/db/sql.h"
@@ -14,8 +13,6 @@
 namespace krx::bench {
 
 PzBenchCompany::PzBenchCompany() {
-  setenv("HOME", home_.path().c_str(), 1);
-  ConnectProgram(db_.name());
   Sql("INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'M1','Centrala')");
   Sql("INSERT INTO Kategoria (ID,Nazwa) VALUES (1,'Napoje')");
   Sql("INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%','A',23)");
@@ -27,10 +24,7 @@ PzBenchCompany::PzBenchCompany() {
   gConf = conf_.get();
 }
 
-PzBenchCompany::~PzBenchCompany() {
-  gConf = nullptr;
-  ProgramConnection().Close();
-}
+PzBenchCompany::~PzBenchCompany() { gConf = nullptr; }
 
 void PzBenchCompany::Sql(const std::string& statement) {
   SqlStatement sql(ProgramConnection());

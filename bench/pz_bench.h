@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_program.h"
 #include "mgbase/tconf.h"
-#include "tests/support/test_server.h"
 
 namespace krx::bench {
 
@@ -21,7 +21,7 @@ class PzBenchCompany {
   // with rates, a supplier, a payment method not paid in cash, and gConf.
   PzBenchCompany();
   ~PzBenchCompany();
-  const std::string& name() const { return db_.name(); }
+  const std::string& name() const { return company_.name(); }
   // Runs a statement on the program's connection; throws when it fails.
   void Sql(const std::string& statement);
   // `count` goods cards of warehouse 1 in category 1, their codes in an
@@ -29,8 +29,7 @@ class PzBenchCompany {
   void AddGoodsCards(int count);
 
  private:
-  testsupport::TestHome home_;
-  testsupport::TestDatabase db_;
+  ProgramCompany company_;
   std::unique_ptr<TConf> conf_;
 };
 

@@ -12,12 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "app/registers/record_form_sql.h"
 #include "bench/bench_program.h"
 #include "bench/bench_support.h"
-#include "tests/support/test_server.h"
 
 namespace {
 
@@ -52,10 +50,7 @@ SqlStatement Full(const SqlConnection& db, const char* columns) {
 }
 
 int Run() {
-  testsupport::TestHome home;
-  setenv("HOME", home.path().c_str(), 1);
-  testsupport::TestDatabase company;
-  bench::ConnectProgram(company.name());
+  const bench::ProgramCompany company;
   SqlConnection& db = ProgramConnection();
   if (!db.Execute(
           "INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,SWW,Cena,Stan,Uwagi,Filia_ID) "
@@ -79,7 +74,6 @@ int Run() {
   ok &= bench::ExactFigure("record_forms_filter_rows", filter.rows, 0);
   ok &= bench::Figure("record_forms_add_ratio", add.seconds / add_full.seconds, 0.05);
   ok &= bench::Figure("record_forms_filter_ratio", filter.seconds / filter_full.seconds, 0.05);
-  DisconnectDatabase(db, nullptr);
   return ok ? 0 : 1;
 }
 

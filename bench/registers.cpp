@@ -16,7 +16,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "app/db/stmt_counter.h"
 #include "app/registers/std_dial.h"
@@ -58,10 +57,7 @@ class Register : public TStdDial2 {
 };
 
 int Run() {
-  testsupport::TestHome home;
-  setenv("HOME", home.path().c_str(), 1);
-  testsupport::TestDatabase company;
-  bench::ConnectProgram(company.name());
+  const bench::ProgramCompany company;
   SqlConnection& db = ProgramConnection();
   // Names in an order of their own, so the ORDER BY does real work.
   if (!db.Execute("INSERT INTO Odb (Kod,Nazwa,NIP,Adres,Widoczny) "

@@ -65,10 +65,7 @@ double FetchDataStatements(MYSQL* conn, const std::vector<std::string>& queries)
 
 int Run() {
   bench::KeepFreedMemory();
-  testsupport::TestHome home;
-  setenv("HOME", home.path().c_str(), 1);
-  testsupport::TestDatabase company;
-  bench::ConnectProgram(company.name());
+  const bench::ProgramCompany company;
   gEncoding = encoding::kLatin2;
   FillFrameChars(gEncoding, false);
   SqlConnection& db = ProgramConnection();
@@ -86,7 +83,7 @@ int Run() {
   WarehouseContext ctx;
   ctx.id = 1;
   ctx.name = "Centrala";
-  ctx.temp_dir = home.path();
+  ctx.temp_dir = company.home();
   const StockAtDateChoice choice{"2026.01.31", true, true};
 
   const bench::ConnectionCpu program_cpu(db.handle());

@@ -133,9 +133,8 @@ double ProcessCpuSeconds() {
 
 int Run() {
   bench::KeepFreedMemory();
-  testsupport::TestHome home;
-  setenv("HOME", home.path().c_str(), 1);
-  testsupport::TestDatabase small_db, large_db;
+  const bench::ProgramCompany large_db;
+  testsupport::TestDatabase small_db;
   testsupport::Connection small = testsupport::ConnectAs("admin", small_db.name());
   testsupport::Connection large = testsupport::ConnectAs("admin", large_db.name());
   Fill(small.get(), kSmall);
@@ -154,13 +153,12 @@ int Run() {
   const bench::BestTimes t =
       bench::BestOfTurns([&] { return sums_in(small_db.name()); }, [&] { return sums_in(large_db.name()); }, kSamples);
 
-  bench::ConnectProgram(large_db.name());
   gEncoding = encoding::kLatin2;
   FillFrameChars(gEncoding, false);
   WarehouseContext ctx;
   ctx.id = 1;
   ctx.name = "Centrala";
-  ctx.temp_dir = home.path();
+  ctx.temp_dir = large_db.home();
   const StockAtDateChoice choice{"2026.01.31", true, true};
   double best_cpu = 1e9, best_wall = 1e9, own_cpu = 0;
   for (int i = 0; i < kSamples; ++i) {

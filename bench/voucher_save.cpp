@@ -8,11 +8,9 @@
 //                                    printer requests they made (target 50)
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
-#include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "app/db/stmt_counter.h"
 #include "bench/bench_program.h"
@@ -20,7 +18,6 @@
 #include "cash/voucher_save.h"
 #include "fiscal/fiscal_printer.h"
 #include "tests/support/fiscal_standin_fixture.h"
-#include "tests/support/test_server.h"
 
 namespace {
 
@@ -29,10 +26,7 @@ using namespace krx;
 constexpr int kVouchers = 20;
 
 int Run() {
-  testsupport::TestHome home;
-  setenv("HOME", home.path().c_str(), 1);
-  testsupport::TestDatabase company;
-  bench::ConnectProgram(company.name());
+  const bench::ProgramCompany company;
   SqlConnection& db = ProgramConnection();
   if (!db.Execute("INSERT INTO Fakt (ID,Nr,Odb_ID,Brutto) VALUES (1,1,1,1000)", {"bench", __LINE__}) ||
       !db.Execute("INSERT INTO KP (Nr,Data,Kwota,Bank) VALUES (1,'2026-01-02',1,'N')", {"bench", __LINE__})) {
@@ -73,7 +67,6 @@ int Run() {
   std::printf("voucher_save %d vouchers, %zu printer requests\n", kVouchers, exchanges);
   bool ok = bench::Figure("voucher_save_statements", static_cast<double>(most_statements), 11);
   ok &= bench::Figure("voucher_cash_in_ms_per_exchange", printer_seconds * 1e3 / exchanges, 50);
-  DisconnectDatabase(db, nullptr);
   return ok ? 0 : 1;
 }
 

@@ -1,20 +1,25 @@
 """Two krx-mg stations selling the same goods in a seeded random sequence
 of picks, cancelled entries, removals, line deletes, abandoned documents
-and issues. A transfer reserves a batch of the busiest goods for the middle
-third of the run. After every step the reservations on each card equal
-those on its batches less the transfer's (which no sale release touches)
-and nothing is below zero; at the end, with both stations closed, the
-stock checks and the sale's invariants hold.
+and issues. A third station's transfer holds the busiest goods for the
+middle third of the run, as a transfer does: it takes the card when no
+sale holds it, reserves a batch on the card and the batch together, and
+gives both back at the end; the stations' picks of those goods meanwhile
+are refused. After every step the reservations on each card equal those
+on its batches, the transfer's card stays its own and nothing is below
+zero; at the end, with every station closed, the stock checks and the
+sale's invariants hold.
 
 KRX_SOAK_SEED picks another sequence (the seed is printed on failure)."""
 
 import os
 import random
 import re
+import subprocess
 import sys
 import unittest
 
 import krxmg
+import krxtest
 import stock_checks
 from sale_screens import open_entry, open_invoice, open_picker
 
@@ -37,16 +42,83 @@ INSERT INTO WZH (Nr,Filia_ID,SP) VALUES (20,1,0);
 
 CODES = ("A", "B", "C")
 STEPS = 120
-TRANSFER_BATCH = 2  # Wiertarka's second batch
+TRANSFER_GOODS = 1  # Wiertarka
+TRANSFER_BATCH = 2  # its second batch
 
 
-def live_check(transfer):
-    """While stations work: a card's reservation is its batches' less the
-    transfer's `transfer` on TRANSFER_BATCH, nothing is below zero and no
-    batch gives more than it has."""
+def live_check(holder):
+    """While stations work: a card's reservation is its batches', nothing
+    is below zero, no batch gives more than it has, and the transfer's
+    card is held by station `holder` (0: no transfer holds it)."""
     return ("SELECT m.ID FROM Magazyn m WHERE m.RezerwaTMP<0 OR m.RezerwaTMP>m.Stan OR "
-            "FORMAT(m.RezerwaTMP+IF(m.ID=1,%d,0),2)<>FORMAT((SELECT SUM(RezerwaTMP) FROM PZ WHERE Magazyn_ID=m.ID),2) "
-            "UNION ALL SELECT ID FROM PZ WHERE RezerwaTMP<0 OR WzIlosc+RezerwaTMP>Ilosc" % transfer)
+            "FORMAT(m.RezerwaTMP,2)<>FORMAT((SELECT SUM(RezerwaTMP) FROM PZ WHERE Magazyn_ID=m.ID),2) "
+            "OR (%d<>0 AND m.ID=%d AND m.LockPID<>%d) "
+            "UNION ALL SELECT ID FROM PZ WHERE RezerwaTMP<0 OR WzIlosc+RezerwaTMP>Ilosc"
+            % (holder, TRANSFER_GOODS, holder))
+
+
+class TransferStation:
+    """A station moving goods, played on a connection of its own that keeps
+    its station id's lock and its work lock in the company database for as
+    long as it lives, as krx-mg's does: its mark on a card is a live
+    station's, which no sale reclaims. Its statements are those of the
+    transfer window's hold, reservation and release, in their table locks."""
+
+    def __init__(self, co):
+        self.proc = subprocess.Popen(
+            ["mariadb", "--defaults-file=" + krxtest.option_file("admin"), "--default-character-set=latin1",
+             "--batch", "--skip-column-names", "--unbuffered", co.name],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        # The lowest id no live station holds, taken as a station takes it.
+        self.id = next(n for n in range(1, 65536)
+                       if self.ask("SELECT GET_LOCK('krx:station:%d',0)" % n) == "1")
+        if self.ask("SELECT GET_LOCK(CONCAT('krx:station:%d:',DATABASE()),0)" % self.id) != "1":
+            raise RuntimeError("no work lock for transfer station %d" % self.id)
+        self.holding = False
+
+    def ask(self, statements):
+        """Sends statements ending in one SELECT of one value; returns it."""
+        self.proc.stdin.write(statements + ";\n")
+        self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            raise RuntimeError("the transfer station's connection ended")
+        return line.rstrip("\n")
+
+    def locked(self, statements):
+        return self.ask("SET autocommit=0; LOCK TABLES Magazyn WRITE,PZ WRITE; %s; COMMIT; UNLOCK TABLES; "
+                        "SET autocommit=1; SELECT @done" % statements)
+
+    def reserve(self):
+        """The goods step and the quantity of 1 on the batch at once: takes
+        the card and reserves on the batch and the card, unless a sale
+        holds the card or the batch has not 1 free (then nothing); True
+        when it did."""
+        self.holding = self.locked(
+            "SELECT LockPID IN (0,{id}) AND (SELECT Ilosc-WzIlosc-RezerwaTMP FROM PZ WHERE ID={batch})>=1 "
+            "INTO @done FROM Magazyn WHERE ID={goods}; "
+            "UPDATE Magazyn SET LockPID={id},RezerwaTMP=RezerwaTMP+1 WHERE ID={goods} AND @done; "
+            "UPDATE PZ SET RezerwaTMP=RezerwaTMP+1 WHERE ID={batch} AND @done".format(
+                id=self.id, goods=TRANSFER_GOODS, batch=TRANSFER_BATCH)) == "1"
+        return self.holding
+
+    def release(self):
+        """Gives the reservation back from the batch and the card and lets
+        go of the card, which holds nothing else of it."""
+        if not self.holding:
+            return
+        if self.locked(
+                "SELECT LockPID={id} INTO @done FROM Magazyn WHERE ID={goods}; "
+                "UPDATE PZ SET RezerwaTMP=RezerwaTMP-1 WHERE ID={batch} AND @done; "
+                "UPDATE Magazyn SET LockPID=IF(RezerwaTMP-1<0.005,0,LockPID),RezerwaTMP=RezerwaTMP-1 "
+                "WHERE ID={goods} AND @done".format(id=self.id, goods=TRANSFER_GOODS, batch=TRANSFER_BATCH)) != "1":
+            raise AssertionError("the transfer lost its hold on the goods card")
+        self.holding = False
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait(timeout=10)
+        self.proc.stdout.close()
 
 
 class Station:
@@ -195,14 +267,19 @@ class SaleSoak(unittest.TestCase):
         co = self.co
         rng = random.Random(self.seed)
         other = co.add_user("v" + co.name[2:])
+        transfer = TransferStation(co)
+        self.addCleanup(transfer.close)
+        held_steps = 0
         with co.start() as a, co.start(login=other) as b:
             stations = [Station(a, "A"), Station(b, "B")]
-            transfer = 0
             for n in range(STEPS):
-                if n in (STEPS // 3, 2 * STEPS // 3):
-                    transfer = 1 - transfer
-                    co.sql("UPDATE PZ SET RezerwaTMP=RezerwaTMP%+d WHERE ID=%d;" % (2 * transfer - 1, TRANSFER_BATCH))
-                    self.log.append("%d transfer %s" % (n, "reserves" if transfer else "ends"))
+                # Asked again at every step until no sale holds the goods.
+                if STEPS // 3 <= n < 2 * STEPS // 3 and not transfer.holding and transfer.reserve():
+                    self.log.append("%d transfer reserves" % n)
+                if n == 2 * STEPS // 3 and transfer.holding:
+                    transfer.release()
+                    self.log.append("%d transfer ends" % n)
+                held_steps += transfer.holding
                 st = rng.choice(stations)
                 try:
                     done = self.step(st, stations[1] if st is stations[0] else stations[0], rng)
@@ -210,12 +287,13 @@ class SaleSoak(unittest.TestCase):
                     print(self.trail(), file=sys.stderr)
                     raise
                 self.log.append("%d %s: %s" % (n, st.name, done))
-                self.assertEqual(co.query(live_check(transfer)), [], self.trail())
+                self.assertEqual(co.query(live_check(transfer.id if transfer.holding else 0)), [], self.trail())
             for st in stations:
                 self.leave(st)
             stock_checks.wait_sale_invariants(co)
         stock_checks.check_all(self, co)
         stock_checks.check_sale(self, co)
+        self.assertGreater(held_steps, STEPS // 12, "the transfer hardly held its goods\n" + self.trail())
 
     def trail(self):
         return "seed %d\n%s" % (self.seed, "\n".join(self.log))
