@@ -8,7 +8,10 @@
 //                             processor time: bench_support.h's
 //                             ConnectionCpu) at 400,000 batches over
 //                             100,000, best of runs taken in turns (target
-//                             4.5: n log n gives 4.4)
+//                             4.9: n log n gives 4 x log 400000 / log 100000
+//                             = 4.48, and the larger tables' deeper keys and
+//                             caches missed add a little; a plan that keeps
+//                             a running sum per card measured 6.3-7.4)
 //   stock_at_date_400k_cpu    processor seconds the whole report takes at
 //                             400,000 batches: this program's and the
 //                             server's together (target 2)
@@ -179,7 +182,7 @@ int Run() {
   std::printf("stock_at_date_growth server part %.3f processor s at %d batches, %.3f at %d (best of %d); "
               "report at %d: %.3f s, %.3f processor s (%.3f of them this program's)\n",
               t.first, kSmall, t.second, kLarge, kSamples, kLarge, best_wall, best_cpu, own_cpu);
-  bool ok = bench::Figure("stock_at_date_growth", t.second / t.first, 4.5);
+  bool ok = bench::Figure("stock_at_date_growth", t.second / t.first, 4.9);
   ok = bench::Figure("stock_at_date_400k_cpu", best_cpu, 2.0) && ok;
   return ok ? 0 : 1;
 }
