@@ -32,6 +32,9 @@ void TView::HandleEvent(TEventRecord* event) {
   } else {
     return;
   }
+  // A hidden view (a form's default button kept out of sight) still takes
+  // the focus, but drawing it would paint it over what it hides behind.
+  if (!(state & sf::kVisible)) return;
   DrawView();
   if (copy && gScreen != nullptr) gScreen->FlushView(this);
 }

@@ -18,6 +18,7 @@ class Probe : public TView {
   char name;
   char data;
   int refusals = 0;
+  int draws = 0;
   TRectangle seenOwner;
 
   Probe(char n, TRectangle r, bool selectable = true) : TView(r), name(n), data(n) {
@@ -28,6 +29,7 @@ class Probe : public TView {
     DrawView();
   }
   void DrawView() override {
+    ++draws;
     if (owner) seenOwner = owner->bounds;
     PutText(bounds.a.x, bounds.a.y, std::string(1, name).c_str(), 2);
   }
@@ -221,6 +223,22 @@ TEST(Group, BroadcastFocusesEvenUnselectableView) {
   EXPECT_EQ(term.sink.Count(SinkOp::kRefresh), 0) << "259 does not";
   EXPECT_EQ(SendEvent(&abc.group, evkind::kKey, 1, abc.a), nullptr);
   EXPECT_EQ(SendEvent(nullptr, evkind::kCommand, 1, abc.a), nullptr);
+}
+
+// A form's hidden default button still takes Tab, as every selectable view
+// does, but it must not draw itself over the fields it hides behind.
+TEST(Group, AHiddenViewTakesTheFocusWithoutDrawing) {
+  HeadlessTerminal term;
+  Abc abc;
+  abc.a->Hide();
+  PressInModal(abc.group, key::kTab);
+  EXPECT_EQ(abc.Current(), 'A');
+  EXPECT_TRUE(abc.a->state & sf::kFocused);
+  PressInModal(abc.group, key::kTab);
+  EXPECT_EQ(abc.Current(), 'B');
+  EXPECT_FALSE(abc.a->state & sf::kFocused);
+  EXPECT_EQ(abc.a->draws, 0) << "neither taking nor losing the focus draws a hidden view";
+  EXPECT_GT(abc.b->draws, 0);
 }
 
 TEST(Group, ExecuteEndsOnCommandsAndAsksCanClose) {
