@@ -251,6 +251,11 @@ class GoodsReceived(unittest.TestCase):
             s.key("ctrl-g")
             s.wait_for(" Ustaw filtr wyszukiwania ")
             s.text("Piecz")
+            # Tab takes the form's hidden OK button, which must stay out of
+            # sight: the field's row and the frame below it as they were.
+            form = s.screen_text().splitlines()
+            s.key("tab")
+            self.assertEqual(s.screen_text().splitlines(), form)
             s.key("enter")
             s.wait_gone(" Ustaw filtr wyszukiwania ")
             s.wait_for("C1 ")
