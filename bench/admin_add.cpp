@@ -68,18 +68,10 @@ constexpr const char* kModuleScripts[][2] = {
     {"ext_druga.sql", "CREATE TABLE IF NOT EXISTS ExtMg2 (N int NOT NULL) ENGINE=InnoDB;\n"},
 };
 
-// The first value of a statement's first row ("" when it has none).
-std::string Sql(MYSQL* conn, const std::string& statement) {
-  if (mysql_query(conn, statement.c_str()) != 0) throw std::runtime_error(statement + ": " + mysql_error(conn));
-  MYSQL_RES* res = mysql_store_result(conn);
-  if (res == nullptr) return "";
-  MYSQL_ROW row = mysql_fetch_row(res);
-  std::string value = row != nullptr && row[0] != nullptr ? row[0] : "";
-  mysql_free_result(res);
-  return value;
-}
+using krx::bench::Sql;
+using krx::bench::Value;
 
-std::uint64_t Number(MYSQL* conn, const std::string& statement) { return std::stoull(Sql(conn, statement)); }
+std::uint64_t Number(MYSQL* conn, const std::string& statement) { return std::stoull(Value(conn, statement)); }
 
 // Statements of a script as written: each ends its line with ";", and a
 // line beginning with "#" is a comment.
@@ -272,7 +264,7 @@ class Bench {
     const std::uint64_t tables = (run.creation_script ? script_tables_ : 0) + (run.module_scripts ? 2 : 0);
     const std::uint64_t found = Number(
         root_.get(), "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='" + name + "'");
-    if (found != tables || Sql(root_.get(), "SHOW DATABASES LIKE '" + name + "'") != name) {
+    if (found != tables || Value(root_.get(), "SHOW DATABASES LIKE '" + name + "'") != name) {
       throw std::runtime_error(name + ": " + std::to_string(found) + " tables, not " + std::to_string(tables));
     }
   }

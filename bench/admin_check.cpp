@@ -31,9 +31,7 @@ const std::string kBuild = KRX_BUILD_DIR;
 const std::string kDatabase = "b_check";
 constexpr int kStations = 10;
 
-void Sql(MYSQL* conn, const std::string& statement) {
-  if (mysql_query(conn, statement.c_str()) != 0) throw std::runtime_error(statement + ": " + mysql_error(conn));
-}
+using krx::bench::Sql;
 
 // Cards 1-10000 with 2.00 in stock from a batch of 3 less an issue of 1;
 // every thousandth reserved and locked by station 1-10; headers 1-5000

@@ -63,20 +63,12 @@ double ScheduledSeconds(const std::string& path) {
   return read ? static_cast<double>(ns) * 1e-9 : -1;
 }
 
-std::string ServerValue(MYSQL* conn, const char* query) {
-  if (mysql_query(conn, query) != 0) throw std::runtime_error(std::string(query) + ": " + mysql_error(conn));
-  MYSQL_RES* res = mysql_store_result(conn);
-  MYSQL_ROW row = res != nullptr ? mysql_fetch_row(res) : nullptr;
-  std::string value = row != nullptr && row[0] != nullptr ? row[0] : "";
-  mysql_free_result(res);
-  return value;
-}
 
 }  // namespace
 
 ConnectionCpu::ConnectionCpu(MYSQL* conn)
     : server_thread_("/proc/" +
-                     ServerValue(conn, "SELECT TID FROM information_schema.PROCESSLIST WHERE ID=CONNECTION_ID()") +
+                     Value(conn, "SELECT TID FROM information_schema.PROCESSLIST WHERE ID=CONNECTION_ID()") +
                      "/schedstat") {
   if (ScheduledSeconds(server_thread_) < 0) throw std::runtime_error("cannot read " + server_thread_);
 }
@@ -173,6 +165,20 @@ double Now() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+void Sql(MYSQL* conn, const std::string& statement) {
+  if (mysql_query(conn, statement.c_str()) != 0) throw std::runtime_error(statement + ": " + mysql_error(conn));
+  if (MYSQL_RES* res = mysql_store_result(conn)) mysql_free_result(res);
+}
+
+std::string Value(MYSQL* conn, const std::string& statement) {
+  if (mysql_query(conn, statement.c_str()) != 0) throw std::runtime_error(statement + ": " + mysql_error(conn));
+  MYSQL_RES* res = mysql_store_result(conn);
+  MYSQL_ROW row = res != nullptr ? mysql_fetch_row(res) : nullptr;
+  std::string value = row != nullptr && row[0] != nullptr ? row[0] : "";
+  mysql_free_result(res);
+  return value;
 }
 
 double BareFetch(MYSQL* conn, const std::string& query, std::uint64_t rows) {

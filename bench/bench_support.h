@@ -96,6 +96,12 @@ void KeepFreedMemory();
 // Seconds on the monotonic clock.
 double Now();
 
+// Sends `statement` and drops whatever rows it answers with; a failure
+// throws with the statement and the server's reason.
+void Sql(MYSQL* conn, const std::string& statement);
+// The first value of the first row `statement` answers with ("" when none).
+std::string Value(MYSQL* conn, const std::string& statement);
+
 // Seconds a bare client-library fetch of `query` takes on `conn` (sent,
 // stored, every row read): the floor a program's own fetch of the same
 // rows is measured against. Throws when it fails or brings other than

@@ -23,9 +23,7 @@ using namespace krx;
 
 constexpr int kKp = 40000, kReceipts = 30000, kKw = 30000;
 
-void Exec(MYSQL* handle, const std::string& sql) {
-  if (mysql_query(handle, sql.c_str()) != 0) throw std::runtime_error(mysql_error(handle));
-}
+using krx::bench::Sql;
 
 // `count` rows of `head` in statements of 1,000 rows.
 void Fill(MYSQL* handle, const char* head, int count, std::mt19937& random, bool receipt) {
@@ -43,7 +41,7 @@ void Fill(MYSQL* handle, const char* head, int count, std::mt19937& random, bool
     }
     sql += sql.empty() ? std::string(head) + row : std::string(",") + row;
     if ((i + 1) % 1000 == 0 || i + 1 == count) {
-      Exec(handle, sql);
+      Sql(handle, sql);
       sql.clear();
     }
   }
@@ -68,9 +66,9 @@ int Run() {
   const bench::ProgramCompany company;
   SqlConnection& db = ProgramConnection();
   MYSQL* handle = db.handle();
-  Exec(handle, "INSERT INTO Odb (ID,Kod,Nazwa) VALUES (1,'K1','Adam Sklep')");
-  Exec(handle, "INSERT INTO Dost (ID,Kod,Nazwa) VALUES (1,'D1','Browar Alfa')");
-  Exec(handle, "INSERT INTO KP (Nr,Data,Kwota,Bank) VALUES (0,'0000-00-00',100,'N')");
+  Sql(handle, "INSERT INTO Odb (ID,Kod,Nazwa) VALUES (1,'K1','Adam Sklep')");
+  Sql(handle, "INSERT INTO Dost (ID,Kod,Nazwa) VALUES (1,'D1','Browar Alfa')");
+  Sql(handle, "INSERT INTO KP (Nr,Data,Kwota,Bank) VALUES (0,'0000-00-00',100,'N')");
   std::mt19937 random(17);
   Fill(handle, "INSERT INTO KP (Nr,Data,Kwota,Odb_ID,Opis,Bank) VALUES ", kKp, random, false);
   Fill(handle, "INSERT INTO Paragon (Nr,Data,Brutto,Filia_ID) VALUES ", kReceipts, random, true);

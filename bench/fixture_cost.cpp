@@ -59,11 +59,7 @@ std::uint64_t CountStatements(const std::string& path) {
   return n;
 }
 
-void Sql(MYSQL* conn, const std::string& statement) {
-  if (mysql_query(conn, statement.c_str()) != 0) {
-    throw std::runtime_error(statement + ": " + mysql_error(conn));
-  }
-}
+using krx::bench::Sql;
 
 // The test server's pid, as the fixture tool keeps it.
 pid_t ServerPid() {

@@ -33,13 +33,7 @@ constexpr int kGoods = 20000;
 constexpr int kMoves = 1000;
 constexpr int kRounds = 3;
 
-void Sql(MYSQL* conn, const std::string& statement) {
-  if (mysql_query(conn, statement.c_str()) != 0) {
-    throw std::runtime_error(statement + ": " + mysql_error(conn));
-  }
-  // ANALYZE answers with rows.
-  if (mysql_field_count(conn) != 0) mysql_free_result(mysql_store_result(conn));
-}
+using krx::bench::Sql;
 
 void Fill(MYSQL* conn) {
   Sql(conn, "INSERT INTO Filia (ID,Nazwa,Symbol) VALUES (1,'Centrala','M1'),(2,'Druga','M2')");

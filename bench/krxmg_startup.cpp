@@ -36,21 +36,8 @@ constexpr double kOtherStatements = 15;
 constexpr double kOtherStatementsFiscal = 18;
 constexpr double kIdleCpuPct = 2.0;
 
-void Sql(MYSQL* conn, const std::string& statement) {
-  if (mysql_query(conn, statement.c_str()) != 0) {
-    throw std::runtime_error(statement + ": " + mysql_error(conn));
-  }
-}
-
-std::string Value(MYSQL* conn, const std::string& statement) {
-  Sql(conn, statement);
-  MYSQL_RES* res = mysql_store_result(conn);
-  if (res == nullptr) throw std::runtime_error(statement + ": no result");
-  MYSQL_ROW row = mysql_fetch_row(res);
-  std::string value = row != nullptr && row[0] != nullptr ? row[0] : "";
-  mysql_free_result(res);
-  return value;
-}
+using krx::bench::Sql;
+using krx::bench::Value;
 
 // The driver script with a pipe each way: cues come as lines from it, and
 // a line back lets it go on.

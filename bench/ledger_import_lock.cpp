@@ -36,10 +36,7 @@ constexpr int kInvoices = 20000;
 constexpr int kSamples = 3;
 const ImportScope kScope{"2025-03-01", "2025-03-31", 1, "HURT", "IDX/2025/A"};
 
-void Check(MYSQL* conn, const std::string& sql) {
-  if (mysql_query(conn, sql.c_str()) != 0) throw std::runtime_error(sql + ": " + mysql_error(conn));
-  if (MYSQL_RES* res = mysql_store_result(conn)) mysql_free_result(res);
-}
+using krx::bench::Sql;
 
 // The longest wait of `station` for Fakt's write lock while `import` runs.
 double LongestWaitBehind(MYSQL* station, const std::function<void()>& import) {
@@ -48,9 +45,9 @@ double LongestWaitBehind(MYSQL* station, const std::function<void()>& import) {
   std::thread waiter([&] {
     while (!done) {
       const double start = Now();
-      Check(station, "LOCK TABLES Fakt WRITE");
+      Sql(station, "LOCK TABLES Fakt WRITE");
       longest = std::max(longest, Now() - start);
-      Check(station, "UNLOCK TABLES");
+      Sql(station, "UNLOCK TABLES");
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
@@ -63,9 +60,9 @@ double LongestWaitBehind(MYSQL* station, const std::function<void()>& import) {
 // The reference: the import's statements as it sent them before, one INSERT
 // per invoice, all under the same locks.
 void ImportRowByRow(MYSQL* conn) {
-  Check(conn, "SET autocommit=0");
-  Check(conn, "LOCK TABLES Kpir WRITE,Fakt READ,Odb READ");
-  Check(conn, "SELECT Data,Nr_dowodu,Firma FROM Kpir WHERE Data>='2025-03-01' AND Data<='2025-03-31'");
+  Sql(conn, "SET autocommit=0");
+  Sql(conn, "LOCK TABLES Kpir WRITE,Fakt READ,Odb READ");
+  Sql(conn, "SELECT Data,Nr_dowodu,Firma FROM Kpir WHERE Data>='2025-03-01' AND Data<='2025-03-31'");
   if (mysql_query(conn, "SELECT Fakt.Nr,Fakt.Data_Sp,Odb.Nazwa,Odb.Adres,Fakt.Brutto FROM Fakt,Odb "
                         "WHERE Odb_ID=Odb.ID AND Data_Sp>='2025-03-01' AND Data_Sp<='2025-03-31' AND Filia_ID=1") != 0)
     throw std::runtime_error(mysql_error(conn));
@@ -79,20 +76,20 @@ void ImportRowByRow(MYSQL* conn) {
                       "\",Opis=\"Sprzedaz towarow i uslug\",Przychod1=" + row[4]);
   }
   mysql_free_result(res);
-  for (const std::string& insert : inserts) Check(conn, insert);
-  Check(conn, "COMMIT");
-  Check(conn, "UNLOCK TABLES");
-  Check(conn, "SET autocommit=1");
+  for (const std::string& insert : inserts) Sql(conn, insert);
+  Sql(conn, "COMMIT");
+  Sql(conn, "UNLOCK TABLES");
+  Sql(conn, "SET autocommit=1");
 }
 
 int Run() {
   const bench::ProgramCompany company;
   SqlConnection& db = ProgramConnection();
   MYSQL* admin = testsupport::ConnectAs("admin", company.name()).release();
-  Check(admin, "INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'HURT','Hurtownia')");
-  Check(admin, "INSERT INTO Odb (ID,Nazwa,Adres) SELECT seq,CONCAT('Klient ',seq,' Sp. z o.o.'),"
+  Sql(admin, "INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'HURT','Hurtownia')");
+  Sql(admin, "INSERT INTO Odb (ID,Nazwa,Adres) SELECT seq,CONCAT('Klient ',seq,' Sp. z o.o.'),"
                "CONCAT('ul. Dluga ',seq,', 00-950 Warszawa') FROM seq_1_to_200");
-  Check(admin, "INSERT INTO Fakt (Nr,Odb_ID,Data_sp,Brutto,Filia_ID) SELECT seq,1+seq%200,"
+  Sql(admin, "INSERT INTO Fakt (Nr,Odb_ID,Data_sp,Brutto,Filia_ID) SELECT seq,1+seq%200,"
                "'2025-03-01'+INTERVAL seq%31 DAY,10+seq%997,1 FROM seq_1_to_" + std::to_string(kInvoices));
   MYSQL* station = testsupport::ConnectAs("app", company.name()).release();
   MYSQL* reference = testsupport::ConnectAs("app", company.name()).release();
@@ -101,12 +98,12 @@ int Run() {
     const double wait = LongestWaitBehind(station, [&] {
       if (BookInvoices(db, InvoiceKind::kSales, kScope) != kInvoices) throw std::runtime_error("import failed");
     });
-    Check(admin, "DELETE FROM Kpir");
+    Sql(admin, "DELETE FROM Kpir");
     return wait;
   };
   auto row_by_row = [&] {
     const double wait = LongestWaitBehind(station, [&] { ImportRowByRow(reference); });
-    Check(admin, "DELETE FROM Kpir");
+    Sql(admin, "DELETE FROM Kpir");
     return wait;
   };
   const bench::BestTimes t = bench::BestOfTurns(batched, row_by_row, kSamples);

@@ -47,10 +47,7 @@ constexpr int kLarge = 400000;
 constexpr int kSamples = 15;
 constexpr const char* kDate = "2026-01-31";
 
-void Check(MYSQL* conn, const std::string& sql) {
-  if (mysql_query(conn, sql.c_str()) != 0) throw std::runtime_error(sql + ": " + mysql_error(conn));
-  if (MYSQL_RES* res = mysql_store_result(conn)) mysql_free_result(res);
-}
+using krx::bench::Sql;
 
 // The warehouse of `batches` batches in `conn`'s database, with a second
 // warehouse holding documents of the same numbers.
@@ -78,7 +75,7 @@ void Fill(MYSQL* conn, int batches) {
           ",1,1+(seq*31)%" + cards + ",(1+seq%" + issue_docs + ")%2*2,1 FROM seq_1_to_" + issues,
       "ANALYZE TABLE Magazyn,PZ,PZH,WZ,WZH",
   };
-  for (const std::string& sql : fill) Check(conn, sql);
+  for (const std::string& sql : fill) Sql(conn, sql);
 }
 
 // The two grouped sums the report sends, with values.

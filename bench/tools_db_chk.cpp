@@ -33,11 +33,7 @@ const std::string kBuild = KRX_BUILD_DIR;
 constexpr int kDatabases = 20;
 constexpr double kRunTarget = 3.0;
 
-void Sql(MYSQL* conn, const std::string& statement) {
-  if (mysql_query(conn, statement.c_str()) != 0) {
-    throw std::runtime_error(statement + ": " + mysql_error(conn));
-  }
-}
+using krx::bench::Sql;
 
 std::string OptionValue(const std::string& file, const std::string& key) {
   std::ifstream in(file);
