@@ -13,6 +13,7 @@
 
 #include "app/db/connect.h"
 #include "app/db/sql.h"
+#include "tests/support/company_connection.h"
 #include "tests/support/logged_server.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/scratch.h"
@@ -25,12 +26,7 @@ using ServerEnvironment = testsupport::LoggedServer;
 class CashServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CapturedOutput out;
-    ConnectSettings s = WarehouseConnectSettings();
-    s.out = out.file();
-    s.pause = [](unsigned) {};
-    ASSERT_TRUE(ConnectDatabase(conn_, s)) << out.text();
-    ASSERT_TRUE(conn_.SelectDatabase(ServerEnvironment::name, {}));
+    ASSERT_TRUE(ConnectCompany(conn_, ServerEnvironment::name));
     Reset();
     log_.Follow(Value("SELECT CONNECTION_ID()"));
   }

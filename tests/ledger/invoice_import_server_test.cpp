@@ -15,6 +15,7 @@
 #include "app/db/stmt_counter.h"
 #include "app/toolkit/toolkit_display.h"
 #include "ledger/invoice_import.h"
+#include "tests/support/company_connection.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/scratch.h"
 #include "tesselkit/literal.h"
@@ -34,12 +35,7 @@ class ImportServerTest : public ::testing::Test {
     home_ = new testsupport::TestHome;
     setenv("HOME", home_->path().c_str(), 1);
     db_ = new testsupport::TestDatabase;
-    CapturedOutput out;
-    ConnectSettings s = WarehouseConnectSettings();
-    s.out = out.file();
-    s.pause = [](unsigned) {};
-    ASSERT_TRUE(ConnectDatabase(ProgramConnection(), s)) << out.text();
-    ASSERT_TRUE(ProgramConnection().SelectDatabase(db_->name(), {}));
+    ASSERT_TRUE(ConnectCompany(ProgramConnection(), db_->name()));
   }
   static void TearDownTestSuite() {
     ProgramConnection().Close();

@@ -15,6 +15,7 @@
 #include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "mgbase/tconf.h"
+#include "tests/support/company_connection.h"
 #include "tests/support/scratch.h"
 #include "tests/support/test_server.h"
 
@@ -24,12 +25,7 @@ class WarehouseServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("HOME", home_.path().c_str(), 1);
-    CapturedOutput out;
-    ConnectSettings s = WarehouseConnectSettings();
-    s.out = out.file();
-    s.pause = [](unsigned) {};
-    ASSERT_TRUE(ConnectDatabase(ProgramConnection(), s)) << out.text();
-    ASSERT_TRUE(ProgramConnection().SelectDatabase(db_.name(), {}));
+    ASSERT_TRUE(ConnectCompany(ProgramConnection(), db_.name()));
   }
   void TearDown() override {
     if (conf_) {

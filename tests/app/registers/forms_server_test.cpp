@@ -13,6 +13,7 @@
 #include "app/db/sql.h"
 #include "app/db/txn.h"
 #include "app/registers/record_form_sql.h"
+#include "tests/support/company_connection.h"
 #include "tests/support/logged_server.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/scratch.h"
@@ -28,12 +29,7 @@ const auto* const kServerEnvironment = ::testing::AddGlobalTestEnvironment(new S
 class FormInsertTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CapturedOutput out;
-    ConnectSettings s = WarehouseConnectSettings();
-    s.out = out.file();
-    s.pause = [](unsigned) {};
-    ASSERT_TRUE(ConnectDatabase(conn_, s)) << out.text();
-    ASSERT_TRUE(conn_.SelectDatabase(ServerEnvironment::name, {}));
+    ASSERT_TRUE(ConnectCompany(conn_, ServerEnvironment::name));
     ASSERT_TRUE(conn_.Execute("DROP TRIGGER IF EXISTS Kategoria_refused", {}));
     ASSERT_TRUE(conn_.Execute("DELETE FROM Kategoria", {}));
     ASSERT_TRUE(conn_.Execute("DELETE FROM Magazyn", {}));

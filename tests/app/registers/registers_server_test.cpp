@@ -14,6 +14,7 @@
 #include "app/db/stmt_counter.h"
 #include "app/registers/std_dial.h"
 #include "frame_fixture.h"
+#include "tests/support/company_connection.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/scratch.h"
 #include "tests/support/test_server.h"
@@ -27,12 +28,7 @@ class ServerEnvironment : public ::testing::Environment {
     home_ = std::make_unique<testsupport::TestHome>();
     setenv("HOME", home_->path().c_str(), 1);
     db_ = std::make_unique<testsupport::TestDatabase>();
-    CapturedOutput out;
-    ConnectSettings s = WarehouseConnectSettings();
-    s.out = out.file();
-    s.pause = [](unsigned) {};
-    ASSERT_TRUE(ConnectDatabase(ProgramConnection(), s)) << out.text();
-    ASSERT_TRUE(ProgramConnection().SelectDatabase(db_->name(), {}));
+    ASSERT_TRUE(ConnectCompany(ProgramConnection(), db_->name()));
   }
   void TearDown() override {
     ProgramConnection().Close();

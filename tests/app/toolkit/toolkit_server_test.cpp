@@ -11,6 +11,7 @@
 #include "app/db/sql.h"
 #include "app/toolkit/company_header.h"
 #include "tesselkit/prnmgr.h"
+#include "tests/support/company_connection.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/scratch.h"
 #include "tests/support/test_server.h"
@@ -22,12 +23,7 @@ class CompanyHeaderServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("HOME", home_.path().c_str(), 1);
-    CapturedOutput out;
-    ConnectSettings s = WarehouseConnectSettings();
-    s.out = out.file();
-    s.pause = [](unsigned) {};
-    ASSERT_TRUE(ConnectDatabase(ProgramConnection(), s)) << out.text();
-    ASSERT_TRUE(ProgramConnection().SelectDatabase(db_.name(), {}));
+    ASSERT_TRUE(ConnectCompany(ProgramConnection(), db_.name()));
   }
   void TearDown() override { ProgramConnection().Close(); }
 
