@@ -28,12 +28,14 @@ std::string ReadString(const std::string& text, std::size_t& pos) {
       out += text[pos];
       continue;
     }
+    if (pos + 1 >= text.size()) break;
     char next = text[++pos];
     if (next == 'r') {
       out += '\r';
     } else if (next == 'n') {
       out += '\n';
     } else if (next == 'u') {
+      if (pos + 5 > text.size()) break;
       out += static_cast<char>(std::strtol(text.substr(pos + 1, 4).c_str(), nullptr, 16));
       pos += 4;
     } else {
@@ -250,7 +252,9 @@ std::vector<JournalLine> StandIn::Journal() const {
   std::vector<JournalLine> lines;
   std::ifstream in(journal_);
   std::string text;
-  while (std::getline(in, text)) lines.push_back(ParseLine(text));
+  // A line without its newline is still being written: the server may be
+  // halfway through it while a test reads, so it waits for the next read.
+  while (std::getline(in, text) && !in.eof()) lines.push_back(ParseLine(text));
   return lines;
 }
 

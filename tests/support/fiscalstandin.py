@@ -37,8 +37,10 @@ class StandIn:
     def events(self):
         if not os.path.exists(self.journal):
             return []
-        with open(self.journal, encoding="utf-8") as f:
-            return [json.loads(line) for line in f if line.strip()]
+        with open(self.journal, "rb") as f:
+            # A line without its newline is still being written: the
+            # server may be halfway through it while a test reads.
+            return [json.loads(line) for line in f if line.endswith(b"\n") and line.strip()]
 
     def requests(self):
         """The request texts in order, "open" and "close" for connections."""

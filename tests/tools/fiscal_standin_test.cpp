@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -111,6 +112,23 @@ TEST(FiscalStandinTest, HangupReloadsTheRules) {
   EXPECT_FALSE(driver.IsOnline());
   ASSERT_TRUE(server.Reload("# all answered again\n"));
   EXPECT_TRUE(driver.IsOnline());
+}
+
+TEST(FiscalStandinTest, AJournalLineStillBeingWrittenIsReadOnlyWhenWhole) {
+  StandIn server;
+  ASSERT_TRUE(server.Start());
+  TFiskalnaDrukarka driver(server.SocketPath());
+  ASSERT_TRUE(driver.IsOnline());
+  const std::vector<std::string> whole = server.Requests();
+  ASSERT_FALSE(whole.empty());
+  // Cut inside a "\u00NN" escape, where a reader used to run past the end.
+  for (const char* tail : {"{\"ev\":\"request\",\"text\":\"0#t\\u00", "{\"ev\":\"request\",\"te"}) {
+    SCOPED_TRACE(tail);
+    const auto size = std::filesystem::file_size(server.JournalPath());
+    { std::ofstream(server.JournalPath(), std::ios::app) << tail; }
+    EXPECT_EQ(server.Requests(false), whole);
+    std::filesystem::resize_file(server.JournalPath(), size);
+  }
 }
 
 TEST(FiscalStandinTest, QuitAnswersThenEndsAndRemovesTheSocket) {
