@@ -173,9 +173,9 @@ class SaleIssue(unittest.TestCase):
             s.wait_for("Faktura nie została wystawiona.")
             s.key("enter")
             s.wait_gone("[F5] OK")
+            stock_checks.wait_sale_invariants(co)
         self.assertEqual(co.query("SELECT COUNT(*) FROM Fakt"), [["0"]])
         self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["8.00"]])
-        self.assertEqual(broken_invariants(co), {})
 
     def sell_two(self, s):
         """An invoice of 2 Wiertarka and a service, ready to confirm."""

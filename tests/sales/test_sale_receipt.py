@@ -135,9 +135,9 @@ class SaleReceipt(unittest.TestCase):
             s.wait_for("Paragon nie został zarejestrowany !!")
             s.key("enter")
             s.wait_gone("[F4] OK")
+            stock_checks.wait_sale_invariants(co)
         self.assertEqual(co.query("SELECT Nr FROM Paragon"), [["1"]])
         self.assertEqual(co.query("SELECT Stan FROM Magazyn"), [["2.00"]])
-        self.assertEqual(broken_invariants(co), {})
 
     def sell_one(self, s, first):
         open_receipt(s)
@@ -218,7 +218,7 @@ class SaleReceipt(unittest.TestCase):
             b.wait_gone("Dodaj towary do faktury")
             b.key("esc")
             b.wait_gone("[F4] OK")
-        self.assertEqual(broken_invariants(co), {})
+            stock_checks.wait_sale_invariants(co)
 
     def test_two_stations_register_receipts_together(self):
         co = self.co

@@ -101,7 +101,7 @@ class SaleStations(unittest.TestCase):
             b.wait_gone("Dodaj towary do faktury")
             b.key("esc")
             b.wait_gone("[F5] OK")
-        self.assertEqual(broken_invariants(co), {})
+            stock_checks.wait_sale_invariants(co)
 
     def test_dead_station_goods_are_sold_by_the_other(self):
         co = self.co
@@ -229,7 +229,7 @@ class SaleStations(unittest.TestCase):
             b.wait_gone("Dodaj towary do faktury")
             b.key("esc")
             b.wait_gone("[F5] OK")
-        self.assertEqual(broken_invariants(co), {})
+            stock_checks.wait_sale_invariants(co)
 
 if __name__ == "__main__":
     unittest.main()

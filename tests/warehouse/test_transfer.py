@@ -348,6 +348,7 @@ class Transfer(unittest.TestCase):
             b.wait_gone("Dodaj towary do faktury")
             b.key("esc")
             b.wait_gone("[F5] OK")
+            stock_checks.wait_sale_invariants(self.co)
         self.checks()
 
     def test_a_dead_transfer_stations_goods_are_sold_by_another(self):
@@ -388,8 +389,10 @@ class Transfer(unittest.TestCase):
                         b.wait_for("Ilość pozycji: 1")
                         b.key("f5")
                         b.wait_gone("[F5] OK")
-                krxtest.wait_until(lambda: co.query("SELECT Stan FROM Magazyn WHERE ID=11;"), [["0.00"]], 10,
-                                   "Woda sold out")
+                        # The sale is stored after its window goes: the
+                        # station must live until it is.
+                        krxtest.wait_until(lambda: co.query("SELECT Stan FROM Magazyn WHERE ID=11;"), [["0.00"]],
+                                           10, "Woda sold out")
                 self.assertEqual(co.query("SELECT WzIlosc,RezerwaTMP FROM PZ WHERE ID=101;"), [["5.00", "0.00"]])
                 self.checks()
 
