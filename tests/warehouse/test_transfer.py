@@ -303,7 +303,9 @@ class Transfer(unittest.TestCase):
             b.wait_for("Ilość pozycji: 1")
             self.ok(b)
             krxmg.wait_menu(b)
-        self.assertEqual(self.co.query("SELECT Nr FROM WZH WHERE SP=2 ORDER BY Nr;"), [["1"], ["2"]])
+            # Stored after the window goes: B must live until it is.
+            krxtest.wait_until(lambda: self.co.query("SELECT Nr FROM WZH WHERE SP=2 ORDER BY Nr;"), [["1"], ["2"]],
+                               what="both transfers")
         self.assertEqual(self.co.query("SELECT Stan,RezerwaTMP,LockPID FROM Magazyn WHERE ID=11;"),
                          [["0.00", "0.00", "0"]])
         self.checks()
