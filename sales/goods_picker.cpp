@@ -32,15 +32,6 @@ namespace {
 
 constexpr const char* kUnit = kSalesUnit;
 
-// Makes `view` the current view of `group` and tells the views, so that
-// the one that had the focus draws itself without it.
-void Focus(TGroup* group, TView* view) {
-  if (group->current == view) return;
-  if (group->FocusSubview(view) == nullptr || group->owner == nullptr) return;
-  SendEvent(group, evkind::kBroadcast, cm::kReceivedFocus, view);
-  MarkEventHandled(group, &gEvent);
-}
-
 void ShowStockShortage() {
   MessageBox(
       D("^cUWAGA!^n^cNIEZGODNA ILOŚĆ MAGAZYNOWA^n^cZ DOKUMENTAMI PRZYJĘĆ !^n^cBaza danych wymaga naprawy."_cp852)
@@ -216,16 +207,16 @@ void TFaAdd1Dial::LoadStock(const std::string& condition) {
   stock_->SetData(&data, __FILE__, __LINE__);
   if (items->Count() > 0) {
     stock_->SetFocusedItem(std::min(kept, items->Count() - 1));
-    Focus(this, stock_);
+    FocusSubviewNow(this, stock_);
   } else {
-    Focus(this, method_);
+    FocusSubviewNow(this, method_);
   }
   DrawViewNow(stock_);
   SetGoodsInfoGoods(FocusedGoods());
   CloseBusyBox();
 }
 
-void TFaAdd1Dial::FocusStock() { Focus(this, stock_->range > 0 ? static_cast<TView*>(stock_) : method_); }
+void TFaAdd1Dial::FocusStock() { FocusSubviewNow(this, stock_->range > 0 ? static_cast<TView*>(stock_) : method_); }
 
 void TFaAdd1Dial::ShowChosen() {
   chosen_list_->SetItemCount(static_cast<int>(chosen_.size()));

@@ -207,8 +207,9 @@ long TFaViewDial::FocusedId() const { return list_ != nullptr ? FocusedRowId(*li
 
 void TFaViewDial::LoadList() {
   OpenBusyBox(0, nullptr);
-  ShowRegisterRows(*this, *list_, close_button_, LoadInvoiceRegisterRows(where_, customer_filter_), list_->focused);
+  TCollection* rows = LoadInvoiceRegisterRows(where_, customer_filter_);
   CloseBusyBox();
+  ShowRegisterRows(*this, *list_, close_button_, rows, list_->focused);
 }
 
 void TFaViewDial::FilterByCustomer() {

@@ -259,8 +259,9 @@ long TParViewDial::FocusedId() const { return FocusedRowId(*list_); }
 
 void TParViewDial::LoadList() {
   OpenBusyBox(0, nullptr);
-  ShowRegisterRows(*this, *list_, close_button_, LoadRetailReceiptRows(where_), list_->focused);
+  TCollection* rows = LoadRetailReceiptRows(where_);
   CloseBusyBox();
+  ShowRegisterRows(*this, *list_, close_button_, rows, list_->focused);
 }
 
 void TParViewDial::PrintReceiptCopy() {

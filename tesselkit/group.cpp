@@ -35,6 +35,13 @@ void ShowStatus(std::uint16_t context, bool flush) {
   if (gShowStatusContext != nullptr) gShowStatusContext(context, flush);
 }
 
+// Tells the subviews of `group` that `view` has the focus and shows the
+// status line of its help context, or of the group's when it has none.
+void AnnounceFocus(TGroup* group, TView* view) {
+  SendEvent(group, evkind::kBroadcast, cm::kReceivedFocus, view);
+  ShowStatus(view->HelpContext() != 0 ? view->HelpContext() : group->helpCtx, true);
+}
+
 }  // namespace
 
 TGroup::TGroup(TRectangle rect) : TView(rect) { options = of::kSelectable; }
@@ -110,13 +117,8 @@ bool TGroup::MoveFocusByKey(unsigned keyCode) {
   } else {
     target = FindPrevSelectable(current ? current->Prev() : head);
   }
-  if (target != nullptr && target != current) FocusAndShow(target);
+  if (target != nullptr && target != current) AnnounceFocus(this, target);
   return true;
-}
-
-void TGroup::FocusAndShow(TView* view) {
-  SendEvent(this, evkind::kBroadcast, cm::kReceivedFocus, view);
-  ShowStatus(view->HelpContext() != 0 ? view->HelpContext() : helpCtx, true);
 }
 
 void TGroup::ChangeStateBits(std::uint16_t mask, int on) { TView::ChangeStateBits(mask, on); }
@@ -244,6 +246,21 @@ TView* TGroup::FocusSubview(TView* view) {
   if (view == nullptr || !Selectable(view)) return nullptr;
   current = view;
   return view;
+}
+
+void FocusSubviewNow(TGroup* group, TView* view) {
+  if (group == nullptr || view == nullptr || !Selectable(view)) return;
+  if (group->current == view && view->HasStateBits(sf::kFocused)) return;
+  if (group->owner == nullptr) {
+    group->FocusSubview(view);
+    return;
+  }
+  // The broadcast makes the view current. Sent while the old view is still
+  // current, it reaches that one first, as after Tab: the old view draws
+  // itself without the focus (parking the cursor) before the new one puts
+  // the cursor on itself.
+  AnnounceFocus(group, view);
+  MarkEventHandled(group, &gEvent);
 }
 
 TView* TGroup::FindNextSelectable(TView* view) {

@@ -75,8 +75,17 @@ class TGroup : public TView {
  private:
   // Moves the focus after a focus key; true when the key was one.
   bool MoveFocusByKey(unsigned keyCode);
-  void FocusAndShow(TView* view);
 };
+
+// FocusSubview for a window that may be on the screen: `view` becomes the
+// current view of `group` and, while the group is shown (inserted
+// somewhere), broadcast 258 names it, so the view that had the focus draws
+// itself without it and `view` with it, and the status line follows, as
+// after Tab. What looks focused is then what takes the keys. The broadcast
+// travels in the one event record and is marked handled. A group not yet
+// shown only takes the current view: its modal loop shows it. Nothing for
+// a null or unselectable view, nor for the focused current view.
+void FocusSubviewNow(TGroup* group, TView* view);
 
 // The status line plugs in here: show the definition for a help context
 // (copying it to the terminal when flush is true), and tell which context

@@ -395,10 +395,12 @@ void TPZAddDial::ReloadGoods() {
     return;
   }
   const int count = ShowListRows(*list_, goods, remembered);
-  // An empty list cannot take the focus: "~D~odaj" makes the first card.
-  if (!filter_had_focus) FocusSubview(count > 0 ? static_cast<TView*>(list_) : add_button_);
   DrawViewNow(list_);
+  // Closing the box puts the cursor back where it was when it opened: the
+  // focus moves after it. An empty list cannot take the focus: "~D~odaj"
+  // makes the first card.
   CloseBusyBox();
+  if (!filter_had_focus) FocusSubviewNow(this, count > 0 ? static_cast<TView*>(list_) : add_button_);
 }
 
 void TPZAddDial::ShowGoodsDetails() {
@@ -421,11 +423,11 @@ void TPZAddDial::AddLine() {
     return;
   }
   if (fields_.quantity->text[0] == '\0') {
-    FocusSubview(fields_.quantity);
+    FocusSubviewNow(this, fields_.quantity);
     return;
   }
   if (fields_.price->text[0] == '\0') {
-    FocusSubview(fields_.price);
+    FocusSubviewNow(this, fields_.price);
     return;
   }
   ReceiptLine line;
@@ -461,7 +463,7 @@ void TPZAddDial::AddLine() {
   fields_.price->text[0] = '\0';
   DrawViewNow(fields_.quantity);
   DrawViewNow(fields_.price);
-  FocusSubview(list_);
+  FocusSubviewNow(this, list_);
 }
 
 void TPZAddDial::AddGoodsCard() {

@@ -24,7 +24,10 @@ int ShowListRows(TListBox& list, TCollection* rows, int remembered) {
 void ShowRegisterRows(TGroup& dialog, TListBox& list, TView* otherwise, TCollection* rows, int remembered) {
   if (rows == nullptr) return;
   const int count = ShowListRows(list, rows, remembered);
-  dialog.FocusSubview(count > 0 ? static_cast<TView*>(&list) : otherwise);
+  FocusSubviewNow(&dialog, count > 0 ? static_cast<TView*>(&list) : otherwise);
+  // The new rows and the bar's new range, whether or not the focus moved.
+  DrawViewNow(list.vScrollBar);
+  DrawViewNow(&list);
 }
 
 long FocusedRowId(const TListBox& list) {

@@ -26,7 +26,9 @@ int ShowListRows(TListBox& list, TCollection* rows, int remembered);
 // A register's reload: `rows` (null when their statement failed, reported:
 // the list keeps what it shows) go to `list` as ShowListRows gives them,
 // and the focus goes to the list, or to `otherwise` when it is empty (an
-// empty list cannot take the focus).
+// empty list cannot take the focus); while the dialog is on the screen the
+// list and the focus are drawn at once. Call it after the reload's busy box
+// closed: closing it puts the cursor back where it was when it opened.
 void ShowRegisterRows(TGroup& dialog, TListBox& list, TView* otherwise, TCollection* rows, int remembered);
 
 // The id of the focused row; 0 when the list is empty.

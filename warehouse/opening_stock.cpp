@@ -195,9 +195,10 @@ void TBOMagAddDial::LoadGoods(const std::string& condition) {
       "SELECT Magazyn.ID,Kategoria.Nazwa,Magazyn.Nazwa,Kod FROM Magazyn,Kategoria WHERE Magazyn.Kategoria_ID=Kategoria.ID AND Filia_ID=?? ORDER BY Kategoria.Nazwa,Magazyn.Nazwa",
       ActiveWarehouseId(), GroupCondition(db, condition));
   auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
+  TCollection* rows = nullptr;
   if (res) {
     const char v = FrameBar();
-    TCollection* rows = NewListRows();
+    rows = NewListRows();
     while (rows->Count() < TCollection::kMaxCount && res->Next()) {
       if (listed_.count(TextToLong(res->CStr(0))) != 0) continue;
       std::string text;
@@ -207,10 +208,9 @@ void TBOMagAddDial::LoadGoods(const std::string& condition) {
       text.append(1, v).append(res->Text(2));
       AppendListRow(rows, text, res->CStr(0));
     }
-    ShowRegisterRows(*this, *list_, add_button_, rows, remembered);
-    DrawViewNow(list_);
   }
   CloseBusyBox();
+  ShowRegisterRows(*this, *list_, add_button_, rows, remembered);
 }
 
 

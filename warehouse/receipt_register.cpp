@@ -339,8 +339,9 @@ long TPZViewDial::FocusedId() const { return FocusedRowId(*list_); }
 
 void TPZViewDial::Reload() {
   OpenBusyBox(0, nullptr);
-  ShowRegisterRows(*this, *list_, close_button_, LoadReceiptRegisterRows(where_), list_->focused);
+  TCollection* rows = LoadReceiptRegisterRows(where_);
   CloseBusyBox();
+  ShowRegisterRows(*this, *list_, close_button_, rows, list_->focused);
 }
 
 void TPZViewDial::HandleEvent(TEventRecord* event) {

@@ -477,9 +477,8 @@ void TMMAdd1Dial::LoadGoods(const std::string& condition) {
     AppendColumn(text, row.Text(2), 40);
     return text + Sprintf(" %c%6.2lf", v, ColumnDouble(row, 3));
   });
-  ShowRegisterRows(*this, *list_, cancel_, rows, remembered);
-  DrawViewNow(list_);
   CloseBusyBox();
+  ShowRegisterRows(*this, *list_, cancel_, rows, remembered);
 }
 
 std::optional<std::pair<long, std::string>> TMMAdd1Dial::TakeChoice() {

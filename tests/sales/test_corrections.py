@@ -245,7 +245,11 @@ class Corrections(unittest.TestCase):
             s.key("enter")
             s.wait_for(" Ewidencja faktur sprzedaży ")
             self.assertEqual(self.co.query("SELECT COUNT(*) FROM FaktKH;"), [["6"]])
-            s.key("ctrl-k")
+            # Korekta by Tab from the list this time (the focus after the
+            # save is checked below).
+            s.keys(*["tab"] * 6)
+            s.wait_for("» Korekta «")
+            s.key("enter")
             s.wait_for(" Rodzaj korekty ")
             s.key("enter")
             s.wait_for(" Korekta cen na fakturze ")
@@ -266,6 +270,11 @@ class Corrections(unittest.TestCase):
             krxtest.wait_until(
                 lambda: self.co.query("SELECT FaktK_Nr,Fakt_Nr,Data,Przyczyna,PZH_ID FROM FaktKH WHERE FaktK_Nr=8;"),
                 [["8", "7", "2026-12-17", "cena `nowa`", "0"]], what="the price correction")
+            # The reload gave the focus to the list: Korekta is no longer
+            # drawn focused and the cursor is on the focused row.
+            s.settle()
+            self.assertNotIn("» Korekta «", s.screen_text(), s.dump())
+            self.assertIn("7/M1/IDX2026", s.row(s.cursor[0]), s.dump())
         self.assertEqual(self.co.query("SELECT WZ_ID,US_ID,Cena FROM FaktK WHERE FaktK_Nr=8 ORDER BY WZ_ID;"),
                          [["1", "0", "15.50"], ["2", "0", "15.75"]])
 

@@ -241,6 +241,60 @@ TEST(Group, AHiddenViewTakesTheFocusWithoutDrawing) {
   EXPECT_GT(abc.b->draws, 0);
 }
 
+// Draws as buttons and lists do: the focused view puts the cursor on
+// itself, any other parks it.
+struct CursorProbe : Probe {
+  using Probe::Probe;
+  void DrawView() override {
+    Probe::DrawView();
+    if (state & sf::kFocused) {
+      SetCursor(bounds.a.x, bounds.a.y);
+    } else {
+      HideCursor();
+    }
+  }
+};
+
+// A window that moves the focus itself (its reload after a dialog it
+// opened closed) shows the move as Tab does: what is drawn focused is
+// what takes the keys, and the cursor ends there.
+TEST(Group, FocusSubviewNowShowsTheMoveOnTheScreen) {
+  HeadlessTerminal term;
+  TGroup desktop(TRectangle(0, 1, 79, 23));
+  auto* window = new TGroup(TRectangle(10, 5, 50, 15));
+  auto* a = new CursorProbe('A', TRectangle(1, 1, 5, 1));
+  auto* b = new CursorProbe('B', TRectangle(1, 2, 5, 2));
+  window->Insert(a);
+  window->Insert(b);
+  // Not on the screen yet: the modal loop shows the focus when it starts.
+  FocusSubviewNow(window, a);
+  EXPECT_EQ(window->current, a);
+  EXPECT_FALSE(a->state & sf::kFocused);
+  EXPECT_EQ(a->draws, 0);
+
+  desktop.Insert(window);
+  SendEvent(window, evkind::kBroadcast, cm::kReceivedFocus, a);
+  gEvent = {};
+  gEvent.kind = evkind::kCommand;
+  gEvent.command = 1000;  // the command whose handler moves the focus
+  FocusSubviewNow(window, b);
+  EXPECT_EQ(window->current, b);
+  EXPECT_TRUE(b->state & sf::kFocused);
+  EXPECT_FALSE(a->state & sf::kFocused) << "the view that lost the focus is drawn without it";
+  EXPECT_EQ(gScreen->GetCursor(), (TPoint{11, 7})) << "the cursor is on the view that takes the keys";
+  EXPECT_EQ(gEvent.kind, evkind::kNothing) << "the broadcast in the one event record is marked handled";
+
+  const int draws = a->draws + b->draws;
+  FocusSubviewNow(window, b);
+  a->options = 0;
+  FocusSubviewNow(window, a);
+  FocusSubviewNow(window, nullptr);
+  EXPECT_EQ(window->current, b) << "an unselectable or null view changes nothing";
+  EXPECT_EQ(a->draws + b->draws, draws) << "nor does the focused current view";
+  desktop.Remove(window);
+  window->DisposeObject(window);
+}
+
 TEST(Group, ExecuteEndsOnCommandsAndAsksCanClose) {
   HeadlessTerminal term;
   Abc abc;

@@ -140,11 +140,18 @@ class GoodsReceived(unittest.TestCase):
             s.text("4")
             s.key("tab")
             s.text("1.5")
+            s.key("tab")
+            s.wait_for("» Dodaj wpis «")
             s.key("enter")
             s.wait_for("Cena...: 1.50")
             self.assertIn("Ilość..: 4.00", s.screen_text())
             s.key("enter")
             s.wait_gone("Cena...:")
+            # The focus went back to the list: "Dodaj wpis" is no longer
+            # drawn focused and the cursor is on the focused row.
+            s.settle()
+            self.assertNotIn("» Dodaj wpis «", s.screen_text(), s.dump())
+            self.assertIn("│Napoje", s.row(s.cursor[0]), s.dump())
             s.key("esc")
             s.wait_gone(PICKER)
             s.wait_for("Brutto: 31.98")
