@@ -205,6 +205,9 @@ void TFaAdd1Dial::LoadStock(const std::string& condition) {
   }
   TListBoxRec data{items, 0};
   stock_->SetData(&data, __FILE__, __LINE__);
+  // Closing the box puts back what lay under it, the cursor included: the
+  // focus and the new rows are shown after it.
+  CloseBusyBox();
   if (items->Count() > 0) {
     stock_->SetFocusedItem(std::min(kept, items->Count() - 1));
     FocusSubviewNow(this, stock_);
@@ -213,7 +216,6 @@ void TFaAdd1Dial::LoadStock(const std::string& condition) {
   }
   DrawViewNow(stock_);
   SetGoodsInfoGoods(FocusedGoods());
-  CloseBusyBox();
 }
 
 void TFaAdd1Dial::FocusStock() { FocusSubviewNow(this, stock_->range > 0 ? static_cast<TView*>(stock_) : method_); }

@@ -258,6 +258,10 @@ class SaleDocument(unittest.TestCase):
             s.wait_gone("Ustaw filtr wyszukiwania")
             s.wait_for("Klucz ")
             self.assertNotIn("Emalia", s.screen_text())
+            # The focus went to the list: the cursor is on one of its rows,
+            # not left on "Grupa" under where the busy box stood.
+            s.settle()
+            self.assertIn("│Narzedzia │", s.row(s.cursor[0]), s.dump())
             before = statements_sent(thread)
             s.key("ctrl-r")
             s.wait_for("Emalia ")
