@@ -15,7 +15,7 @@ if(NOT KRX_SANITIZE)
                 definition_contents column_names_compare_without_regard_to_case
                 missing_idx_fails_the_check_or_the_creation_script missing_bazy_mg_compares_the_central_tables_only
                 wrong_password_is_a_failed_connection unwritable_directory_cannot_hold_the_update_script
-                unreadable_definition_file)
+                unreadable_definition_file utf8_sources_are_refused_naming_the_file)
     add_test(NAME tools.db_chk.${_case}
       COMMAND ${_krx_private} /usr/bin/python3 ${_krx_db_chk_py} DbChk.test_${_case})
     set_tests_properties(tools.db_chk.${_case} PROPERTIES LABELS e2e TIMEOUT 180
@@ -24,6 +24,11 @@ if(NOT KRX_SANITIZE)
   add_test(NAME tools.db_chk.no_socket
     COMMAND ${_krx_private} --no-server /usr/bin/python3 ${_krx_db_chk_py} NoServer)
   set_tests_properties(tools.db_chk.no_socket PROPERTIES LABELS e2e TIMEOUT 60 ENVIRONMENT "${_krx_tools_env}")
+
+  # cmake --install into a scratch DESTDIR; needs no server.
+  add_test(NAME tools.install COMMAND /usr/bin/python3 ${_krx_db_chk_py} Install)
+  set_tests_properties(tools.install PROPERTIES LABELS e2e TIMEOUT 60
+    ENVIRONMENT "${_krx_tools_env};KRX_CMAKE=${CMAKE_COMMAND}")
 
   add_library(krx_crash_segv SHARED ${CMAKE_CURRENT_LIST_DIR}/crash_segv.c)
   add_library(krx_crash_fpe SHARED ${CMAKE_CURRENT_LIST_DIR}/crash_fpe.c)

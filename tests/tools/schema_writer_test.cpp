@@ -200,6 +200,57 @@ TEST_F(WriterTest, IdxWithoutItsFieldsIsRefusedByName) {
   EXPECT_EQ(err, "\nBLAD: brak pliku bazy/mg/Lost.Fields - tabela Lost pominieta.\n");
 }
 
+struct EncodingCase {
+  const char* name;
+  const char* file;  // the extension of the table's file that gets the text
+  std::string text;
+  bool refused;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
+class DefinitionEncoding : public WriterTest, public testing::WithParamInterface<EncodingCase> {};
+
+// The UTF-8 sources of the tree must never make a script: the programs would
+// show its Polish letters broken. Code page 852 text, whose Polish letters
+// stand alone among ASCII, passes even where two of them happen to make a
+// UTF-8 sequence.
+TEST_P(DefinitionEncoding, Utf8IsRefusedByTheFilesName) {
+  const EncodingCase& c = GetParam();
+  Table("mg", "T", "a int(11)\n", "k\n");
+  WriteFile(dir_ / "bazy/mg" / (std::string("T") + c.file), c.text);
+  std::string err;
+  if (!c.refused) {
+    EXPECT_EQ(Write("mg", &err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_NE(Script("mg").find("CREATE TABLE T ("), std::string::npos);
+    return;
+  }
+  EXPECT_EQ(Write("mg", &err), -1);
+  EXPECT_EQ(err, std::string("\nBLAD: plik bazy/mg/T") + c.file +
+                     " jest w UTF-8, nie w stronie kodowej 852 - definicje sa w zainstalowanym share/krx/bazy.\n");
+  EXPECT_EQ(Script("mg"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DefinitionEncoding,
+    testing::Values(
+        EncodingCase{"Utf8Extra", ".Extra", "INSERT INTO T SET a='Zażółć gęślą jaźń';\n", true},
+        EncodingCase{"Utf8Fields", ".Fields", "a varchar(10) NOT NULL default 'zł'\n", true},
+        EncodingCase{"Utf8Idx", ".Idx", "KEY Ilość (a)\n", true},
+        EncodingCase{"Utf8OnALaterLineOnly", ".Extra", "INSERT INTO T SET a='x';\nINSERT INTO T SET a='€';\n", true},
+        EncodingCase{"CodePage852Extra", ".Extra",
+                     "INSERT INTO T SET a='Za\xBE\xA2\x88\x86 g\xA9\x98l\xA5 ja\xAB\xE4';\n", false},
+        // "ńść" in code page 852 is E4 98 86, a valid three-byte sequence;
+        // the other letters of the file are not.
+        EncodingCase{"CodePage852WithOneValidSequence", ".Extra",
+                     "INSERT INTO T SET a='\xE4\x98\x86';\nINSERT INTO T SET a='\xA5';\n", false},
+        EncodingCase{"Utf8OverlongIsNotUtf8", ".Extra", "INSERT INTO T SET a='\xC0\xAF';\n", false},
+        EncodingCase{"Utf8SurrogateIsNotUtf8", ".Extra", "INSERT INTO T SET a='\xED\xA0\x80';\n", false},
+        EncodingCase{"LoneLeadByteIsNotUtf8", ".Extra", "INSERT INTO T SET a='\xC5';\n", false},
+        EncodingCase{"AsciiOnly", ".Extra", "INSERT INTO T SET a='x';\n", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WriterTest, ScriptIsNeverWrittenThroughASymbolicLink) {
   Table("mg", "T", "a\n", "k\n");
   WriteFile(dir_ / "victim", "keep\n");

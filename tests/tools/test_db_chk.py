@@ -20,6 +20,7 @@ import unittest
 import krxtest
 
 BUILD = os.environ["KRX_BUILD_DIR"]
+SOURCE = os.environ["KRX_SOURCE_DIR"]
 TOOL = os.path.join(BUILD, "tools", "krx_db_chk")
 SCHEMA = os.path.join(BUILD, "schema")
 SEP = "# -------------------------------------------------\n"
@@ -413,6 +414,29 @@ class DbChk(unittest.TestCase):
                 self.assertEqual(blocks(script), [])
                 self.assertNotIn("nie mozna otworzyc", self.err)
 
+    def test_utf8_sources_are_refused_naming_the_file(self):
+        # The repository's UTF-8 bazy/ in place of the installed copy. Install:
+        # the central tables are plain ASCII and scripted, then the creation
+        # script meets Menu.Extra; update: Opcje's check refuses it. Neither
+        # leaves a company creation script.
+        message = ("\nBLAD: plik %s jest w UTF-8, nie w stronie kodowej 852 - "
+                   "definicje sa w zainstalowanym share/krx/bazy.\n")
+        cases = [
+            ("install", lambda: krxtest.sql("DROP DATABASE krx;"), 255, "bazy/krx/Menu.Extra"),
+            ("update", lambda: company("firma"), 1, "./bazy/mg/Opcje.Extra"),
+        ]
+        for name, setup, status, path in cases:
+            with self.subTest(name):
+                self.reset()
+                shutil.rmtree(os.path.join(self.dir, "bazy"))
+                shutil.copytree(os.path.join(SOURCE, "bazy"), os.path.join(self.dir, "bazy"))
+                setup()
+                self.assertEqual(self.run_tool(), status, self.err)
+                self.assertEqual(self.err.count(message % path), 1, self.err)
+                self.assertFalse(self.exists("mysql_krx_mg.txt"))
+                if self.exists("mysql_krx_krx.txt"):
+                    self.assertNotIn("CREATE TABLE Menu", self.read("mysql_krx_krx.txt"))
+
     def test_column_names_compare_without_regard_to_case(self):
         # The company's Kpir column Uwagi renamed in another case, with its
         # definition kept or changed, and the blocks the run must write.
@@ -511,6 +535,41 @@ class InstChk(unittest.TestCase):
                     1, "Sprawdzam wersje klienta mysql...\n"
                        "Zainstalowanie pakietu KRX nie jest mozliwe.\n"
                        "Sprawdzenie wersji mysql spowodowalo naruszenie ochrony pamieci.\n"))
+
+
+class Install(unittest.TestCase):
+    """cmake --install of this build tree, as the README's installer runs it,
+    into a scratch DESTDIR."""
+
+    def test_installs_the_programs_and_the_code_page_852_definitions(self):
+        root = tempfile.mkdtemp(prefix="krx-install-")
+        try:
+            subprocess.run([os.environ["KRX_CMAKE"], "--install", BUILD, "--prefix", "/usr/local"],
+                           env=dict(os.environ, DESTDIR=root), stdout=subprocess.DEVNULL, check=True)
+            prefix = os.path.join(root, "usr/local")
+            for program in ("krx-mg", "krx-pkpir", "krx-admin", "krx_db_chk", "krx-instchk"):
+                self.assertTrue(os.access(os.path.join(prefix, "bin", program), os.X_OK), program)
+            installed = os.path.join(prefix, "share/krx/bazy")
+            names = sorted(os.path.relpath(os.path.join(d, f), installed)
+                           for d, _, files in os.walk(installed) for f in files)
+            self.assertEqual(names, sorted(os.path.relpath(os.path.join(d, f), os.path.join(SOURCE, "bazy"))
+                                           for d, _, files in os.walk(os.path.join(SOURCE, "bazy")) for f in files))
+            for name in names:
+                with open(os.path.join(installed, name), "rb") as f, \
+                        open(os.path.join(SOURCE, "bazy", name), "rb") as source:
+                    self.assertEqual(f.read().decode("cp852"), source.read().decode("utf-8"), name)
+            for name in ("mysql_krx_krx.txt", "mysql_krx_mg.txt"):
+                with open(os.path.join(prefix, "share/krx", name), "rb") as f, \
+                        open(os.path.join(SCHEMA, name), "rb") as script:
+                    self.assertEqual(f.read(), script.read(), name)
+            # The installed tools run from the prefix.
+            res = subprocess.run([os.path.join(prefix, "bin/krx_db_chk"), "-v"], cwd=root,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            self.assertEqual((res.returncode, res.stdout), (1, b"1.0.0\n"))
+            res = subprocess.run([os.path.join(prefix, "bin/krx-instchk")], stderr=subprocess.PIPE)
+            self.assertEqual(res.returncode, 0, res.stderr)
+        finally:
+            shutil.rmtree(root)
 
 
 class NoServer(unittest.TestCase):

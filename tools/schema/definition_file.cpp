@@ -24,14 +24,91 @@ bool StripSuffix(std::string_view name, std::string_view suffix, std::string_vie
   return true;
 }
 
-// Reads to the end of an opened file; tells whether any line was not empty.
-LineRead ReadToEnd(DefinitionFile& file, bool* any_line) {
-  std::string line;
-  LineRead read;
-  while ((read = file.Next(line)) == LineRead::kLine) {
-    *any_line = *any_line || !line.empty();
+// The length of the valid UTF-8 sequence that starts with a byte of 0x80 or
+// more at `at`, or 0 when the bytes there are no such sequence (overlong
+// forms, surrogates and code points above U+10FFFF included).
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    low = lead == 0xE0 ? 0xA0 : 0x80;
+    high = lead == 0xED ? 0x9F : 0xBF;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    low = lead == 0xF0 ? 0x90 : 0x80;
+    high = lead == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return 0;
   }
-  return read;
+  if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) {
+    return 0;
+  }
+  for (std::size_t i = at + 2; i < at + length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+// Tells a file written in UTF-8 from one in code page 852, line by line. A
+// Polish letter of code page 852 stands alone among ASCII and almost never
+// makes a valid multi-byte sequence with its neighbours, so a file whose
+// every byte of 0x80 or more lies in one, and which has at least one, is
+// UTF-8.
+class Utf8Tally {
+ public:
+  void Take(std::string_view line) {
+    for (std::size_t at = 0; at < line.size() && valid_;) {
+      if (static_cast<unsigned char>(line[at]) < 0x80) {
+        ++at;
+        continue;
+      }
+      std::size_t length = Utf8SequenceLength(line, at);
+      valid_ = length > 0;
+      multibyte_ = true;
+      at += length;
+    }
+  }
+  bool IsUtf8() const { return multibyte_ && valid_; }
+
+ private:
+  bool multibyte_ = false;
+  bool valid_ = true;
+};
+
+// What a definition file holds, read to its end.
+struct FileScan {
+  LineRead read;          // kEnd, or what stopped the reading
+  bool any_line = false;  // a line that is not empty
+  bool utf8 = false;      // written in UTF-8, not in code page 852
+};
+
+FileScan ScanToEnd(DefinitionFile& file) {
+  FileScan scan;
+  Utf8Tally tally;
+  std::string line;
+  while ((scan.read = file.Next(line)) == LineRead::kLine) {
+    scan.any_line = scan.any_line || !line.empty();
+    tally.Take(line);
+  }
+  scan.utf8 = tally.IsUtf8();
+  return scan;
+}
+
+// The programs store and compare code page 852 bytes: a UTF-8 copy (the
+// sources of the tree the build converts) would give scripts whose Polish
+// letters the programs show broken.
+void ReportUtf8(const std::string& path) {
+  std::fprintf(stderr,
+               "\nBLAD: plik %s jest w UTF-8, nie w stronie kodowej 852 - definicje sa w zainstalowanym "
+               "share/krx/bazy.\n",
+               path.c_str());
 }
 
 }  // namespace
@@ -133,8 +210,8 @@ DefinitionCheck CheckDefinition(const std::string& stem) {
   if (!fields.Open(fields_path)) {
     return DefinitionCheck::kNoFields;
   }
-  bool any_line = false;
-  switch (ReadToEnd(fields, &any_line)) {
+  FileScan scan = ScanToEnd(fields);
+  switch (scan.read) {
     case LineRead::kFailed:
       return DefinitionCheck::kNoFields;
     case LineRead::kTooLong:
@@ -143,13 +220,26 @@ DefinitionCheck CheckDefinition(const std::string& stem) {
       break;
   }
   // With no column the statement would read "CREATE TABLE t (\n\n)".
-  if (!any_line) {
+  if (!scan.any_line) {
     std::fprintf(stderr, "\nBLAD: pusta definicja tabeli w pliku %s - pominieta.\n", fields_path.c_str());
     return DefinitionCheck::kRefused;
   }
+  if (scan.utf8) {
+    ReportUtf8(fields_path);
+    return DefinitionCheck::kRefused;
+  }
   for (const char* extension : {".Idx", ".Extra"}) {
+    const std::string path = stem + extension;
     DefinitionFile other;
-    if (other.Open(stem + extension) && ReadToEnd(other, &any_line) == LineRead::kTooLong) {
+    if (!other.Open(path)) {
+      continue;
+    }
+    scan = ScanToEnd(other);
+    if (scan.read == LineRead::kTooLong) {
+      return DefinitionCheck::kRefused;
+    }
+    if (scan.read == LineRead::kEnd && scan.utf8) {
+      ReportUtf8(path);
       return DefinitionCheck::kRefused;
     }
   }

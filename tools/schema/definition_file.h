@@ -87,8 +87,11 @@ enum class DefinitionCheck { kUsable, kNoFields, kRefused };
 
 // Reads the definition files of one table before anything is made from them.
 // kRefused, with the reason and the file on standard error, when they cannot
-// make the table: "<stem>.Fields" holds no definition line, or a line of it,
-// of "<stem>.Idx" or of "<stem>.Extra" is too long. kNoFields, for the caller
+// make the table: "<stem>.Fields" holds no definition line, a line of it, of
+// "<stem>.Idx" or of "<stem>.Extra" is too long, or one of them is written in
+// UTF-8 instead of code page 852 (the bytes the programs store and compare:
+// the UTF-8 sources of the tree would make scripts with broken Polish
+// letters). kNoFields, for the caller
 // to report in its own words, when "<stem>.Fields" cannot be opened or read.
 // A missing or unreadable ".Idx" or ".Extra" is left to the writer that needs
 // it.
