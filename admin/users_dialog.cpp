@@ -39,6 +39,22 @@ std::string Home() {
   return home != nullptr ? home : "";
 }
 
+// The login line's check: a login that may not be given is refused inside
+// the form, so that nothing typed into it is lost; the box names the
+// character.
+class TLoginValidator : public TValidator {
+ public:
+  TLoginValidator() : TValidator(1) {}
+  int CheckValue() override { return !RequiredAndEmpty() && !LoginRefusal(Text()) ? 1 : 0; }
+  void Error() override {
+    if (RequiredAndEmpty()) {
+      TValidator::Error();
+    } else if (const std::optional<std::string> refusal = LoginRefusal(Text())) {
+      ShowErrorBox(*refusal);
+    }
+  }
+};
+
 // The user form, 37x16, centred, with its controls.
 struct UserForm {
   TDialog* dialog;
@@ -56,7 +72,8 @@ UserForm MakeUserForm(const char* title, const char* ok_text, bool password_requ
   UserForm f{};
   f.dialog = new TDialog(TRectangle(0, 0, 37, 16), D(title).c_str());
   f.dialog->options |= of::kCentreX | of::kCentreY;
-  f.login = RequiredLine(TRectangle(14, 2, 25, 3), kLoginLength);
+  f.login = new TInputLine(TRectangle(14, 2, 25, 3), kLoginLength);
+  f.login->SetValidator(new TLoginValidator);
   f.imie = RequiredLine(TRectangle(14, 3, 25, 4), kImieLength);
   f.nazwisko = RequiredLine(TRectangle(14, 4, 35, 5), kNazwiskoLength);
   f.access = new TCheckBoxes(TRectangle(2, 6, 35, 9),
@@ -169,10 +186,6 @@ void TUzytDial::LoadList() {
 }
 
 bool TUzytDial::Store(long id, const UserRecord& user, std::string& stored_login) {
-  if (const char* refusal = LoginRefusal(user.login)) {
-    ShowErrorBox(refusal);
-    return false;
-  }
   // Files are named by the login: a login another user has, as the server
   // compares them, would hand that user's notes over.
   SqlStatement taken(conn_, "SELECT ID FROM Uzyt WHERE Login=? AND ID<>?", user.login, id);

@@ -39,8 +39,9 @@ class TUzytDial : public TDialog {
   void EditRights();
 
  private:
-  // Writes the user `id` (0: a new one) after the login checks; the login
-  // as stored afterwards, or nothing when nothing was written.
+  // Writes the user `id` (0: a new one) unless another user has the login
+  // (told); the login as stored afterwards, or nothing when nothing was
+  // written.
   bool Store(long id, const UserRecord& user, std::string& stored_login);
 
   SqlConnection conn_;

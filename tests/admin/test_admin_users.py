@@ -1,7 +1,7 @@
 """The users of krx-admin on a server of its own: a user added with a
 password hash that krx-mg and krx-pkpir accept, the change form that never
 shows a password, the notes file that follows the login, and the logins
-that are refused."""
+that are refused inside the form."""
 
 import os
 import unittest
@@ -54,7 +54,7 @@ class AdminUsers(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        krxtest.sql("DELETE FROM Uzyt WHERE Login IN ('jan','janek');", database="krx")
+        krxtest.sql("DELETE FROM Uzyt WHERE Login IN ('jan','janek','ewa');", database="krx")
         cls.co.close()
 
     def read(self, name):
@@ -150,28 +150,64 @@ class AdminUsers(unittest.TestCase):
                                what="janek's new password hash")
             admit(krxmg.KRX_MG, self.home, "janek", "Nowe1")
 
-            # Refused logins write nothing and touch no file.
+            # A login that another user has is refused once the form is left.
             with open(self.res + "janek.notes", "w") as f:
                 f.write("moje notatki")
             self.refused(s, "JANEK", "Taki login już istnieje.")
+
             # Besides names of no file, those no one could type at the
-            # programs' login line.
-            for login in (".x", "a/b", "o'neil", 'a"b', "50%", "a\\b"):
-                self.refused(s, login, "Niedozwolony znak w loginie.")
-            # A change to such a login is refused too and keeps the stored one.
-            s.keys("end", "ctrl-e")
+            # programs' login line are refused inside the form: it stays
+            # open with what was typed and the focus on the login, whose
+            # marked text the next login replaces.
+            s.key("ctrl-d")
+            s.wait_for("Dodaj użytkownika")
+            self.fill_form(s, ".x", imie="Ewa", nazwisko="Nowak", boxes=("down", "space"), password="Ewa-1",
+                           kasjer="K7")
+            for login, named in ((".x", "na początku loginu: ."), ("a/b", "w loginie: /"),
+                                 ("o'neil", "w loginie: '"), ('a"b', 'w loginie: "'), ("50%", "w loginie: %"),
+                                 ("a\\b", "w loginie: \\")):
+                if login != ".x":
+                    s.text(login)
+                s.key("enter")
+                s.wait_for("Niedozwolony znak " + named)
+                s.key("enter")
+                s.wait_gone("Niedozwolony znak")
+                text = s.screen_text()
+                self.assertIn("Dodaj użytkownika", text)
+                self.assertIn("Login:   %-10s" % login, text)
+                for kept in ("Imię:   Ewa ", "Nazwisko:   Nowak ", "Hasło:   ##### ", "ID Kasjera:  K7 "):
+                    self.assertIn(kept, text)
+            s.text("ewa")
+            s.key("enter")
+            s.wait_gone("Dodaj użytkownika")
+            krxtest.wait_until(lambda: user("ewa"), lambda row: row is not None, what="ewa's row")
+            self.assertEqual(user("ewa")[0::2], ["2", "Ewa"])
+            self.assertEqual(user("ewa")[3], "Nowak")
+            self.assertEqual(adm.query("SELECT Kasjer FROM Uzyt WHERE Login='ewa';", "krx"), [["K7"]])
+            admit(KRX_PKPIR, self.home, "ewa", "Ewa-1")
+            self.assertEqual(adm.query("SELECT COUNT(*) FROM Uzyt WHERE Login NOT IN ('%s','janek','ewa');"
+                                       % self.co.login, "krx"), [["0"]])
+
+            # A change to such a login is refused in the form too and keeps
+            # the stored one.
+            s.key("end")
+            s.key("up")
+            s.key("ctrl-e")
             s.wait_for("Login:   janek")
             s.key("end")
             s.text("'")
             s.key("enter")
-            s.wait_for("Niedozwolony znak w loginie.")
+            s.wait_for("Niedozwolony znak w loginie: '")
             s.key("enter")
-            s.wait_gone("Niedozwolony znak w loginie.")
+            s.wait_gone("Niedozwolony znak")
+            self.assertIn("Login:   janek'", s.screen_text())
+            s.key("esc")
             s.wait_gone("Zmień dane użytkownika")
             self.assertIsNotNone(user("janek"))
             self.assertIsNone(user("janek'"))
             self.assertEqual(self.read("janek.notes"), "moje notatki")
-            self.assertEqual(sorted(n for n in os.listdir(self.res) if n.endswith(".notes")), ["janek.notes"])
+            self.assertEqual(sorted(n for n in os.listdir(self.res) if n.endswith(".notes")),
+                             ["ewa.notes", "janek.notes"])
 
             # An empty required line keeps the form open; leaving it writes nothing.
             count = adm.query("SELECT COUNT(*) FROM Uzyt;", "krx")
