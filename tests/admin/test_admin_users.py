@@ -1,7 +1,7 @@
 """The users of krx-admin on a server of its own: a user added with a
 password hash that krx-mg and krx-pkpir accept, the change form that never
-shows a password, the notes file that follows the login, and the logins
-that are refused inside the form."""
+shows a password, the notes file that follows the login, the logins that
+are refused inside the form, and a user deleted with their rights."""
 
 import os
 import unittest
@@ -31,16 +31,23 @@ def user(login):
     return rows[0] if rows else None
 
 
-def admit(program, home, login, password):
-    """`program` takes the login and password to its database choice (the
-    wait fails otherwise)."""
+def admit(program, home, login, password, answer="Wybór bazy danych"):
+    """`program` answers the login and password with `answer` (by default
+    it takes them to its database choice; the wait fails otherwise)."""
     with screen.start([program], home=home) as s:
         s.wait_for("Nazwa:", timeout=20)
         s.text(login)
         s.key("tab")
         s.text(password)
         s.key("enter")
-        s.wait_for("Wybór bazy danych", timeout=20)
+        s.wait_for(answer, timeout=20)
+
+
+def rights():
+    """Every UzytAcc row as [login, right]; a row whose user is gone has
+    the login "NULL"."""
+    return adm.query("SELECT Login,Access_ID FROM UzytAcc LEFT JOIN Uzyt ON Uzyt.ID=Uzyt_ID"
+                     " ORDER BY Login,Access_ID;", "krx")
 
 
 class AdminUsers(unittest.TestCase):
@@ -222,6 +229,33 @@ class AdminUsers(unittest.TestCase):
             s.wait_gone("Dodaj użytkownika")
             self.assertEqual(adm.query("SELECT COUNT(*) FROM Uzyt;", "krx"), count)
 
+            # Usuń asks about the user it names; Porzuć deletes nothing.
+            krxtest.sql("INSERT INTO UzytAcc (Uzyt_ID,Access_ID) SELECT ID,Access_ID FROM Uzyt, Menu"
+                        " WHERE Login IN ('janek','ewa') AND Grupa_ID<>0;", database="krx")
+            before = rights()
+            self.assertIn("janek", (login for login, _ in before))
+            s.keys("end", "up", "ctrl-u")
+            s.wait_for("Usuń użytkownika")
+            for shown in ("Login:   janek ", "Imię:   Jan ", "Nazwisko:   Kowalski ", "»  Usuń  «", "Porzuć"):
+                self.assertIn(shown, s.screen_text())
+            s.keys("tab", "enter")
+            s.wait_gone("Usuń użytkownika")
+            self.assertEqual(rights(), before)
+            self.assertIn("janek     │Jan       │Kowalski", s.screen_text())
+
+            # Usuń (the default) deletes the user and their rights, not
+            # their files nor anyone else's rights; they can log in no more.
+            s.keys("end", "up", "ctrl-u")
+            s.wait_for("Usuń użytkownika")
+            s.key("enter")
+            s.wait_gone("janek     │")
+            krxtest.wait_until(lambda: user("janek"), lambda row: row is None, what="janek deleted")
+            self.assertEqual(rights(), [row for row in before if row[0] != "janek"])
+            self.assertIn("ewa       │Ewa       │Nowak", s.screen_text())
+            self.assertEqual(self.read("janek.notes"), "moje notatki")
+            self.assertTrue(os.path.exists(self.res + "jan.cfg"))
+            admit(krxmg.KRX_MG, self.home, "janek", "Nowe1", answer="Błędna nazwa użytkownika")
+
             s.key("esc")
             s.wait_gone(TITLE)
             self.assertEqual(adm.quit(s).code, 0)
@@ -235,6 +269,10 @@ class AdminUsers(unittest.TestCase):
             s.key("enter")
             s.wait_for(TITLE)
             self.assertNotIn("Testowy", s.screen_text())
+            # With no rows Usuń has nothing to ask about.
+            s.key("ctrl-u")
+            s.settle()
+            self.assertNotIn("Usuń użytkownika", s.screen_text())
             s.key("esc")
             s.wait_gone(TITLE)
             self.assertEqual(adm.quit(s).code, 0)
