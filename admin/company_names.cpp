@@ -11,8 +11,6 @@ namespace krx {
 namespace {
 
 constexpr std::size_t kMaxDatabaseName = 64;
-// What a line of the message box shows.
-constexpr std::size_t kMessageLineWidth = 39;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -74,16 +72,19 @@ std::string HostRowText(std::string_view host, std::string_view select_priv, cha
   return row;
 }
 
+std::string CentredBoxLine(std::string_view text) {
+  std::string line = "^c";
+  for (char c : text.substr(0, kMessageLineWidth)) {
+    if (c == '^') line.push_back('^');
+    line.push_back(c);
+  }
+  return line;
+}
+
 std::string DeleteQuestionText(std::string_view question, std::string_view db_name, std::string_view opis) {
   std::string which(db_name);
   which.append(" - ").append(opis);
-  std::string text(question);
-  text.append("^n^c");
-  for (char c : std::string_view(which).substr(0, kMessageLineWidth)) {
-    if (c == '^') text.push_back('^');
-    text.push_back(c);
-  }
-  return text;
+  return std::string(question).append("^n").append(CentredBoxLine(which));
 }
 
 void BuildAccountGrant(SqlStatement& sql, bool grant, std::string_view db, std::string_view user,

@@ -34,6 +34,13 @@ std::string DatabaseRowText(std::string_view typ, std::string_view akt, std::str
 // when the host may read (`select_priv` beginning with "Y").
 std::string HostRowText(std::string_view host, std::string_view select_priv, char vline);
 
+// What a line of the message box shows.
+inline constexpr std::size_t kMessageLineWidth = 39;
+
+// A centred line of a message box showing `text` as it stands (a "^" in
+// it shown as typed), cut to the box's width.
+std::string CentredBoxLine(std::string_view text);
+
 // A delete question of the databases window (display code page, message
 // box marks) followed by the database it is about on a centred line of its
 // own: "<name> - <description>", cut to the box's width, a "^" in it shown

@@ -214,9 +214,7 @@ void TBazyDial::AddDatabase() {
   RunScriptFile(script, conn_, true);
   std::fclose(script);
   conn_.SelectDatabase("krx", {});
-  SqlStatement grant(conn_);
-  BuildAccountGrant(grant, true, name, account->user, account->host);
-  conn_.Execute(grant, {});
+  ChangeAccountGrant(conn_, true, name, account->user, account->host);
   RunModuleScripts(conn_, 0);
   LoadList(added);
 }

@@ -1,5 +1,7 @@
 #include "admin/host_access.h"
 
+#include <mysqld_error.h>
+
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -40,6 +42,34 @@ std::optional<std::string> AskHost(const char* title) {
 }
 
 }  // namespace
+
+std::string MissingAccountText(std::string_view user, std::string_view host) {
+  const std::string account = "'" + std::string(user) + "'@";
+  const std::string at_host = "'" + std::string(host) + "'";
+  const std::string missing = "Brak konta " + account;
+  // A long account breaks after the "@" rather than lose its host.
+  std::string text = missing.size() + at_host.size() <= kMessageLineWidth
+                         ? CentredBoxLine(missing + at_host)
+                         : CentredBoxLine(missing) + "^n" + CentredBoxLine(at_host);
+  return text + "^n^cPrzed nadaniem dostępu administrator^n^cserwera musi je założyć poleceniem"
+                "^n^cCREATE USER ... IDENTIFIED BY ..."_cp852;
+}
+
+bool ChangeAccountGrant(SqlConnection& conn, bool grant, std::string_view db, std::string_view user,
+                        std::string_view host) {
+  SqlStatement sql(conn);
+  BuildAccountGrant(sql, grant, db, user, host);
+  bool missing_account = false;
+  {
+    HeldSqlError held;
+    if (conn.Execute(sql, {})) return true;
+    // Told by its number: the server's text follows its language.
+    missing_account = grant && mysql_errno(conn.handle()) == ER_PASSWORD_NO_MATCH;
+    if (!missing_account) held.Show();
+  }
+  if (missing_account) ShowErrorBox(MissingAccountText(user, host));
+  return false;
+}
 
 TAccessDial::TAccessDial(TRectangle rect, const char* title, SqlConnection& conn, std::string db_name)
     : TDialog(rect, title), conn_(conn), db_name_(std::move(db_name)) {
@@ -96,9 +126,7 @@ void TAccessDial::ChangeHost(bool grant) {
     ShowBadDatabaseName(db_name_);
     return;
   }
-  SqlStatement sql(conn_);
-  BuildAccountGrant(sql, grant, db_name_, account->user, *host);
-  conn_.Execute(sql, {});
+  ChangeAccountGrant(conn_, grant, db_name_, account->user, *host);
   LoadList();
 }
 

@@ -3,6 +3,7 @@
 // account at a typed host.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "app/db/sql.h"
 #include "tesselkit/listbox.h"
@@ -30,5 +31,17 @@ class TAccessDial : public TDialog {
   std::string db_name_;
   TIdxListBox* list_ = nullptr;
 };
+
+// The box text (code page 852) for a grant the server refused because it
+// has no account `user`@`host` (it makes none on GRANT): which account is
+// missing, and that the server's administrator creates it first.
+std::string MissingAccountText(std::string_view user, std::string_view host);
+
+// Grants (or revokes) all privileges on `db` to `user`@`host` on `conn`.
+// A grant to an account the server lacks is told with MissingAccountText;
+// every other failure opens the SQL error window. True when the server
+// took it.
+bool ChangeAccountGrant(SqlConnection& conn, bool grant, std::string_view db, std::string_view user,
+                        std::string_view host);
 
 }  // namespace krx

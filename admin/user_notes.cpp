@@ -12,11 +12,19 @@
 
 namespace krx {
 
-const char* LoginRefusal(std::string_view login) {
-  // The programs' login line turns these into other characters, so a user
-  // holding one could never log in.
-  const bool unloggable = login.find_first_of("'\"%\\") != std::string_view::npos;
-  return IsSafeFileLogin(login) && !unloggable ? nullptr : "^cNiedozwolony znak w loginie."_cp852;
+std::optional<std::string> LoginRefusal(std::string_view login) {
+  if (login.empty()) return "^cLogin nie może być pusty."_cp852;
+  if (login.front() == '.') return "^cNiedozwolony znak na początku loginu: ."_cp852;
+  for (char c : login) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) return "^cNiedozwolony znak sterujący w loginie."_cp852;
+    // Besides "/", which would leave the directory: the programs' login
+    // line turns these into other characters, so a user holding one could
+    // never log in.
+    if (std::string_view("/'\"%\\").find(c) != std::string_view::npos)
+      return "^cNiedozwolony znak w loginie: "_cp852 + std::string(1, c);
+  }
+  return std::nullopt;
 }
 
 void CopyNotesTemplate(std::string_view home, std::string_view login) {

@@ -3,15 +3,18 @@
 // and following the login when it changes. The login is always the one
 // stored in Uzyt.
 #pragma once
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace krx {
 
-// The box text (code page 852) for a login that may not be given, or null
-// when it may: a login that would name no per-user file (empty, starting
-// with ".", holding "/" or a control character) or that no one could type
-// at the programs' login (holding ', ", % or a backslash) is refused.
-const char* LoginRefusal(std::string_view login);
+// The box text (code page 852) for a login that may not be given, naming
+// the character that refuses it, or nothing when it may: a login that would
+// name no per-user file (empty, starting with ".", holding "/" or a control
+// character) or that no one could type at the programs' login (holding ',
+// ", % or a backslash) is refused.
+std::optional<std::string> LoginRefusal(std::string_view login);
 
 // Copies the template unchanged to the user's notes file, replacing it as
 // a whole. No template, or a file that cannot be written: no file and no

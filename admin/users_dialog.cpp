@@ -11,6 +11,7 @@
 #include "admin/rights_dialog.h"
 #include "admin/user_notes.h"
 #include "app/db/password.h"
+#include "app/db/txn.h"
 #include "app/session/login.h"
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/cluster.h"
@@ -20,6 +21,7 @@
 #include "tesselkit/desktop.h"
 #include "tesselkit/label.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/statictext.h"
 #include "tesselkit/validator.h"
 
 namespace krx {
@@ -39,6 +41,22 @@ std::string Home() {
   return home != nullptr ? home : "";
 }
 
+// The login line's check: a login that may not be given is refused inside
+// the form, so that nothing typed into it is lost; the box names the
+// character.
+class TLoginValidator : public TValidator {
+ public:
+  TLoginValidator() : TValidator(1) {}
+  int CheckValue() override { return !RequiredAndEmpty() && !LoginRefusal(Text()) ? 1 : 0; }
+  void Error() override {
+    if (RequiredAndEmpty()) {
+      TValidator::Error();
+    } else if (const std::optional<std::string> refusal = LoginRefusal(Text())) {
+      ShowErrorBox(*refusal);
+    }
+  }
+};
+
 // The user form, 37x16, centred, with its controls.
 struct UserForm {
   TDialog* dialog;
@@ -56,7 +74,8 @@ UserForm MakeUserForm(const char* title, const char* ok_text, bool password_requ
   UserForm f{};
   f.dialog = new TDialog(TRectangle(0, 0, 37, 16), D(title).c_str());
   f.dialog->options |= of::kCentreX | of::kCentreY;
-  f.login = RequiredLine(TRectangle(14, 2, 25, 3), kLoginLength);
+  f.login = new TInputLine(TRectangle(14, 2, 25, 3), kLoginLength);
+  f.login->SetValidator(new TLoginValidator);
   f.imie = RequiredLine(TRectangle(14, 3, 25, 4), kImieLength);
   f.nazwisko = RequiredLine(TRectangle(14, 4, 35, 5), kNazwiskoLength);
   f.access = new TCheckBoxes(TRectangle(2, 6, 35, 9),
@@ -111,6 +130,33 @@ std::optional<TUzytDial::UserRecord> RunUserForm(UserForm& f) {
   return user;
 }
 
+// "Usuń użytkownika": the user's login and names, laid out as in the user
+// form, with "Usuń" (the default, focused: Enter deletes, as the registers'
+// delete form does) and "Porzuć". True on "Usuń".
+bool ConfirmDelete(std::string_view login, std::string_view imie, std::string_view nazwisko) {
+  auto* form = new TDialog(TRectangle(0, 0, 37, 9), D("Usuń użytkownika"_cp852).c_str());
+  form->options |= of::kCentreX | of::kCentreY;
+  const struct {
+    TRectangle label;
+    const char* text;
+    std::string_view value;
+  } rows[] = {{TRectangle(6, 2, 13, 3), "Login:", login},
+              {TRectangle(7, 3, 13, 4), "Imię:"_cp852, imie},
+              {TRectangle(3, 4, 13, 5), "Nazwisko:", nazwisko}};
+  for (const auto& row : rows) {
+    const int y = row.label.a.y;
+    form->Insert(new TStaticText(row.label, D(row.text).c_str()));
+    form->Insert(new TStaticText(TRectangle(15, y, 35, y + 1), ToDisplayCharset(row.value).c_str()));
+  }
+  auto* remove = new TButton(TRectangle(11, 6, 22, 8), D("Usuń"_cp852).c_str(), cm::kOK, bf::kDefault);
+  form->Insert(remove);
+  form->Insert(new TButton(TRectangle(23, 6, 34, 8), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
+  form->FocusSubview(remove);
+  const bool confirmed = gDeskTop->RunModal(form) == cm::kOK;
+  form->DisposeObject(form);
+  return confirmed;
+}
+
 }  // namespace
 
 TUzytDial::TUzytDial(TRectangle rect, const char* title) : TDialog(rect, title) {
@@ -144,7 +190,7 @@ void TUzytDial::HandleEvent(TEventRecord* event) {
     case kCmChangeUser: ChangeUser(); break;
     case kCmAddUser: AddUser(); break;
     case kCmUserRights: EditRights(); break;
-    case kCmDeleteUser: break;  // users are never deleted: their rows name past documents
+    case kCmDeleteUser: DeleteUser(); break;
     default: return;
   }
   MarkEventHandled(event);
@@ -169,10 +215,6 @@ void TUzytDial::LoadList() {
 }
 
 bool TUzytDial::Store(long id, const UserRecord& user, std::string& stored_login) {
-  if (const char* refusal = LoginRefusal(user.login)) {
-    ShowErrorBox(refusal);
-    return false;
-  }
   // Files are named by the login: a login another user has, as the server
   // compares them, would hand that user's notes over.
   SqlStatement taken(conn_, "SELECT ID FROM Uzyt WHERE Login=? AND ID<>?", user.login, id);
@@ -214,12 +256,19 @@ void TUzytDial::AddUser() {
   LoadList();
 }
 
-void TUzytDial::ChangeUser() {
-  const long id = FocusedIndex(list_);
-  if (id == 0) return;
-  SqlStatement read(conn_, "SELECT Login,Imie,Nazwisko,Access,Kasjer FROM Uzyt WHERE ID=?", id);
+std::optional<SqlResult> TUzytDial::ReadFocusedUser(SqlText<long> select, long& id) {
+  id = FocusedIndex(list_);
+  if (id == 0) return std::nullopt;
+  SqlStatement read(conn_, select, id);
   auto row = conn_.Query(read, {});
-  if (!row || !row->Next()) return;
+  if (!row || !row->Next()) return std::nullopt;
+  return row;
+}
+
+void TUzytDial::ChangeUser() {
+  long id = 0;
+  auto row = ReadFocusedUser("SELECT Login,Imie,Nazwisko,Access,Kasjer FROM Uzyt WHERE ID=?", id);
+  if (!row) return;
   const std::string old_login(row->Text(0));
 
   UserForm form = MakeUserForm("Zmień dane użytkownika"_cp852, "O~K~", false);
@@ -233,6 +282,22 @@ void TUzytDial::ChangeUser() {
   if (!user) return;
   std::string stored;
   if (Store(id, *user, stored) && stored != old_login) MoveNotesFile(Home(), old_login, stored);
+  LoadList();
+}
+
+void TUzytDial::DeleteUser() {
+  long id = 0;
+  auto row = ReadFocusedUser("SELECT Login,Imie,Nazwisko FROM Uzyt WHERE ID=?", id);
+  if (!row) return;
+  if (!ConfirmDelete(row->Text(0), row->Text(1), row->Text(2))) return;
+  // Both go or neither: rights left without their user would be rows
+  // nothing reads.
+  TransactionGuard guard(conn_, {{"Uzyt", LockMode::kWrite}, {"UzytAcc", LockMode::kWrite}}, {});
+  SqlStatement rights(conn_, "DELETE FROM UzytAcc WHERE Uzyt_ID=?", id);
+  guard.Execute(rights, {});
+  SqlStatement user(conn_, "DELETE FROM Uzyt WHERE ID=?", id);
+  guard.Execute(user, {});
+  if (!guard.Commit({})) ShowErrorBox("^cUżytkownik NIE został usunięty!"_cp852);
   LoadList();
 }
 

@@ -1,6 +1,8 @@
 // "Użytkownicy": the rows of Uzyt, and from them a user added, a user's
-// data, login and password changed, and the user's menu rights edited.
+// data, login and password changed, a user deleted, and the user's menu
+// rights edited.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "app/db/sql.h"
@@ -35,13 +37,22 @@ class TUzytDial : public TDialog {
   void LoadList();
   void AddUser();
   void ChangeUser();
+  // The focused user, after a question naming them: the Uzyt row and its
+  // UzytAcc rights go together (no other table refers to a user); the
+  // user's files stay. Nothing with an empty list.
+  void DeleteUser();
   // The focused user's menu rights; nothing with an empty list.
   void EditRights();
 
  private:
-  // Writes the user `id` (0: a new one) after the login checks; the login
-  // as stored afterwards, or nothing when nothing was written.
+  // Writes the user `id` (0: a new one) unless another user has the login
+  // (told); the login as stored afterwards, or nothing when nothing was
+  // written.
   bool Store(long id, const UserRecord& user, std::string& stored_login);
+  // The focused user's id (0 with an empty list) and the row `select`
+  // reads for it, as the current row; nothing when the list is empty or
+  // there is no row (a failed statement is shown).
+  std::optional<SqlResult> ReadFocusedUser(SqlText<long> select, long& id);
 
   SqlConnection conn_;
   TIdxListBox* list_ = nullptr;

@@ -1,10 +1,12 @@
 # krx-admin: the company-database names and rows, the GRANT texts, the
-# script runner, the users' notes files, the rights marks and the
-# integrity check's repair lines without a server; the program itself on a
-# real pty, each script on a server of its own (they create and drop
-# databases, rewrite KRX_DB, Uzyt and UzytAcc and change grants).
+# missing-account box, the script runner, the users' notes files, the
+# rights marks and the integrity check's repair lines without a server;
+# the program itself on a real pty, each script on a server of its own
+# (they create and drop databases, rewrite KRX_DB, Uzyt and UzytAcc and
+# change grants).
 krx_add_unit_test(admin_unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/company_names_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/host_access_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/script_runner_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/user_notes_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/user_rights_test.cpp

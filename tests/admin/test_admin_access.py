@@ -1,6 +1,7 @@
 """Host access to a company database in krx-admin: grants and revokes for
 the option file's account, refused ones shown without any account being
-created, on a server of its own."""
+created (a grant to an account the server lacks says which and how to make
+it), on a server of its own."""
 
 import os
 import unittest
@@ -31,6 +32,12 @@ class AdminHostAccess(unittest.TestCase):
     def hosts(self):
         return adm.query("SELECT Host,Select_priv FROM mysql.db WHERE Db='%s' AND User='%s';"
                          % (self.db.name, adm.app_user()))
+
+    def assertMissingAccountTold(self, s):
+        text = s.screen_text()
+        for line in ("Przed nadaniem dostępu administrator", "serwera musi je założyć poleceniem",
+                     "CREATE USER ... IDENTIFIED BY ..."):
+            self.assertIn(line, text)
 
     def change(self, s, key, title, host):
         s.key(key)
@@ -65,14 +72,21 @@ class AdminHostAccess(unittest.TestCase):
             self.assertEqual(self.hosts(), [])
 
             # No account at that host: the server refuses, nothing is made.
-            for key, title in (("ctrl-d", "Dodaj dostęp dla hosta"), ("ctrl-u", "Zablokuj dostęp dla hosta")):
+            # The grant names the missing account and how it is made; the
+            # revoke shows the server's error.
+            missing = "Brak konta '%s'@'10.0.0.%%'" % adm.app_user()
+            for key, title, told in (("ctrl-d", "Dodaj dostęp dla hosta", missing),
+                                     ("ctrl-u", "Zablokuj dostęp dla hosta", "Błąd bazy danych")):
                 s.key(key)
                 s.wait_for(title)
                 s.text("10.0.0.%")
                 s.key("enter")
-                s.wait_for("Błąd bazy danych")
+                s.wait_for(told)
+                if key == "ctrl-d":
+                    self.assertNotIn("Błąd bazy danych", s.screen_text())
+                    self.assertMissingAccountTold(s)
                 s.key("enter")
-                s.wait_gone("Błąd bazy danych")
+                s.wait_gone(told)
                 s.wait_for(TITLE)
             self.assertEqual(self.hosts(), [])
             s.key("esc")
@@ -100,7 +114,8 @@ class AdminHostAccess(unittest.TestCase):
                 s.key("tab")
                 s.text("Obca")
                 s.key("enter")
-                s.wait_for("Błąd bazy danych", timeout=60)
+                s.wait_for("Brak konta '%s'@'10.9.9.9'" % adm.app_user(), timeout=60)
+                self.assertMissingAccountTold(s)
                 s.key("enter")
                 s.wait_for("│obca      │", timeout=60)
             self.assertEqual(accounts(), before)

@@ -1,7 +1,7 @@
 """The users of krx-admin on a server of its own: a user added with a
 password hash that krx-mg and krx-pkpir accept, the change form that never
-shows a password, the notes file that follows the login, and the logins
-that are refused."""
+shows a password, the notes file that follows the login, the logins that
+are refused inside the form, and a user deleted with their rights."""
 
 import os
 import unittest
@@ -31,16 +31,23 @@ def user(login):
     return rows[0] if rows else None
 
 
-def admit(program, home, login, password):
-    """`program` takes the login and password to its database choice (the
-    wait fails otherwise)."""
+def admit(program, home, login, password, answer="Wybór bazy danych"):
+    """`program` answers the login and password with `answer` (by default
+    it takes them to its database choice; the wait fails otherwise)."""
     with screen.start([program], home=home) as s:
         s.wait_for("Nazwa:", timeout=20)
         s.text(login)
         s.key("tab")
         s.text(password)
         s.key("enter")
-        s.wait_for("Wybór bazy danych", timeout=20)
+        s.wait_for(answer, timeout=20)
+
+
+def rights():
+    """Every UzytAcc row as [login, right]; a row whose user is gone has
+    the login "NULL"."""
+    return adm.query("SELECT Login,Access_ID FROM UzytAcc LEFT JOIN Uzyt ON Uzyt.ID=Uzyt_ID"
+                     " ORDER BY Login,Access_ID;", "krx")
 
 
 class AdminUsers(unittest.TestCase):
@@ -54,7 +61,7 @@ class AdminUsers(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        krxtest.sql("DELETE FROM Uzyt WHERE Login IN ('jan','janek');", database="krx")
+        krxtest.sql("DELETE FROM Uzyt WHERE Login IN ('jan','janek','ewa');", database="krx")
         cls.co.close()
 
     def read(self, name):
@@ -150,28 +157,64 @@ class AdminUsers(unittest.TestCase):
                                what="janek's new password hash")
             admit(krxmg.KRX_MG, self.home, "janek", "Nowe1")
 
-            # Refused logins write nothing and touch no file.
+            # A login that another user has is refused once the form is left.
             with open(self.res + "janek.notes", "w") as f:
                 f.write("moje notatki")
             self.refused(s, "JANEK", "Taki login już istnieje.")
+
             # Besides names of no file, those no one could type at the
-            # programs' login line.
-            for login in (".x", "a/b", "o'neil", 'a"b', "50%", "a\\b"):
-                self.refused(s, login, "Niedozwolony znak w loginie.")
-            # A change to such a login is refused too and keeps the stored one.
-            s.keys("end", "ctrl-e")
+            # programs' login line are refused inside the form: it stays
+            # open with what was typed and the focus on the login, whose
+            # marked text the next login replaces.
+            s.key("ctrl-d")
+            s.wait_for("Dodaj użytkownika")
+            self.fill_form(s, ".x", imie="Ewa", nazwisko="Nowak", boxes=("down", "space"), password="Ewa-1",
+                           kasjer="K7")
+            for login, named in ((".x", "na początku loginu: ."), ("a/b", "w loginie: /"),
+                                 ("o'neil", "w loginie: '"), ('a"b', 'w loginie: "'), ("50%", "w loginie: %"),
+                                 ("a\\b", "w loginie: \\")):
+                if login != ".x":
+                    s.text(login)
+                s.key("enter")
+                s.wait_for("Niedozwolony znak " + named)
+                s.key("enter")
+                s.wait_gone("Niedozwolony znak")
+                text = s.screen_text()
+                self.assertIn("Dodaj użytkownika", text)
+                self.assertIn("Login:   %-10s" % login, text)
+                for kept in ("Imię:   Ewa ", "Nazwisko:   Nowak ", "Hasło:   ##### ", "ID Kasjera:  K7 "):
+                    self.assertIn(kept, text)
+            s.text("ewa")
+            s.key("enter")
+            s.wait_gone("Dodaj użytkownika")
+            krxtest.wait_until(lambda: user("ewa"), lambda row: row is not None, what="ewa's row")
+            self.assertEqual(user("ewa")[0::2], ["2", "Ewa"])
+            self.assertEqual(user("ewa")[3], "Nowak")
+            self.assertEqual(adm.query("SELECT Kasjer FROM Uzyt WHERE Login='ewa';", "krx"), [["K7"]])
+            admit(KRX_PKPIR, self.home, "ewa", "Ewa-1")
+            self.assertEqual(adm.query("SELECT COUNT(*) FROM Uzyt WHERE Login NOT IN ('%s','janek','ewa');"
+                                       % self.co.login, "krx"), [["0"]])
+
+            # A change to such a login is refused in the form too and keeps
+            # the stored one.
+            s.key("end")
+            s.key("up")
+            s.key("ctrl-e")
             s.wait_for("Login:   janek")
             s.key("end")
             s.text("'")
             s.key("enter")
-            s.wait_for("Niedozwolony znak w loginie.")
+            s.wait_for("Niedozwolony znak w loginie: '")
             s.key("enter")
-            s.wait_gone("Niedozwolony znak w loginie.")
+            s.wait_gone("Niedozwolony znak")
+            self.assertIn("Login:   janek'", s.screen_text())
+            s.key("esc")
             s.wait_gone("Zmień dane użytkownika")
             self.assertIsNotNone(user("janek"))
             self.assertIsNone(user("janek'"))
             self.assertEqual(self.read("janek.notes"), "moje notatki")
-            self.assertEqual(sorted(n for n in os.listdir(self.res) if n.endswith(".notes")), ["janek.notes"])
+            self.assertEqual(sorted(n for n in os.listdir(self.res) if n.endswith(".notes")),
+                             ["ewa.notes", "janek.notes"])
 
             # An empty required line keeps the form open; leaving it writes nothing.
             count = adm.query("SELECT COUNT(*) FROM Uzyt;", "krx")
@@ -186,6 +229,33 @@ class AdminUsers(unittest.TestCase):
             s.wait_gone("Dodaj użytkownika")
             self.assertEqual(adm.query("SELECT COUNT(*) FROM Uzyt;", "krx"), count)
 
+            # Usuń asks about the user it names; Porzuć deletes nothing.
+            krxtest.sql("INSERT INTO UzytAcc (Uzyt_ID,Access_ID) SELECT ID,Access_ID FROM Uzyt, Menu"
+                        " WHERE Login IN ('janek','ewa') AND Grupa_ID<>0;", database="krx")
+            before = rights()
+            self.assertIn("janek", (login for login, _ in before))
+            s.keys("end", "up", "ctrl-u")
+            s.wait_for("Usuń użytkownika")
+            for shown in ("Login:   janek ", "Imię:   Jan ", "Nazwisko:   Kowalski ", "»  Usuń  «", "Porzuć"):
+                self.assertIn(shown, s.screen_text())
+            s.keys("tab", "enter")
+            s.wait_gone("Usuń użytkownika")
+            self.assertEqual(rights(), before)
+            self.assertIn("janek     │Jan       │Kowalski", s.screen_text())
+
+            # Usuń (the default) deletes the user and their rights, not
+            # their files nor anyone else's rights; they can log in no more.
+            s.keys("end", "up", "ctrl-u")
+            s.wait_for("Usuń użytkownika")
+            s.key("enter")
+            s.wait_gone("janek     │")
+            krxtest.wait_until(lambda: user("janek"), lambda row: row is None, what="janek deleted")
+            self.assertEqual(rights(), [row for row in before if row[0] != "janek"])
+            self.assertIn("ewa       │Ewa       │Nowak", s.screen_text())
+            self.assertEqual(self.read("janek.notes"), "moje notatki")
+            self.assertTrue(os.path.exists(self.res + "jan.cfg"))
+            admit(krxmg.KRX_MG, self.home, "janek", "Nowe1", answer="Błędna nazwa użytkownika")
+
             s.key("esc")
             s.wait_gone(TITLE)
             self.assertEqual(adm.quit(s).code, 0)
@@ -199,6 +269,10 @@ class AdminUsers(unittest.TestCase):
             s.key("enter")
             s.wait_for(TITLE)
             self.assertNotIn("Testowy", s.screen_text())
+            # With no rows Usuń has nothing to ask about.
+            s.key("ctrl-u")
+            s.settle()
+            self.assertNotIn("Usuń użytkownika", s.screen_text())
             s.key("esc")
             s.wait_gone(TITLE)
             self.assertEqual(adm.quit(s).code, 0)

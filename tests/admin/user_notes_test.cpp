@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "admin/user_notes.h"
+#include "app/session/user_files.h"
 #include "tesselkit/literal.h"
 #include "tests/support/scratch.h"
 
@@ -18,22 +20,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(UserLoginTest, LoginsThatNameNoFileOrCannotBeTypedAreRefused) {
+TEST(UserLoginTest, RefusedLoginsNameTheCharacter) {
   struct Case {
     std::string login;
-    bool refused;
+    const char* refusal;  // code page 852; null when the login may be given
   };
   const Case cases[] = {
-      {"jan", false}, {"łukasz"_cp852, false}, {".x", true},  {"a/b", true},
-      {"a\tb", true}, {"", true},             {"x.y", false}, {"a\x7f", true},
-      {"o'neil", true}, {"a\"b", true},       {"50%", true},  {"a\\b", true},
-      {"a-b_c", false},
+      {"jan", nullptr},
+      {"łukasz"_cp852, nullptr},
+      {"x.y", nullptr},
+      {"a-b_c", nullptr},
+      {"", "^cLogin nie może być pusty."_cp852},
+      {".x", "^cNiedozwolony znak na początku loginu: ."_cp852},
+      {"a/b", "^cNiedozwolony znak w loginie: /"},
+      {"a\tb", "^cNiedozwolony znak sterujący w loginie."_cp852},
+      {"a\x7f", "^cNiedozwolony znak sterujący w loginie."_cp852},
+      {"o'neil", "^cNiedozwolony znak w loginie: '"},
+      {"a\"b", "^cNiedozwolony znak w loginie: \""},
+      {"50%", "^cNiedozwolony znak w loginie: %"},
+      {"a\\b", "^cNiedozwolony znak w loginie: \\"},
+      // The first refused character is the one named.
+      {"a%b'c", "^cNiedozwolony znak w loginie: %"},
   };
   for (const Case& c : cases) {
-    const char* refusal = LoginRefusal(c.login);
-    EXPECT_EQ(refusal != nullptr, c.refused) << c.login;
-    if (refusal != nullptr) {
-      EXPECT_STREQ(refusal, "^cNiedozwolony znak w loginie."_cp852);
+    const std::optional<std::string> refusal = LoginRefusal(c.login);
+    if (c.refusal == nullptr) {
+      EXPECT_FALSE(refusal.has_value()) << c.login << ": " << *refusal;
+      // A login that may be given always names its files.
+      EXPECT_TRUE(UserFilePath("/home", c.login, ".notes")) << c.login;
+    } else {
+      EXPECT_EQ(refusal.value_or("(none)"), c.refusal) << c.login;
     }
   }
 }
