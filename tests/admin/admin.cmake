@@ -30,3 +30,10 @@ add_test(NAME admin.no_socket
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(admin.no_socket PROPERTIES LABELS "e2e;screen" TIMEOUT 120 ENVIRONMENT
   "PYTHONPATH=${KRX_TEST_SUPPORT_DIR};PYTHONDONTWRITEBYTECODE=1;KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KRX_BUILD_DIR=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=0")
+
+# The integrity check against documents the warehouse's own saves store.
+krx_add_e2e_gtest(admin_server
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/integrity_check_server_test.cpp
+  LIBS krx_admin krx_warehouse krx_testsupport
+  SERVER TIMEOUT 180
+  PREFIX admin.)
