@@ -22,6 +22,10 @@ krx_add_screen_test(admin.rights SCRIPT test_admin_rights.py SERVER PRIVATE TIME
 add_executable(admin_station ${CMAKE_CURRENT_LIST_DIR}/station.cpp)
 target_link_libraries(admin_station PRIVATE krx_app)
 krx_add_screen_test(admin.integrity SCRIPT test_admin_integrity.py SERVER PRIVATE TIMEOUT 300)
+# The check without its window, for the screen tests of the documents it
+# checks (tests/support/stock_checks.py).
+add_executable(integrity_probe ${CMAKE_CURRENT_LIST_DIR}/integrity_probe.cpp)
+target_link_libraries(integrity_probe PRIVATE krx_admin)
 
 # No socket at all: a namespace of its own without a server, whatever the
 # fixture runs in the namespace of the whole test run.
