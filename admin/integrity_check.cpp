@@ -187,24 +187,32 @@ class Checker {
     return true;
   }
 
+  // Only goods received (SP 0) and returns (SP 4) carry a gross total;
+  // the opening stock's and a transfer's headers hold none.
   bool Gross() {
     add_("08 SPRAWDZANIE: Kwoty brutto na PZ", true);
     script_.Section("Kwoty brutto na PZ");
     add_("   08a : wczytanie kwot z nagłówka PZ..."_cp852, false);
-    auto headers = conn_.Query("SELECT ID,Nr,Filia_ID,Brutto,SP FROM PZH", {});
+    auto headers = conn_.Query("SELECT ID,Nr,Filia_ID,Brutto,SP FROM PZH WHERE SP IN (0,4)", {});
     if (!headers) return false;
     add_("   08b : wczytanie kwot z pozycji PZ ..."_cp852, false);
     // A header's own batches are those of its number, kind and warehouse:
-    // a PZ, an MM+ and a return may share a number.
+    // a PZ, an MM+ and a return may share a number. Summed here as the
+    // document summed its lines when it was saved (in line order, no
+    // rounding per line), so that the same prices give the same grosz.
     std::map<std::pair<Key, long>, double> sums;
     auto batches = conn_.Query(
-        "SELECT PZ.Nr,PZ.SP,PZ.Filia_ID,SUM(PZ.Cena*PZ.Ilosc*(StVAT.Procent/100+1)) FROM PZ JOIN StVAT ON "
-        "StVAT.ID=PZ.StVAT_ID GROUP BY PZ.Nr,PZ.SP,PZ.Filia_ID",
+        "SELECT PZ.Nr,PZ.SP,PZ.Filia_ID,PZ.Ilosc,PZ.Cena,StVAT.Procent FROM PZ JOIN StVAT ON StVAT.ID=PZ.StVAT_ID "
+        "WHERE PZ.SP IN (0,4) ORDER BY PZ.ID",
         {});
     if (!batches) return false;
-    while (batches->Next())
-      sums[{{std::atol(batches->CStr(0)), std::atol(batches->CStr(1))}, std::atol(batches->CStr(2))}] =
-          std::atof(batches->CStr(3));
+    while (batches->Next()) {
+      const double quantity = std::atof(batches->CStr(3));
+      const double price = std::atof(batches->CStr(4));
+      const double percent = std::atof(batches->CStr(5));
+      sums[{{std::atol(batches->CStr(0)), std::atol(batches->CStr(1))}, std::atol(batches->CStr(2))}] +=
+          quantity * price * (percent / 100 + 1);
+    }
     add_("   08c : porównanie wyników ..."_cp852, false);
     bool any = false;
     while (headers->Next()) {

@@ -1,7 +1,8 @@
 // The twelve checks of a warehouse-and-sales database and its repair
 // script: reservations and sale locks left by interrupted programs, sales
-// beyond a batch, document kinds outside 0 to 4, stock and gross totals
-// that do not match their documents.
+// beyond a batch, document kinds outside 0 to 4, stock that does not match
+// its documents and gross totals of goods received and returns that do
+// not match their batches (opening stock and transfers carry none).
 //
 // Reservations and sale locks of a station that is still working (it holds
 // its work lock in the database) are never findings, a batch's reservation

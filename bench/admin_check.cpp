@@ -4,7 +4,7 @@
 //                            station-lock question per distinct station
 //                            (10 here), whatever the size
 //   admin_check_time_ratio   one run against the plain client reading the
-//                            same grouped queries, at most 3
+//                            same queries, at most 3
 // Runs under tests/support/private-server (it re-executes itself there),
 // with a server of its own.
 #include <mysql.h>
@@ -54,15 +54,15 @@ void Seed(MYSQL* admin) {
   Sql(admin, "INSERT INTO PZH (Nr,Brutto,SP,Filia_ID) SELECT seq,73.80,0,1 FROM seq_1_to_5000");
 }
 
-// The plain client reading what the grouped check queries give.
+// The plain client reading what the check's queries give.
 double PlainClient(MYSQL* conn) {
   static const char* const kQueries[] = {
       "SELECT ID,Nazwa,Filia_ID,Stan FROM Magazyn",
       "SELECT Magazyn_ID,Filia_ID,SUM(Ilosc) FROM PZ GROUP BY Magazyn_ID,Filia_ID",
       "SELECT Magazyn_ID,Filia_ID,SUM(Ilosc) FROM WZ GROUP BY Magazyn_ID,Filia_ID",
-      "SELECT ID,Nr,Filia_ID,Brutto,SP FROM PZH",
-      "SELECT PZ.Nr,PZ.SP,PZ.Filia_ID,SUM(PZ.Cena*PZ.Ilosc*(StVAT.Procent/100+1)) FROM PZ JOIN StVAT ON "
-      "StVAT.ID=PZ.StVAT_ID GROUP BY PZ.Nr,PZ.SP,PZ.Filia_ID",
+      "SELECT ID,Nr,Filia_ID,Brutto,SP FROM PZH WHERE SP IN (0,4)",
+      "SELECT PZ.Nr,PZ.SP,PZ.Filia_ID,PZ.Ilosc,PZ.Cena,StVAT.Procent FROM PZ JOIN StVAT ON StVAT.ID=PZ.StVAT_ID "
+      "WHERE PZ.SP IN (0,4) ORDER BY PZ.ID",
   };
   const double t0 = krx::bench::Now();
   for (const char* query : kQueries) {

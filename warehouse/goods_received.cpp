@@ -95,15 +95,11 @@ class SaveBusyBox {
 
 // ---- arithmetic and texts ----
 
-double ReceiptGrossPrice(double net_price, double vat_percent) { return net_price * vat_percent / 100 + net_price; }
-
 ReceiptTotals TotalsOf(const std::vector<ReceiptLine>& lines) {
   ReceiptTotals totals;
   totals.count = static_cast<int>(lines.size());
-  for (const ReceiptLine& line : lines) {
-    totals.net += line.net_price * line.quantity;
-    totals.gross += line.gross_price * line.quantity;
-  }
+  for (const ReceiptLine& line : lines) totals.net += line.net_price * line.quantity;
+  totals.gross = ReceiptGrossTotal(lines);
   return totals;
 }
 
@@ -432,8 +428,8 @@ void TPZAddDial::AddLine() {
   }
   ReceiptLine line;
   line.goods_id = FocusedGoodsId();
-  line.quantity = TextToDouble(fields_.quantity->text);
-  line.net_price = TextToDouble(fields_.price->text);
+  line.quantity = Round2(TextToDouble(fields_.quantity->text));
+  line.net_price = Round2(TextToDouble(fields_.price->text));
   const SqlStatement sql(
       ProgramConnection(),
       "SELECT Magazyn.Nazwa,StVAT.Procent,StVAT.ID FROM Magazyn,StVAT WHERE Magazyn.StVAT_ID=StVAT.ID AND Magazyn.ID=?",
@@ -447,7 +443,6 @@ void TPZAddDial::AddLine() {
   line.name = res->Text(0);
   line.vat_percent = TextToDouble(res->CStr(1));
   line.vat_id = TextToLong(res->CStr(2));
-  line.gross_price = ReceiptGrossPrice(line.net_price, line.vat_percent);
   lines_->push_back(line);
   Inform(D(Sprintf("%s^nCena...: %.2lf^n%s..: %.2lf", line.name.c_str(), line.net_price, "Ilość"_cp852,
                    line.quantity)
@@ -613,9 +608,8 @@ void TPZDial::ChangeLine() {
   dialog->Insert(new TButton(TRectangle(14, 8, 25, 10), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   dialog->FocusSubview(quantity);
   if (gDeskTop->RunModal(dialog) == cm::kOK) {
-    line.quantity = TextToDouble(quantity->text);
-    line.net_price = TextToDouble(price->text);
-    line.gross_price = ReceiptGrossPrice(line.net_price, line.vat_percent);
+    line.quantity = Round2(TextToDouble(quantity->text));
+    line.net_price = Round2(TextToDouble(price->text));
     UpdateTotals();
   }
   dialog->DisposeObject(dialog);

@@ -24,16 +24,15 @@ struct ReceiptLine {
   long goods_id = 0;      // Magazyn.ID, active warehouse
   long vat_id = 0;        // StVAT.ID of the card's rate
   std::string name;       // Magazyn.Nazwa
-  double net_price = 0;   // net purchase unit price
+  // Net purchase unit price and quantity as the batch stores them: what
+  // is typed, rounded to hundredths (Round2) when it is taken.
+  double net_price = 0;
   double quantity = 0;
   double vat_percent = 0; // StVAT.Procent
-  double gross_price = 0; // net + net * VAT / 100, unrounded (window totals only)
 };
 
-// The gross unit price of a line: net + net * VAT percent / 100.
-double ReceiptGrossPrice(double net_price, double vat_percent);
-
-// The window's running totals (warehouse/document_lines.h), gross included.
+// The window's running totals (warehouse/document_lines.h), gross included:
+// the gross is the one the save stores.
 ReceiptTotals TotalsOf(const std::vector<ReceiptLine>& lines);
 
 // The gross total's text: "Brutto: %.2lf"; the count's and net's are the
@@ -41,7 +40,8 @@ ReceiptTotals TotalsOf(const std::vector<ReceiptLine>& lines);
 std::string GrossText(const ReceiptTotals& totals);
 
 // The gross total the save stores: the sum of quantity * net price *
-// (VAT percent / 100 + 1), rounded only when written.
+// (VAT percent / 100 + 1) over the lines in order, rounded only when
+// written. The integrity check sums a header's batches the same way.
 double ReceiptGrossTotal(const std::vector<ReceiptLine>& lines);
 
 // A row of the document's list: "%-40s %c %12.2lf %c %6.2lf" (name, net

@@ -1,8 +1,11 @@
 #include "warehouse/receipt_price_change.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "app/db/sql.h"
+#include "app/db/txn.h"
 #include "app/registers/std_dial.h"
 #include "app/toolkit/sinput_line.h"
 #include "app/toolkit/toolkit_display.h"
@@ -14,6 +17,7 @@
 #include "tesselkit/frame.h"
 #include "tesselkit/label.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/statictext.h"
@@ -103,8 +107,7 @@ void TPZZmienDial::ChangeEntry() {
   dialog->Insert(new TButton(TRectangle(27, 8, 38, 10), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   dialog->FocusSubview(line);
   if (gDeskTop->RunModal(dialog) == cm::kOK) {
-    db.Execute(SqlStatement(db, "UPDATE PZ SET Cena=? WHERE ID=?", Decimals2(TextToDouble(line->text)), batch_id),
-               {kUnit, __LINE__});
+    StoreReceiptLinePrice(header_id_, batch_id, TextToDouble(line->text));
     // Reloaded either way: a failed change shows the price as it stayed.
     Reload();
   }
@@ -117,6 +120,48 @@ std::string PriceChangeRow(std::string_view name, double quantity, std::string_v
                            char separator) {
   return Sprintf("%s%c%10.2lf%c%s%c%10.2lf", FitColumn(name, 40).c_str(), separator, quantity, separator,
                  FitColumn(unit, 7).c_str(), separator, price);
+}
+
+double GrossAfterPriceChange(double gross, std::vector<ReceiptLine> lines, std::size_t index, double price) {
+  const long long before = Cents(ReceiptGrossTotal(lines));
+  lines[index].net_price = Round2(price);
+  const long long after = Cents(ReceiptGrossTotal(lines));
+  return static_cast<double>(Cents(gross) - before + after) / 100;
+}
+
+bool StoreReceiptLinePrice(long header_id, long batch_id, double price) {
+  SqlConnection& db = ProgramConnection();
+  TransactionGuard guard(db, {{"PZ", LockMode::kWrite}, {"PZH", LockMode::kWrite}, {"StVAT", LockMode::kRead}},
+                         {kUnit, __LINE__});
+  if (!guard.ok()) return false;
+  auto header = guard.Query(SqlStatement(db, "SELECT Nr,Filia_ID,Brutto FROM PZH WHERE ID=?", header_id),
+                            {kUnit, __LINE__});
+  if (!header || !header->Next()) return false;
+  // The document's lines in the order it was saved in, as it summed them.
+  auto batches = guard.Query(
+      SqlStatement(db,
+                   "SELECT PZ.ID,PZ.Ilosc,PZ.Cena,StVAT.Procent FROM PZ JOIN StVAT ON StVAT.ID=PZ.StVAT_ID "
+                   "WHERE PZ.Nr=? AND PZ.SP=0 AND PZ.Filia_ID=? ORDER BY PZ.ID",
+                   TextToLong(header->CStr(0)), TextToLong(header->CStr(1))),
+      {kUnit, __LINE__});
+  if (!batches) return false;
+  std::vector<ReceiptLine> lines;
+  std::optional<std::size_t> changed;
+  while (batches->Next()) {
+    if (TextToLong(batches->CStr(0)) == batch_id) changed = lines.size();
+    ReceiptLine line;
+    line.quantity = TextToDouble(batches->CStr(1));
+    line.net_price = TextToDouble(batches->CStr(2));
+    line.vat_percent = TextToDouble(batches->CStr(3));
+    lines.push_back(line);
+  }
+  if (!changed) return false;
+  const double gross = GrossAfterPriceChange(TextToDouble(header->CStr(2)), std::move(lines), *changed, price);
+  return guard.Execute(SqlStatement(db, "UPDATE PZ SET Cena=? WHERE ID=?", Decimals2(price), batch_id),
+                       {kUnit, __LINE__}) &&
+         guard.Execute(SqlStatement(db, "UPDATE PZH SET Brutto=? WHERE ID=?", Decimals2(gross), header_id),
+                       {kUnit, __LINE__}) &&
+         guard.Commit({kUnit, __LINE__});
 }
 
 void ShowReceiptPriceChange(long header_id) {

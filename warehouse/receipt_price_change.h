@@ -1,12 +1,16 @@
 // The price change " Korekta cen na PZ ", unit u_pz_zmien: the net purchase
 // price (PZ.Cena) of single lines of one goods-received document, changed
-// in place. Nothing else follows the change: the document's Brutto, the
-// correction history, the goods cards and the issued lines keep their
-// values, and no table is locked.
+// in place, with the document's gross total (PZH.Brutto) kept in step so
+// that the amount owed to the supplier follows the price. The correction
+// history, the goods cards and the issued lines keep their values.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "warehouse/goods_received.h"
 
 namespace krx {
 
@@ -14,6 +18,21 @@ namespace krx {
 // cut; quantity; unit; net price).
 std::string PriceChangeRow(std::string_view name, double quantity, std::string_view unit, double price,
                            char separator);
+
+// The header's gross total `gross` once line `index` of `lines` (the
+// document's batches in order) has the net price `price`, stored to
+// hundredths: the gross the lines give before the change is taken out and
+// the one they give after it put in, each rounded to grosze as the header
+// holds it. A header that agreed with its lines still agrees; one that did
+// not keeps its difference.
+double GrossAfterPriceChange(double gross, std::vector<ReceiptLine> lines, std::size_t index, double price);
+
+// Stores `price` (to hundredths) as the net price of batch `batch_id` of
+// PZ header `header_id` and the header's new gross total, as one
+// transaction under "LOCK TABLES PZ WRITE,PZH WRITE,StVAT READ". False
+// when a statement failed (reported; nothing was changed) or the batch is
+// no line of that document (nothing sent after the reads).
+bool StoreReceiptLinePrice(long header_id, long batch_id, double price);
 
 // The window over the lines of PZ header `header_id` in the active
 // warehouse, run modally on the desktop; nothing is shown when the header

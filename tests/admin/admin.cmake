@@ -24,6 +24,10 @@ krx_add_screen_test(admin.rights SCRIPT test_admin_rights.py SERVER PRIVATE TIME
 add_executable(admin_station ${CMAKE_CURRENT_LIST_DIR}/station.cpp)
 target_link_libraries(admin_station PRIVATE krx_app)
 krx_add_screen_test(admin.integrity SCRIPT test_admin_integrity.py SERVER PRIVATE TIMEOUT 300)
+# The check without its window, for the screen tests of the documents it
+# checks (tests/support/stock_checks.py).
+add_executable(integrity_probe ${CMAKE_CURRENT_LIST_DIR}/integrity_probe.cpp)
+target_link_libraries(integrity_probe PRIVATE krx_admin)
 
 # No socket at all: a namespace of its own without a server, whatever the
 # fixture runs in the namespace of the whole test run.
@@ -32,3 +36,10 @@ add_test(NAME admin.no_socket
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(admin.no_socket PROPERTIES LABELS "e2e;screen" TIMEOUT 120 ENVIRONMENT
   "PYTHONPATH=${KRX_TEST_SUPPORT_DIR};PYTHONDONTWRITEBYTECODE=1;KRX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KRX_BUILD_DIR=${CMAKE_BINARY_DIR};ASAN_OPTIONS=detect_leaks=0")
+
+# The integrity check against documents the warehouse's own saves store.
+krx_add_e2e_gtest(admin_server
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/integrity_check_server_test.cpp
+  LIBS krx_admin krx_warehouse krx_testsupport
+  SERVER TIMEOUT 180
+  PREFIX admin.)

@@ -17,7 +17,8 @@ SECTIONS = ("Rezerwacje tymczasowe", "Biezace stany magazynowe", "Kwoty brutto n
 
 # Cards 1 (0.90 from a batch of 1.10 less an issue of 0.20: sound), 2 (0.50
 # without documents), 3 (reserved by no station), 4 (reserved and locked by
-# station 17, which is not working), 5 to 7 sound with their batches.
+# station 17, which is not working), 5 to 7 sound with their batches. PZ 2
+# has a wrong gross; the MM+ 1 (24.60 in its batch) carries none.
 FAULTS = """
 INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%','A',23);
 INSERT INTO Magazyn (ID,Nazwa,Stan,RezerwaTMP,LockPID,Filia_ID) VALUES
@@ -28,7 +29,7 @@ INSERT INTO PZ (ID,Nr,Magazyn_ID,Cena,Ilosc,WzIlosc,RezerwaTMP,StVAT_ID,SP,Filia
  (2,2,5,1.00,1.00,2.00,0,1,0,1),
  (3,3,6,1.00,3.00,0,0,1,7,1),
  (4,1,7,20.00,1.00,0,3.00,1,2,1);
-INSERT INTO PZH (ID,Nr,Brutto,SP,Filia_ID) VALUES (10,1,13.53,0,1),(11,1,50.00,2,1),(12,2,1.23,0,1),(13,9,0,7,1);
+INSERT INTO PZH (ID,Nr,Brutto,SP,Filia_ID) VALUES (10,1,13.53,0,1),(11,1,0,2,1),(12,2,5.00,0,1),(13,9,0,7,1);
 INSERT INTO WZ (ID,Nr,Magazyn_ID,Ilosc,SP,Filia_ID) VALUES (1,1,1,0.20,0,1),(2,2,6,0,5,1);
 INSERT INTO WZH (ID,Nr,SP,Filia_ID) VALUES (1,1,6,1);
 INSERT INTO KP (ID,KS_Status) VALUES (1,8),(2,0);
@@ -156,7 +157,7 @@ class AdminIntegrity(unittest.TestCase):
                 "# Biezace stany magazynowe",
                 "UPDATE Magazyn SET Stan=0.00 WHERE ID=2 AND ROUND(Stan,2)=0.50;", "",
                 "# Kwoty brutto na PZ",
-                "UPDATE PZH SET Brutto=24.60 WHERE ID=11 AND ROUND(Brutto,2)=50.00;", "",
+                "UPDATE PZH SET Brutto=1.23 WHERE ID=12 AND ROUND(Brutto,2)=5.00;", "",
                 "# Rezerwacje tymczasowe sprzedazy",
                 "UPDATE Magazyn SET LockPID=0 WHERE ID=4 AND LockPID=17 AND"
                 " IS_FREE_LOCK(CONCAT('krx:station:17:',DATABASE()))=1;", "",
@@ -199,7 +200,7 @@ class AdminIntegrity(unittest.TestCase):
                 "   08a : wczytanie kwot z nagłówka PZ...",
                 "   08b : wczytanie kwot z pozycji PZ ...",
                 "   08c : porównanie wyników ...",
-                "      BAZA PZH) ID: 11  jest: Brutto= 50.00 winno być 24.60", faulty,
+                "      BAZA PZH) ID: 12  jest: Brutto= 5.00 winno być 1.23", faulty,
                 "09 SPRAWDZANIE: Znacznik blokady sprzedaży towaru",
                 "      BAZA Magazyn) ID: 4      LockPID: 17", faulty,
                 "10 SPRAWDZANIE: Tymczasowe rezerwacje towarów na PZ",
@@ -238,13 +239,13 @@ class AdminIntegrity(unittest.TestCase):
             # Each line shows before it runs; the repairs commit after the last.
             krxtest.wait_until(lambda: (
                 adm.query("SELECT ID,Stan,RezerwaTMP,LockPID FROM Magazyn WHERE ID<=4;", db),
-                adm.query("SELECT ID,Brutto FROM PZH WHERE ID IN (10,11);", db),
+                adm.query("SELECT ID,Brutto FROM PZH WHERE ID IN (10,11,12);", db),
                 adm.query("SELECT SUM(RezerwaTMP) FROM PZ;", db),
                 adm.query("SELECT ID,KS_Status FROM KP;", db),
                 adm.query("SELECT KS_Status FROM KW;", db)), (
                 [["1", "0.90", "0.00", "0"], ["2", "0.00", "0.00", "0"],
                  ["3", "0.00", "0.00", "0"], ["4", "0.00", "0.00", "0"]],
-                [["10", "13.53"], ["11", "24.60"]],
+                [["10", "13.53"], ["11", "0.00"], ["12", "1.23"]],
                 [["0.00"]],
                 [["1", "0"], ["2", "0"]],
                 [["0"]]), what="the repaired rows")

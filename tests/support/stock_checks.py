@@ -9,6 +9,7 @@ checked on.
     stock_checks.add_stock_fixture(co)          # BO, PZ, sale and MM- of G1, G2
     stock_checks.check_sale(self, co)           # the sale's own invariants
     stock_checks.check_journal(self, co, events) # fiscal receipts against Paragon
+    stock_checks.check_integrity(self, co)      # krx-admin's integrity check
 
 Run as a program (`stock_checks.py DATABASE [JOURNAL]`) it checks S1-S6,
 the sale's invariants and, given the stand-in's journal, the receipts, and
@@ -103,6 +104,15 @@ def check_all(t, co):
     check_no_reservations(t, co)
     check_paid_amounts(t, co)
     check_lock_free(t, co)
+
+
+def check_integrity(t, co):
+    """krx-admin's integrity check (its twelve checks, the gross totals of
+    goods received among them) finds nothing in the company's database."""
+    res = subprocess.run([os.path.join(os.environ["KRX_BUILD_DIR"], "tests/admin/integrity_probe"),
+                          krxtest.option_file("admin"), co.name],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    t.assertEqual(res.returncode, 0, "integrity check:\n" + res.stdout.decode("cp852") + res.stderr.decode("latin1"))
 
 
 # The sale's invariants, each a query that gives no rows when it holds.

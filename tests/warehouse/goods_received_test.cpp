@@ -6,6 +6,7 @@
 
 #include "app/db/sql.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "warehouse/goods_received.h"
 
 namespace krx {
@@ -17,7 +18,6 @@ ReceiptLine Line(double net, double quantity, double vat, const char* name = "Wo
   line.net_price = net;
   line.quantity = quantity;
   line.vat_percent = vat;
-  line.gross_price = ReceiptGrossPrice(net, vat);
   return line;
 }
 
@@ -28,11 +28,13 @@ TEST(GoodsReceivedTest, TotalsWithoutRoundingPerLine) {
     const char* count;
     const char* net;
     const char* gross;
-    const char* stored_gross;  // what the save writes, "%.2lf"
+    const char* stored_gross;  // what the save writes
   } const cases[] = {
       {"10.00 x 2 at 23 %", {Line(10, 2, 23)}, "Ilość pozycji: 1"_cp852, "Netto: 20.00", "Brutto: 24.60", "24.60"},
       {"two rates, rounded once", {Line(10, 3, 23), Line(1.99, 1, 8)}, "Ilość pozycji: 2"_cp852, "Netto: 31.99",
        "Brutto: 39.05", "39.05"},
+      // 0.615 is held as 0.61499...: shown and stored as 0.62 alike.
+      {"half a grosz up", {Line(0.50, 1, 23)}, "Ilość pozycji: 1"_cp852, "Netto: 0.50", "Brutto: 0.62", "0.62"},
       {"zero quantities", {Line(10, 0, 23), Line(5, 0, 8)}, "Ilość pozycji: 2"_cp852, "Netto: 0.00", "Brutto: 0.00",
        "0.00"},
       {"last line deleted", {}, "Ilość pozycji: 0"_cp852, "Netto: 0.00", "Brutto: 0.00", "0.00"},
@@ -42,18 +44,14 @@ TEST(GoodsReceivedTest, TotalsWithoutRoundingPerLine) {
     EXPECT_EQ(CountText(totals), c.count) << c.what;
     EXPECT_EQ(NetText(totals), c.net) << c.what;
     EXPECT_EQ(GrossText(totals), c.gross) << c.what;
-    char stored[32];
-    std::snprintf(stored, sizeof stored, "%.2lf", ReceiptGrossTotal(c.lines));
-    EXPECT_STREQ(stored, c.stored_gross) << c.what;
+    EXPECT_EQ(Fixed2(ReceiptGrossTotal(c.lines)), c.stored_gross) << c.what;
   }
 }
 
-TEST(GoodsReceivedTest, ChangedLineCountsItsNewGrossPrice) {
+TEST(GoodsReceivedTest, ChangedLineCountsItsNewValues) {
   ReceiptLine line = Line(5, 1, 23);
   line.net_price = 10;
   line.quantity = 2;
-  line.gross_price = ReceiptGrossPrice(line.net_price, line.vat_percent);
-  EXPECT_DOUBLE_EQ(line.gross_price, 12.3);
   EXPECT_EQ(GrossText(TotalsOf({line})), "Brutto: 24.60");
 }
 

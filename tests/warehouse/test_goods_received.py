@@ -334,15 +334,22 @@ class GoodsReceived(unittest.TestCase):
             s.wait_gone(TITLE)
             krxmg.wait_menu(s)
             # An equal date passes without the question; the number goes on.
-            self.enter_pz(s, [("Woda", "0", "0")], date="2026.12.09")
+            # Prices typed with a third decimal are taken as stored, 8.325
+            # (held as 8.32499...) as 8.33: 3 x 8.33 x 1.23 + 1000 x 0.13 x 1.08.
+            self.enter_pz(s, [("Woda", "0", "0"), ("Woda", "3", "8.325"), ("Sok", "1000", "0.125")],
+                          date="2026.12.09")
+            s.wait_for("Brutto: 171.14")
+            self.assertIn("8.33", s.screen_text())
             self.ok(s)
             s.wait_gone(TITLE)
             krxmg.wait_menu(s)
             krxtest.wait_until(lambda: [h[:2] for h in self.headers()], [["1", "2026-12-09"], ["2", "2026-12-09"]],
                                what="the second PZ")
         self.assertEqual(self.co.query("SELECT Nr,Brutto FROM PZH WHERE SP=0 ORDER BY ID;"),
-                         [["1", "2.15"], ["2", "0.00"]])
+                         [["1", "2.15"], ["2", "171.14"]])
+        self.assertEqual(self.co.query("SELECT Cena FROM PZ WHERE Nr=2 ORDER BY ID;"), [["0.00"], ["8.33"], ["0.13"]])
         self.checks()
+        stock_checks.check_integrity(self, self.co)
 
     def test_injected_failure_changes_nothing(self):
         stock_checks.add_fault(self.co, "PZ", "Ilosc")

@@ -139,6 +139,8 @@ class OpeningStock(unittest.TestCase):
         self.assertRegex(page, r"RAZEM: +│ +15\.00")
         self.assertNotIn("Inna", page)
         self.checks()
+        # The BO header carries no gross, and the check asks for none.
+        stock_checks.check_integrity(self, self.co)
 
     def test_lock_refused_card_made_inside_the_lock_a_refused_statement_and_the_holder_killed(self):
         stock_checks.add_fault(self.co, "PZ", "Ilosc")

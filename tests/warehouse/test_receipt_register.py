@@ -44,9 +44,9 @@ class ReceiptRegister(unittest.TestCase):
             "(13,'X1','Obcy towar',1,1,'szt','',3,{o});"
             "INSERT INTO PZH (ID,Nr,Data,NrFakt,Dost_ID,Zaplata_ID,Brutto,Korekta,SP,Filia_ID) VALUES "
             "(1,1,'2026-12-01','F1',1,1,29.52,'N',0,{w}),"
-            "(2,2,'2026-12-05','F2/\"x\"',2,1,45.47,'T',0,{w}),"
+            "(2,2,'2026-12-05','F2/\"x\"',2,1,16.09,'T',0,{w}),"
             "(3,2,'2026-12-06','MM',0,0,0,'N',2,{w}),"
-            "(4,2,'2026-12-07','OBCY',1,1,3.69,'N',0,{o});"
+            "(4,2,'2026-12-07','OBCY',1,1,4.54,'N',0,{o});"
             "INSERT INTO PZ (ID,Nr,Magazyn_ID,Cena,Ilosc,StVAT_ID,SP,Filia_ID) VALUES "
             "(1,1,11,1.00,24,1,0,{w}),(2,2,11,1.19,4,1,0,{w}),(3,2,12,3.33,2.5,1,0,{w}),"
             "(4,2,11,9.99,0,1,2,{w}),(5,2,13,1.23,3,1,0,{o});"
@@ -168,8 +168,8 @@ class ReceiptRegister(unittest.TestCase):
             self.assertNotIn("Informacje o towarach", s.screen_text())
         self.assertEqual(self.pages(), [])
 
-    def test_f9_changes_a_price_only_in_the_register(self):
-        before = self.co.query("SELECT Brutto FROM PZH WHERE ID=2;") + self.co.query("SELECT * FROM Magazyn;")
+    def test_f9_changes_a_price_and_the_gross_in_the_register(self):
+        before = self.co.query("SELECT * FROM Magazyn;")
         with self.start() as s:
             self.open_register(s)
             s.key("f9")
@@ -207,9 +207,11 @@ class ReceiptRegister(unittest.TestCase):
             s.key("f9")
             s.wait_for("Informacje o towarach")
         self.assertEqual(self.co.query("SELECT Cena FROM PZ WHERE ID=2;"), [["100000.99"]])
-        self.assertEqual(self.co.query("SELECT Brutto FROM PZH WHERE ID=2;") + self.co.query("SELECT * FROM Magazyn;"),
-                         before)
+        # The gross follows its lines: 4 x 100000.99 x 1.23 + 2.5 x 3.33 x 1.23.
+        self.assertEqual(self.co.query("SELECT Brutto FROM PZH WHERE ID=2;"), [["492015.11"]])
+        self.assertEqual(self.co.query("SELECT * FROM Magazyn;"), before)
         self.assertEqual(self.co.query("SELECT COUNT(*) FROM PZK;"), [["3"]])
+        stock_checks.check_integrity(self, self.co)
 
     def test_print_after_save_by_print_mode(self):
         for mode, answers, printed in ((0, (), 0), (1, ("enter", "enter"), 1), (2, ("enter", "enter"), 1),

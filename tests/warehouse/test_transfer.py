@@ -47,7 +47,7 @@ class Transfer(unittest.TestCase):
             "INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%%','A',23);"
             "INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,Il_Jedn,Stan,Filia_ID) VALUES "
             "(11,'W1','Woda \"Zdroj\" \\\\ 1',1,1,'szt',5,%s),(12,'S1','Sok',1,1,'l',0,%s);"
-            "INSERT INTO PZH (Nr,NrFakt,Data,SP,Filia_ID) VALUES (1,'F1','2026-12-01',0,%s);"
+            "INSERT INTO PZH (Nr,NrFakt,Data,Brutto,SP,Filia_ID) VALUES (1,'F1','2026-12-01',15.38,0,%s);"
             "INSERT INTO PZ (ID,Nr,SP,Magazyn_ID,Cena,Ilosc,StVAT_ID,Filia_ID) VALUES "
             "(101,1,0,11,2.50,5,1,%s);" % (self.w1, self.w1, self.w1, self.w1))
         return co
@@ -189,6 +189,8 @@ class Transfer(unittest.TestCase):
                          [["2.00", "MM"], ["1.00", "MM"]])
         self.assertEqual(self.co.query("SELECT WzIlosc,RezerwaTMP FROM PZ WHERE ID=101;"), [["3.00", "0.00"]])
         self.checks()
+        # The MM+ carries no gross, and the check asks for none.
+        stock_checks.check_integrity(self, self.co)
 
     def test_every_way_of_abandoning_gives_the_reservations_back(self):
         with self.co.start() as s:
