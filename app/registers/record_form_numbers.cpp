@@ -6,6 +6,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "app/registers/record_form_sql.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/validator.h"
 
@@ -13,8 +14,9 @@ namespace krx {
 
 namespace {
 
-// Fixed-point columns up to this many digits have bounds a double holds
-// exactly, to the last decimal.
+// A double keeps 15 significant digits: in a fixed-point column of at most
+// this many digits every value, its bounds included, stays apart from the
+// next one.
 constexpr unsigned kMaxFixedDigits = 15;
 // The server's mark of a floating column without a fixed number of decimals.
 constexpr unsigned kNoFixedDecimals = 31;
@@ -29,15 +31,11 @@ NumberColumn WholeNumbers(bool is_unsigned) {
 // `digits` digits, `scale` of them after the point: 10^(digits-scale) less
 // one unit of the last decimal.
 std::optional<NumberColumn> FixedPoint(unsigned digits, unsigned scale, bool is_unsigned) {
+  // Wider ones are left to the server as they always were; the schema has
+  // none.
   if (digits == 0 || digits > kMaxFixedDigits || scale > digits) return std::nullopt;
   const double max = (std::pow(10.0, digits) - 1) / std::pow(10.0, scale);
   return NumberColumn{static_cast<int>(scale), is_unsigned ? 0 : -max, max};
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace
@@ -66,9 +64,8 @@ std::optional<NumberColumn> NumberColumnOf(const MYSQL_FIELD& field) {
       return FixedPoint(static_cast<unsigned>(field.length - marks), field.decimals, is_unsigned);
     }
     default:
-      // Text and dates; and a BIGINT, whose bounds a double does not hold
-      // exactly: the schema has none, and such a column is left to the
-      // server as it always was.
+      // Text and dates; and BIGINT, whose bounds a double does not hold
+      // exactly.
       return std::nullopt;
   }
 }

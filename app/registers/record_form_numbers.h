@@ -23,8 +23,11 @@ struct NumberColumn {
 
 // The number column the server describes: a whole-number column by its
 // type and sign, a fixed-point one (double(12,2), decimal(8,3)) by its
-// digits and decimals. Nothing for a text or date column, nor for a
-// floating column without a fixed size, which the server never clips.
+// digits and decimals. Nothing for a text or date column, nor for the
+// number columns whose bounds a double does not hold exactly (BIGINT,
+// fixed-point of more than 15 digits) or that have none (a floating
+// column without a fixed size): the schema has none of these, and they
+// are taken as text, as every column was before.
 std::optional<NumberColumn> NumberColumnOf(const MYSQL_FIELD& field);
 
 // A typed text read as a number for `column`: blanks around it dropped,
