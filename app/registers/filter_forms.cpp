@@ -43,9 +43,7 @@ class TFilterDial : public TDialog {
   }
 
   std::string BuildCondition() const {
-    std::vector<FormField> fields;
-    for (const FormLine& line : lines_) fields.push_back({line.name, line.line->text, false});
-    return ConditionText(table_, fields, kTableFilterFields);
+    return ConditionText(table_, ReadFields(lines_), kTableFilterFields);
   }
 
  private:
@@ -58,6 +56,7 @@ class TFilterDial : public TDialog {
       const int r = static_cast<int>(lines_.size()) + 1;
       FormLine field;
       field.name = res->Field(i).name;
+      field.number = NumberColumnOf(res->Field(i));
       char label[128];
       std::snprintf(label, sizeof label, "%19s:", ColumnLabel(field.name).c_str());
       Insert(new TStaticText(TRectangle(1, r, 20, r + 1), label));
@@ -100,8 +99,7 @@ class TFilterDial2 : public TDialog {
     auto res = db.Query(MetadataQuery(db, table_, columns_), {kUnit, __LINE__});
     if (!res) return;
     for (unsigned i = 0; i < res->FieldCount() && lines_.size() < kMaxFormFields; ++i) {
-      const MYSQL_FIELD& column = res->Field(i);
-      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, column.name, column.length, false));
+      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, res->Field(i), false));
     }
     LoadPickLists(lines_, true);
     FinishForm(this, lines_);

@@ -1,6 +1,8 @@
 // The two forms " Ustaw filtr wyszukiwania " of the registers' "Filtr"
 // action. Each returns an SQL condition built from what the fields hold
 // when the form closes, whatever closed it; an empty text means no filter.
+// In a number column a typed "12,5" looks for "12.5", as the server writes
+// the number; a text that is no number is looked for as typed.
 #pragma once
 #include <string>
 #include <string_view>

@@ -2,11 +2,13 @@
 // a TSInputLine and, for an "_ID" column, a TAddHistory of the referenced
 // table's names. Internal to the generic forms.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/registers/pick_lists.h"
+#include "app/registers/record_form_numbers.h"
 #include "app/registers/record_form_sql.h"
 #include "app/toolkit/sinput_line.h"
 #include "tesselkit/window.h"
@@ -17,13 +19,18 @@ struct FormLine {
   std::string name;
   TSInputLine* line = nullptr;  // owned by the dialog
   TAddHistory* pick = nullptr;  // owned by the dialog; null for a typed column
+  std::optional<NumberColumn> number;  // a typed number column
 };
 
-// Inserts the row of column `name` (display length `length`) at row
-// `row` of `dialog`: the "%19s:" label, the input line and, for a pick
-// column, its list with a THistoryValidator (`required`: the field may not
-// stay empty).
-FormLine AddFieldRow(TDialog* dialog, int row, std::string_view name, unsigned long length, bool required);
+// Inserts the row of `column` (as the server describes it) at row `row` of
+// `dialog`: the "%19s:" label, the input line and, for a pick column, its
+// list with a THistoryValidator (`required`: the field may not stay empty).
+FormLine AddFieldRow(TDialog* dialog, int row, const MYSQL_FIELD& column, bool required);
+
+// Gives every typed number line a validator that keeps the form open, its
+// message shown and the focus on that line, while the text is no number
+// its column can hold (NumberText).
+void CheckNumberLines(const std::vector<FormLine>& lines);
 
 // Loads every pick list from its referenced table's names; with
 // `preset` each line's text is read as an ID and shown as that row's name.
@@ -34,7 +41,9 @@ void LoadPickLists(const std::vector<FormLine>& lines, bool preset);
 void FinishForm(TDialog* dialog, const std::vector<FormLine>& lines);
 
 // The fields as they stand; a pick column's value is the ID of the chosen
-// name ("0" when the text is no name of its list).
+// name ("0" when the text is no name of its list), a number column's value
+// the number read from its text (NumberText: "12,99" gives "12.99"), or
+// the text as typed when it is none.
 std::vector<FormField> ReadFields(const std::vector<FormLine>& lines);
 
 // Sets a line's text, cut to its maximum length.

@@ -4,17 +4,17 @@
 
 namespace krx {
 
-namespace {
-
-std::string_view Trim(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
 
+namespace {
+
 // The column list of a SELECT: "*" as it is, every other name checked.
 SqlStatement ColumnList(const SqlConnection& conn, std::string_view columns) {
-  if (Trim(columns) == "*") return SqlStatement(conn, "*");
+  if (TrimBlanks(columns) == "*") return SqlStatement(conn, "*");
   SqlStatement list(conn);
   bool first = true;
   for (const std::string& column : SplitColumns(columns)) {
@@ -45,7 +45,7 @@ std::vector<std::string> SplitColumns(std::string_view columns) {
   std::vector<std::string> names;
   while (!columns.empty()) {
     const std::size_t comma = columns.find(',');
-    names.emplace_back(Trim(columns.substr(0, comma)));
+    names.emplace_back(TrimBlanks(columns.substr(0, comma)));
     if (comma == std::string_view::npos) break;
     columns.remove_prefix(comma + 1);
   }

@@ -25,6 +25,9 @@ struct FormField {
   bool pick = false;
 };
 
+// `text` without the blanks before and after it.
+std::string_view TrimBlanks(std::string_view text);
+
 // The columns of a comma-separated list ("Symbol,Nazwa"), blanks around
 // each name dropped. "*" stays one entry.
 std::vector<std::string> SplitColumns(std::string_view columns);

@@ -8,10 +8,12 @@
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/application.h"
 #include "tesselkit/button.h"
+#include "tesselkit/control_seams.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/literal.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/statictext.h"
+#include "tesselkit/validator.h"
 
 namespace krx {
 
@@ -82,20 +84,43 @@ void SetLineText(TInputLine* line, std::string_view text) {
   line->marked = 0;
 }
 
-FormLine AddFieldRow(TDialog* dialog, int row, std::string_view name, unsigned long length, bool required) {
-  const FieldGeometry geometry = FieldGeometryFor(length);
+FormLine AddFieldRow(TDialog* dialog, int row, const MYSQL_FIELD& column, bool required) {
+  const FieldGeometry geometry = FieldGeometryFor(column.length);
   FormLine field;
-  field.name = name;
-  dialog->Insert(new TStaticText(TRectangle(1, row, 20, row + 1), Label("%19s:", ColumnLabel(name)).c_str()));
+  field.name = column.name;
+  dialog->Insert(new TStaticText(TRectangle(1, row, 20, row + 1), Label("%19s:", ColumnLabel(field.name)).c_str()));
   field.line = new TSInputLine(TRectangle(21, row, geometry.right_edge, row + 1), geometry.max_length);
   dialog->Insert(field.line);
-  if (IsPickColumn(name)) {
+  if (IsPickColumn(field.name)) {
     field.pick = new TAddHistory(TRectangle(geometry.right_edge + 1, row, geometry.right_edge + 3, row + 1),
                                  field.line, 0);
     field.line->SetValidator(new THistoryValidator(required ? 1 : 0));
     dialog->Insert(field.pick);
+  } else {
+    field.number = NumberColumnOf(column);
   }
   return field;
+}
+
+namespace {
+
+// Anything may be typed; on OK the text must be a number the column holds.
+class TNumberFieldValidator : public TValidator {
+ public:
+  explicit TNumberFieldValidator(const NumberColumn& column) : TValidator(0), column_(column) {}
+  int CheckValue() override { return NumberText(Text(), column_) ? 1 : 0; }
+  void Error() override { ControlMessage(NumberRangeMessage(column_).c_str(), kControlInfoBox); }
+
+ private:
+  NumberColumn column_;
+};
+
+}  // namespace
+
+void CheckNumberLines(const std::vector<FormLine>& lines) {
+  for (const FormLine& field : lines) {
+    if (field.number) field.line->SetValidator(new TNumberFieldValidator(*field.number));
+  }
 }
 
 void LoadPickLists(const std::vector<FormLine>& lines, bool preset) {
@@ -119,6 +144,9 @@ std::vector<FormField> ReadFields(const std::vector<FormLine>& lines) {
   for (const FormLine& line : lines) {
     FormField field{line.name, line.line->text, line.pick != nullptr};
     if (field.pick) field.value = std::to_string(static_cast<long>(line.pick->IndexOfText(line.line->text)));
+    if (line.number) {
+      if (std::optional<std::string> number = NumberText(field.value, *line.number)) field.value = std::move(*number);
+    }
     fields.push_back(std::move(field));
   }
   return fields;
@@ -162,8 +190,9 @@ class TAddDial : public TDialog {
     for (unsigned i = 0; i < res->FieldCount() && lines_.size() < kMaxFormFields; ++i) {
       const MYSQL_FIELD& column = res->Field(i);
       if (std::strcmp(column.name, "ID") == 0) continue;
-      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, column.name, column.length, false));
+      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, column, false));
     }
+    CheckNumberLines(lines_);
     LoadPickLists(lines_, false);
     FinishForm(this, lines_);
   }
@@ -203,8 +232,9 @@ class TChangeDial : public TDialog {
     if (!res) return;
     for (unsigned i = 0; i < res->FieldCount() && lines_.size() < kMaxFormFields; ++i) {
       const MYSQL_FIELD& column = res->Field(i);
-      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, column.name, column.length, true));
+      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, column, true));
     }
+    CheckNumberLines(lines_);
     stored_.assign(lines_.size(), std::string());
     if (res->Next()) {
       for (std::size_t i = 0; i < lines_.size(); ++i) {

@@ -1,6 +1,8 @@
 """The goods register " Lista towarów " in krx-mg: the cards of the active
 warehouse with their category (none: an empty group), no delete, a new card added through
-the pick lists into the active warehouse, a filter on the category."""
+the pick lists into the active warehouse, a filter on the category, and a
+card changed with a decimal comma in its price, after a price that is no
+number was refused in the form."""
 
 import unittest
 
@@ -88,6 +90,33 @@ class GoodsList(unittest.TestCase):
             self.assertNotIn("Chleb razowy", screen)
             self.assertNotIn("Maslo extra", screen)
             self.assertNotIn("Sok z filii", screen)
+
+            # Zmień on the one card left: a price that is no number keeps the
+            # form open with the focus on it, whichever field Enter was
+            # pressed in; a decimal comma is the decimal point.
+            s.key("ctrl-e")
+            s.wait_for(" Zmień dane ")
+            s.keys(*["tab"] * 7)  # Kod .. MarzaProc to Cena
+            s.text("12x")
+            s.key("tab")
+            s.text("1,5")  # Stan minimalny
+            s.key("enter")
+            s.wait_for("To pole musi zawierać liczbę z zakresu")
+            self.assertIn("do: 9999999999.99", s.screen_text())
+            s.key("enter")
+            s.wait_gone("To pole musi zawierać liczbę")
+            price_row = [i for i, r in enumerate(s.rows()) if "Cena sprzedaży:" in r][0]
+            self.assertIn("12x", s.row(price_row))
+            self.assertIn("1,5", s.row(price_row + 1))
+            self.assertEqual(s.cursor[0], price_row, s.dump())
+            self.assertEqual(co.query("SELECT Cena,Stan_Min FROM Magazyn WHERE Kod='W1';"), [["0.00", "0.00"]])
+            s.key("end")
+            s.keys("backspace", "backspace", "backspace")
+            s.text("12,99")
+            s.key("enter")
+            krxtest.wait_until(lambda: co.query("SELECT Cena,Stan_Min FROM Magazyn WHERE Kod='W1';"),
+                               [["12.99", "1.50"]], what="the changed card")
+            s.wait_gone(" Zmień dane ")
 
         # Another warehouse at the next start: its cards only.
         with co.start(warehouse="Filia B") as s:

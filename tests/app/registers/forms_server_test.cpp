@@ -4,6 +4,8 @@
 // what this connection sent.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "app/db/connect.h"
 #include "app/db/sql.h"
 #include "app/db/txn.h"
+#include "app/registers/record_form_numbers.h"
 #include "app/registers/record_form_sql.h"
 #include "tests/support/company_connection.h"
 #include "tests/support/logged_server.h"
@@ -142,6 +145,52 @@ TEST_F(FormInsertTest, AnInsertInsideAHeldLockLeavesTheLockToItsHolder) {
   ASSERT_TRUE(holder.Commit({"test", 2}));
   EXPECT_EQ(reporter.reports.size(), 1u);
   EXPECT_EQ(Value(("SELECT Filia_ID FROM Magazyn WHERE ID=" + std::to_string(id)).c_str()), "2");
+}
+
+// The range a form reads from a column's description ends where the
+// server's lenient mode starts to clip: the edge is stored as typed, one
+// unit of the last decimal past it would be stored as the edge.
+TEST_F(FormInsertTest, ANumberColumnsRangeEndsWhereTheServerStartsToClip) {
+  ASSERT_TRUE(conn_.Execute(
+      "CREATE TEMPORARY TABLE Liczby (ID int(11) NOT NULL auto_increment PRIMARY KEY,"
+      " Cena double(12,2) NOT NULL default '0.00', Ilosc decimal(8,3) NOT NULL default '0.000',"
+      " Upust double(5,1) unsigned NOT NULL default '0.0', Dni int(11) NOT NULL default '0',"
+      " Mala tinyint(3) unsigned NOT NULL default '0', Nazwa varchar(20) NOT NULL default '')",
+      {}));
+  const char* const columns[] = {"Cena", "Ilosc", "Upust", "Dni", "Mala"};
+  auto res = conn_.Query(MetadataQuery(conn_, "Liczby", "Cena,Ilosc,Upust,Dni,Mala,Nazwa"), {"test", 0});
+  ASSERT_TRUE(res);
+  EXPECT_FALSE(NumberColumnOf(res->Field(5)).has_value()) << "a text column";
+  auto stored = [&](const char* column, const std::string& text) {
+    conn_.Execute("DELETE FROM Liczby", {});
+    EXPECT_TRUE(conn_.Execute(InsertStatement(conn_, "Liczby", {{column, text}}, ""), {}));
+    return Value((std::string("SELECT ") + column + " FROM Liczby").c_str());
+  };
+  for (unsigned i = 0; i < 5; ++i) {
+    SCOPED_TRACE(columns[i]);
+    const std::optional<NumberColumn> column = NumberColumnOf(res->Field(i));
+    ASSERT_TRUE(column.has_value());
+    const double unit = std::pow(10.0, -column->scale);
+    for (const double edge : {column->min, column->max}) {
+      char text[64], past[64];
+      std::snprintf(text, sizeof text, "%.*f", column->scale, edge);
+      std::snprintf(past, sizeof past, "%.*f", column->scale, edge == column->max ? edge + unit : edge - unit);
+      EXPECT_EQ(NumberText(text, *column).value_or("<refused>"), text);
+      EXPECT_FALSE(NumberText(past, *column).has_value()) << past;
+      EXPECT_EQ(stored(columns[i], text), text);
+      EXPECT_EQ(stored(columns[i], past), text) << past << " is clipped by the server";
+    }
+  }
+  // The goods card's columns as the schema has them.
+  auto goods = conn_.Query(MetadataQuery(conn_, "Magazyn", "Cena,Stan_Min,Kod"), {"test", 0});
+  ASSERT_TRUE(goods);
+  for (unsigned i = 0; i < 2; ++i) {
+    const std::optional<NumberColumn> column = NumberColumnOf(goods->Field(i));
+    ASSERT_TRUE(column.has_value());
+    EXPECT_EQ(column->scale, 2);
+    EXPECT_DOUBLE_EQ(column->max, 9999999999.99);
+  }
+  EXPECT_FALSE(NumberColumnOf(goods->Field(2)).has_value());
 }
 
 }  // namespace

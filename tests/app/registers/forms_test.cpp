@@ -1,14 +1,18 @@
 // The generic forms without a server: labels and field geometry, the
-// statements built from given field values, and the two-text pick list's
-// search. Escaping works on an unconnected handle.
+// statements built from given field values, the reading of number fields,
+// and the two-text pick list's search. Escaping works on an unconnected
+// handle.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/registers/pick_lists.h"
+#include "app/registers/record_form_fields.h"
+#include "app/registers/record_form_numbers.h"
 #include "app/registers/record_form_sql.h"
 #include "app/registers/record_forms.h"
+#include "tesselkit/control_seams.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/inputline.h"
@@ -130,6 +134,178 @@ TEST(FormStatementTest, OnlyARealValueOrPickCountsAsFilled) {
       {{{"Nazwa", "0", false}}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(AnyFieldFilled(c.fields), c.filled) << c.fields.size();
+}
+
+// A column as the server describes it in a result's metadata.
+MYSQL_FIELD Column(const char* name, enum_field_types type, unsigned long length, unsigned decimals,
+                   unsigned flags = NUM_FLAG) {
+  MYSQL_FIELD field{};
+  field.name = const_cast<char*>(name);
+  field.type = type;
+  field.length = length;
+  field.decimals = decimals;
+  field.flags = flags;
+  return field;
+}
+
+TEST(FormNumberTest, TheColumnsSizeGivesItsRange) {
+  struct Case {
+    const char* what;
+    MYSQL_FIELD field;
+    bool number;
+    int scale;
+    double min, max;
+  };
+  const Case cases[] = {
+      {"double(12,2)", Column("Cena", MYSQL_TYPE_DOUBLE, 12, 2), true, 2, -9999999999.99, 9999999999.99},
+      {"unsigned double(5,1)", Column("X", MYSQL_TYPE_DOUBLE, 5, 1, NUM_FLAG | UNSIGNED_FLAG), true, 1, 0, 9999.9},
+      {"int(11)", Column("Czas", MYSQL_TYPE_LONG, 11, 0), true, 0, -2147483648.0, 2147483647.0},
+      {"unsigned int", Column("N", MYSQL_TYPE_LONG, 10, 0, NUM_FLAG | UNSIGNED_FLAG), true, 0, 0, 4294967295.0},
+      {"tinyint", Column("T", MYSQL_TYPE_TINY, 4, 0), true, 0, -128, 127},
+      {"unsigned smallint", Column("S", MYSQL_TYPE_SHORT, 5, 0, NUM_FLAG | UNSIGNED_FLAG), true, 0, 0, 65535},
+      // The display length of decimal(8,3) counts the point and the minus.
+      {"decimal(8,3)", Column("D", MYSQL_TYPE_NEWDECIMAL, 10, 3), true, 3, -99999.999, 99999.999},
+      {"unsigned decimal(4,0)", Column("D", MYSQL_TYPE_NEWDECIMAL, 4, 0, NUM_FLAG | UNSIGNED_FLAG), true, 0, 0, 9999},
+      {"varchar", Column("Nazwa", MYSQL_TYPE_VAR_STRING, 60, 0, 0), false, 0, 0, 0},
+      {"char", Column("Widoczny", MYSQL_TYPE_STRING, 1, 0, 0), false, 0, 0, 0},
+      {"double without a size", Column("F", MYSQL_TYPE_DOUBLE, 22, 31), false, 0, 0, 0},
+      {"bigint", Column("B", MYSQL_TYPE_LONGLONG, 20, 0), false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<NumberColumn> column = NumberColumnOf(c.field);
+    ASSERT_EQ(column.has_value(), c.number) << c.what;
+    if (!column) continue;
+    EXPECT_EQ(column->scale, c.scale) << c.what;
+    EXPECT_DOUBLE_EQ(column->min, c.min) << c.what;
+    EXPECT_DOUBLE_EQ(column->max, c.max) << c.what;
+  }
+}
+
+TEST(FormNumberTest, ReadsACommaAsThePointAndRefusesWhatIsNoNumberOfTheColumn) {
+  const NumberColumn price = *NumberColumnOf(Column("Cena", MYSQL_TYPE_DOUBLE, 12, 2));
+  const NumberColumn days = *NumberColumnOf(Column("Czas", MYSQL_TYPE_LONG, 11, 0));
+  const NumberColumn count = *NumberColumnOf(Column("N", MYSQL_TYPE_LONG, 10, 0, NUM_FLAG | UNSIGNED_FLAG));
+  struct Case {
+    const NumberColumn* column;
+    const char* typed;
+    const char* sent;  // null: refused
+  };
+  const Case cases[] = {
+      {&price, "12,99", "12.99"},
+      {&price, "12.99", "12.99"},
+      {&price, " 12,5 ", "12.5"},
+      {&price, "-3", "-3"},
+      {&price, "+3", "+3"},
+      {&price, ",5", ".5"},
+      {&price, "5,", "5."},
+      {&price, "", ""},
+      {&price, "   ", ""},
+      {&price, "12x", nullptr},
+      {&price, "1e9", nullptr},
+      {&price, "0x1F", nullptr},
+      {&price, "1.234,5", nullptr},
+      {&price, "1,234,5", nullptr},
+      {&price, "1 234", nullptr},
+      {&price, "1`234", nullptr},
+      {&price, "-", nullptr},
+      {&price, ",", nullptr},
+      {&price, "--3", nullptr},
+      {&price, "3-", nullptr},
+      {&price, "inf", nullptr},
+      // What the column holds, to its last grosz.
+      {&price, "9999999999,99", "9999999999.99"},
+      {&price, "-9999999999,99", "-9999999999.99"},
+      {&price, "99999999999", nullptr},
+      {&price, "-10000000000", nullptr},
+      // More decimals than kept: the server rounds them, here within the
+      // column and, at its edge, past it.
+      {&price, "12,999", "12.999"},
+      {&price, "9999999999,994", "9999999999.994"},
+      {&price, "9999999999,999", nullptr},
+      {&days, "2147483647", "2147483647"},
+      {&days, "2147483648", nullptr},
+      {&days, "-2147483648", "-2147483648"},
+      {&days, "1,4", "1.4"},
+      {&count, "-1", nullptr},
+      {&count, "-0,4", "-0.4"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> sent = NumberText(c.typed, *c.column);
+    if (c.sent == nullptr) {
+      EXPECT_FALSE(sent.has_value()) << '"' << c.typed << "\" gives " << sent.value_or("");
+    } else {
+      EXPECT_EQ(sent.value_or("<refused>"), c.sent) << '"' << c.typed << '"';
+    }
+  }
+}
+
+// The messages a form shows, kept instead of shown.
+class RecordedMessages {
+ public:
+  RecordedMessages() {
+    texts.clear();
+    gControlMessage = [](const char* text, std::uint16_t) -> std::uint16_t {
+      texts.emplace_back(text);
+      return cm::kOK;
+    };
+  }
+  ~RecordedMessages() { gControlMessage = saved_; }
+  static inline std::vector<std::string> texts;
+
+ private:
+  std::uint16_t (*saved_)(const char*, std::uint16_t) = gControlMessage;
+};
+
+TEST(FormNumberTest, AFormRefusesANumberFieldItsColumnCannotHoldAndSendsTheRestAsNumbers) {
+  gEncoding = encoding::kLatin2;
+  RecordedMessages messages;
+  auto* dialog = new TDialog(TRectangle(0, 0, 74, 21), "test");
+  const std::vector<FormLine> lines = {
+      AddFieldRow(dialog, 1, Column("Cena", MYSQL_TYPE_DOUBLE, 12, 2), false),
+      AddFieldRow(dialog, 2, Column("Czas", MYSQL_TYPE_LONG, 11, 0), false),
+      AddFieldRow(dialog, 3, Column("Uwagi", MYSQL_TYPE_VAR_STRING, 80, 0, 0), false),
+  };
+  CheckNumberLines(lines);
+  const std::string range_price = "^cTo pole musi zawierać liczbę z zakresu^n^n od: -9999999999.99^n do: 9999999999.99"_cp852;
+  const std::string range_days = "^cTo pole musi zawierać liczbę z zakresu^n^n od: -2147483648^n do: 2147483647"_cp852;
+  struct Case {
+    const char* price;
+    const char* days;
+    std::string message;  // empty: the form closes
+    int refused_line;
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {"12,99", "", "", -1, {"12.99", "", "1,5 x"}},
+      {"12x", "", range_price, 0, {}},
+      {"99999999999", "14", range_price, 0, {}},
+      {" 7 ", "3000000000", range_days, 1, {}},
+      {"", "30", "", -1, {"", "30", "1,5 x"}},
+  };
+  for (const Case& c : cases) {
+    SetLineText(lines[0].line, c.price);
+    SetLineText(lines[1].line, c.days);
+    SetLineText(lines[2].line, "1,5 x");
+    dialog->current = lines[2].line;
+    messages.texts.clear();
+    // What a modal run asks of its views before it ends.
+    const bool closes = dialog->TGroup::CanClose(cm::kOK) != 0;
+    EXPECT_EQ(closes, c.message.empty()) << c.price << " " << c.days;
+    if (!closes) {
+      EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.price;
+      EXPECT_EQ(dialog->current, lines[c.refused_line].line) << "the focus goes to the refused field";
+      EXPECT_STREQ(lines[0].line->text, c.price) << "what was typed stays";
+      continue;
+    }
+    EXPECT_TRUE(messages.texts.empty());
+    const std::vector<FormField> fields = ReadFields(lines);
+    ASSERT_EQ(fields.size(), c.sent.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i].value, c.sent[i]) << fields[i].name;
+  }
+  // Cancel never asks.
+  SetLineText(lines[0].line, "12x");
+  EXPECT_NE(dialog->TGroup::CanClose(cm::kCancel), 0);
+  dialog->DisposeObject(dialog);
 }
 
 class BeepCounter : public TerminalSink {

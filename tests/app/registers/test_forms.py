@@ -304,14 +304,21 @@ class FormsTest(unittest.TestCase):
             s.text('a"b')
             s.key("tab")
             s.text("ruba_")
+            # A comma in a number column looks for the number as the server
+            # writes it; in a text column it stays.
+            s.keys("tab", "tab")
+            s.text("1,5")  # Il_Jedn
+            s.keys("tab", "tab", "tab")
+            s.text("2,5")  # MarzaProc
             s.key("esc")
             self.assertEqual(self.finish(s),
-                             'WHERE=`Magazyn`.`Kod` LIKE "%a`b%" AND `Magazyn`.`Nazwa` LIKE "%ruba_%"')
+                             'WHERE=`Magazyn`.`Kod` LIKE "%a`b%" AND `Magazyn`.`Nazwa` LIKE "%ruba_%"'
+                             ' AND `Magazyn`.`Il_Jedn` LIKE "%1,5%" AND `Magazyn`.`MarzaProc` LIKE "%2.5%"')
         with self.start("tablefilter", "Magazyn") as s:
             s.wait_for(" Ustaw filtr wyszukiwania ", timeout=20)
             s.key("enter")
             self.assertEqual(self.finish(s), "WHERE=")
-        with self.start("columnfilter", "Magazyn", "Nazwa,Kategoria_ID") as s:
+        with self.start("columnfilter", "Magazyn", "Nazwa,Kategoria_ID,Cena") as s:
             s.wait_for(" Ustaw filtr wyszukiwania ", timeout=20)
             s.text("x")
             s.key("tab")
@@ -319,8 +326,11 @@ class FormsTest(unittest.TestCase):
             s.wait_for("1/2")
             s.key("enter")
             s.wait_for("GRUPA: Farby")
+            s.key("tab")
+            s.text("12,5")
             s.key("enter")
-            self.assertEqual(self.finish(s), 'WHERE=`Magazyn`.`Nazwa` LIKE "%x%" AND `Magazyn`.`Kategoria_ID`="6"')
+            self.assertEqual(self.finish(s), 'WHERE=`Magazyn`.`Nazwa` LIKE "%x%" AND `Magazyn`.`Kategoria_ID`="6"'
+                                             ' AND `Magazyn`.`Cena` LIKE "%12.5%"')
 
     def test_two_text_pick_list(self):
         self.sql("DELETE FROM Odb;"

@@ -1,0 +1,109 @@
+#include "app/registers/record_form_numbers.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <type_traits>
+
+#include "app/registers/record_form_sql.h"
+#include "tesselkit/numtext.h"
+#include "tesselkit/validator.h"
+
+namespace krx {
+
+namespace {
+
+// A double keeps 15 significant digits: in a fixed-point column of at most
+// this many digits every value, its bounds included, stays apart from the
+// next one.
+constexpr unsigned kMaxFixedDigits = 15;
+// The server's mark of a floating column without a fixed number of decimals.
+constexpr unsigned kNoFixedDecimals = 31;
+
+template <typename T>
+NumberColumn WholeNumbers(bool is_unsigned) {
+  using U = std::make_unsigned_t<T>;
+  if (is_unsigned) return {0, 0, static_cast<double>(std::numeric_limits<U>::max())};
+  return {0, static_cast<double>(std::numeric_limits<T>::min()), static_cast<double>(std::numeric_limits<T>::max())};
+}
+
+// `digits` digits, `scale` of them after the point: 10^(digits-scale) less
+// one unit of the last decimal.
+std::optional<NumberColumn> FixedPoint(unsigned digits, unsigned scale, bool is_unsigned) {
+  // Wider ones are left to the server as they always were; the schema has
+  // none.
+  if (digits == 0 || digits > kMaxFixedDigits || scale > digits) return std::nullopt;
+  const double max = (std::pow(10.0, digits) - 1) / std::pow(10.0, scale);
+  return NumberColumn{static_cast<int>(scale), is_unsigned ? 0 : -max, max};
+}
+
+}  // namespace
+
+std::optional<NumberColumn> NumberColumnOf(const MYSQL_FIELD& field) {
+  const bool is_unsigned = (field.flags & UNSIGNED_FLAG) != 0;
+  switch (field.type) {
+    case MYSQL_TYPE_TINY:
+      return WholeNumbers<std::int8_t>(is_unsigned);
+    case MYSQL_TYPE_SHORT:
+      return WholeNumbers<std::int16_t>(is_unsigned);
+    case MYSQL_TYPE_INT24:
+      if (is_unsigned) return NumberColumn{0, 0, 16777215};
+      return NumberColumn{0, -8388608, 8388607};
+    case MYSQL_TYPE_LONG:
+      return WholeNumbers<std::int32_t>(is_unsigned);
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+      if (field.decimals >= kNoFixedDecimals) return std::nullopt;
+      return FixedPoint(static_cast<unsigned>(field.length), field.decimals, is_unsigned);
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL: {
+      // The display length counts the point and, when signed, the minus.
+      const unsigned long marks = (field.decimals > 0 ? 1 : 0) + (is_unsigned ? 0 : 1);
+      if (field.length <= marks) return std::nullopt;
+      return FixedPoint(static_cast<unsigned>(field.length - marks), field.decimals, is_unsigned);
+    }
+    default:
+      // Text and dates; and BIGINT, whose bounds a double does not hold
+      // exactly.
+      return std::nullopt;
+  }
+}
+
+std::optional<std::string> NumberText(std::string_view typed, const NumberColumn& column) {
+  std::string text(TrimBlanks(typed));
+  if (text.empty()) return text;
+  std::size_t digits = 0, points = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char& ch = text[i];
+    if (ch >= '0' && ch <= '9') {
+      ++digits;
+    } else if (ch == ',' || ch == '.') {
+      ch = '.';
+      ++points;
+    } else if (i != 0 || (ch != '-' && ch != '+')) {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  // The server keeps `scale` decimals and rounds the rest away. Half away
+  // from zero is never below what it keeps, so nothing the server would
+  // clip gets through.
+  const double unit = std::pow(10.0, column.scale);
+  const double kept = std::round(TextToDouble(text.c_str()) * unit) / unit;
+  if (kept < column.min || kept > column.max) return std::nullopt;
+  return text;
+}
+
+std::string NumberRangeMessage(const NumberColumn& column) {
+  char message[256];
+  if (column.scale > 0) {
+    std::snprintf(message, sizeof message, ValidatorMessage(ValidatorText::kRangeDecimal), column.min, column.max);
+  } else {
+    std::snprintf(message, sizeof message, ValidatorMessage(ValidatorText::kRangeWhole),
+                  static_cast<long>(column.min), static_cast<long>(column.max));
+  }
+  return message;
+}
+
+}  // namespace krx
