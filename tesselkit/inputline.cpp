@@ -208,11 +208,11 @@ void TInputLine::HandleEvent(TEventRecord* event) {
     }
   }
   MarkEventHandled(event);
-  if (marked > 0) {
-    marked = 0;
-    changed = true;
-  }
-  if (changed) DrawAndFlush();
+  // A key that moved or deleted nothing keeps the mark, so the next
+  // character typed still replaces the freshly focused text.
+  if (!changed) return;
+  marked = 0;
+  DrawAndFlush();
 }
 
 unsigned TInputLine::DataLength() { return maxLen + 1u; }

@@ -15,7 +15,7 @@ static_assert(ncode::F(1) == KEY_F(1) && ncode::F(16) == KEY_F(16));
 static_assert(ncode::kDeleteChar == KEY_DC && ncode::kInsertChar == KEY_IC &&
               ncode::kClearToEol == KEY_EOL && ncode::kNextPage == KEY_NPAGE &&
               ncode::kPrevPage == KEY_PPAGE && ncode::kBackTab == KEY_BTAB &&
-              ncode::kEnd == KEY_END);
+              ncode::kEnd == KEY_END && ncode::kResize == KEY_RESIZE);
 
 int gKeyMode = kKeyModeConsole;
 int gCtrlFlag = 0;
@@ -27,6 +27,7 @@ namespace {
 // Reads taken from the terminal but not part of the key just decoded,
 // newest last.
 std::vector<int> gPushedBack;
+bool gResized = false;
 
 int NextRead() {
   if (!gPushedBack.empty()) {
@@ -34,7 +35,11 @@ int NextRead() {
     gPushedBack.pop_back();
     return read;
   }
-  return CurrentKeySource().Read();
+  for (;;) {
+    const int read = CurrentKeySource().Read();
+    if (read != ncode::kResize) return read;
+    gResized = true;
+  }
 }
 
 struct NamedKey {
@@ -218,6 +223,12 @@ unsigned char PolishLetterForKey(unsigned char ch) {
     if (static_cast<unsigned char>(kKeyLetters[i]) == ch) return row[i];
   }
   return ch;
+}
+
+bool TakeTerminalResize() {
+  const bool resized = gResized;
+  gResized = false;
+  return resized;
 }
 
 bool HasPushedBackReads() { return !gPushedBack.empty(); }

@@ -57,6 +57,8 @@ inline constexpr int kNextPage = 0522;
 inline constexpr int kPrevPage = 0523;
 inline constexpr int kBackTab = 0541;
 inline constexpr int kEnd = 0550;
+// Not a key: ncurses' word that the terminal has a new size.
+inline constexpr int kResize = 0632;
 }  // namespace ncode
 
 inline constexpr int kKeyModeConsole = 0;  // Linux console, xterm, others
@@ -83,6 +85,10 @@ unsigned ReadKey(unsigned char* buffer);
 // The Polish letter of the current encoding for a Wyse Polish key
 // character (a c e l n o s z x and capitals); other characters unchanged.
 unsigned char PolishLetterForKey(unsigned char ch);
+
+// True once after the terminal reported a new size. That report is taken
+// out of the reads, so no view and no key decoding ever sees it.
+bool TakeTerminalResize();
 
 bool HasPushedBackReads();
 void DiscardPushedBackReads();

@@ -119,3 +119,9 @@ void TScreenAdm::Repaint() {
   ForgetTerminalContents();
   FlushAll();
 }
+
+void TScreenAdm::ShowAfterResize() {
+  if (TerminalColumns() < kColumns || TerminalLines() < kRows) return;
+  ForgetTerminalContents();
+  FlushAll();
+}

@@ -52,6 +52,10 @@ class TScreenAdm : public TObject {
   // Bell, then the whole screen, every cell sent again: it also wipes out
   // whatever another program wrote to the terminal.
   void Repaint();
+  // After the terminal changed its size: once it holds the whole screen
+  // again, every cell is sent anew, since a smaller size in between cut
+  // away what it could not show. Quietly: nobody asked for a repaint.
+  void ShowAfterResize();
 
   // The 4000 bytes: characters column by column (x * 25 + y), then the
   // palette indices in the same order at 2000.

@@ -87,7 +87,10 @@ bool gUtf8 = false;
 
 class CursesSink final : public TerminalSink {
  public:
-  void Move(int x, int y) override { move(y, x); }
+  // A terminal made smaller than the screen refuses moves outside it; the
+  // cells sent there are dropped, or they would land wherever the last
+  // cell left the terminal's cursor.
+  void Move(int x, int y) override { inside_ = move(y, x) != ERR; }
   void SetAttr(TerminalAttr attr) override {
     FollowColourFlag();
     attr_t bits = A_NORMAL;
@@ -107,6 +110,7 @@ class CursesSink final : public TerminalSink {
   // so they never go out raw: the private frame codes among them are drawn
   // as lines, the rest as blanks.
   void PutByte(unsigned char ch) override {
+    if (!inside_) return;
     wchar_t glyph[2] = {L' ', L'\0'};
     if (gUtf8) {
       glyph[0] = static_cast<wchar_t>(CellGlyph(gEncoding, ch));
@@ -127,6 +131,7 @@ class CursesSink final : public TerminalSink {
     add_wch(&cell);
   }
   void PutLine(LineGlyph glyph) override {
+    if (!inside_) return;
     chtype ch = ACS_HLINE;
     switch (glyph) {
       case LineGlyph::kNone:
@@ -166,6 +171,9 @@ class CursesSink final : public TerminalSink {
   // text another program wrote over them would stay: the next refresh
   // clears the terminal and draws it from scratch.
   void Forget() override { clearok(curscr, TRUE); }
+
+ private:
+  bool inside_ = true;
 };
 
 // Reads through ncurses; in a UTF-8 locale a typed character arrives as

@@ -63,6 +63,7 @@ void TView::NextEvent(TEventRecord* event) {
 
 void TView::NextKeyEvent(TEventRecord* event) {
   unsigned code = ReadKey(&gKeyChar);
+  if (TakeTerminalResize() && gScreen != nullptr) gScreen->ShowAfterResize();
   if (gPolishFlag && gKeyChar != 0) {
     gKeyChar = PolishLetterForKey(gKeyChar);
     code = gKeyChar;

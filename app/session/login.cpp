@@ -13,6 +13,7 @@
 #include "tesselkit/literal.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/statictext.h"
+#include "tesselkit/validator.h"
 #include "tesselkit/window.h"
 
 namespace krx {
@@ -40,6 +41,10 @@ std::optional<LoggedInUser> LogInUser(unsigned access_bit, const std::function<v
   TDialog* dialog = new TDialog(TRectangle(25, 6, 47, 14), ToDisplayCharset(" Użytkownik "_cp852).c_str());
   TInputLine* name = new TSInputLine(TRectangle(9, 2, 20, 3), 10);
   TInputLine* pass = new THasloInputLine(TRectangle(9, 4, 20, 5), 10);
+  // OK with an empty line says so and keeps the dialog open with what was
+  // typed and the focus on the empty line; nothing reaches the server.
+  name->SetValidator(new TValidator(1));
+  pass->SetValidator(new TValidator(1));
   dialog->Insert(name);
   dialog->Insert(new TLabel(TRectangle(2, 2, 8, 3), "Nazwa:", name));
   dialog->Insert(pass);
@@ -53,8 +58,6 @@ std::optional<LoggedInUser> LogInUser(unsigned access_bit, const std::function<v
     const std::uint16_t command = gDeskTop->RunModal(dialog);
     if (command != cm::kOK) break;
     const std::string login = InputText(name), password = InputText(pass);
-    // Both lines are required: an empty one sends nothing.
-    if (login.empty() || password.empty()) continue;
     admitted = CheckUserLogin(ProgramConnection(), login, password, access_bit, {"u_uzyt", 71, 75});
     if (admitted) {
       if (admit) admit(*admitted);

@@ -140,7 +140,17 @@ class PkpirStart(unittest.TestCase):
                     s.key("enter")
                     s.wait_gone(REFUSAL)
                     self.assertNotIn(name, s.screen_text())  # both lines emptied
-            pkpir.log_in(s, "ewa")
+            # The password alone: the empty-field message, the password kept
+            # and the focus on the name.
+            s.key("tab")
+            s.text(pkpir.PASSWORD)
+            s.key("enter")
+            s.wait_for("To pole nie może być puste !")
+            s.key("enter")
+            s.wait_gone("To pole nie może być puste !")
+            self.assertRegex(s.screen_text(), r"Hasło:\s+#{%d} " % len(pkpir.PASSWORD))
+            s.text("ewa")
+            s.key("enter")
             s.wait_for("Wybór bazy danych")
             s.key("esc")
             self.assertEqual(s.wait_exit(timeout=20).code, 0)

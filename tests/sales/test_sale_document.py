@@ -124,9 +124,14 @@ class SaleDocument(unittest.TestCase):
             s.key("esc")
             s.wait_gone("Stan:")
             self.assertNothingHeld(s)
-            # A chosen line removed with Del.
-            enter_quantity(s, "A", "2")
+            # A chosen line removed with Del. Backspace on the marked preset
+            # "1" deletes nothing and keeps the mark, so the "2" typed next
+            # replaces it: 2, not 21 (which the range would refuse).
+            enter_quantity(s, "A", "2", first=("backspace",))
             s.wait_for("A001         │Wiertarka")
+            krxtest.wait_until(lambda: co.query("SELECT RezerwaTMP FROM Magazyn WHERE ID=1"), [["2.00"]],
+                               what="2 of Wiertarka reserved\n" + s.dump())
+            self.assertIn("│      2.00│", s.screen_text(), s.dump())
             s.keys("tab", "tab", "tab", "tab", "tab")
             s.key("del")
             s.wait_for("Usunąć wybrany towar ?")

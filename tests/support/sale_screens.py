@@ -33,11 +33,12 @@ def open_entry(s, code):
     s.key("enter")
 
 
-def enter_quantity(s, code, quantity, price="1"):
-    """A confirmed entry: the quantity typed over the preset and the net sale
-    price the entry always asks for."""
+def enter_quantity(s, code, quantity, price="1", first=()):
+    """A confirmed entry: the quantity typed over the preset (after the keys
+    `first`) and the net sale price the entry always asks for."""
     open_entry(s, code)
     s.wait_for("Stan:")
+    s.keys(*first)
     s.text(quantity)
     s.keys("tab", "tab")
     s.text(price)

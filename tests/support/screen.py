@@ -13,6 +13,7 @@ PYTHONPATH, KRX_BUILD_DIR and KRX_SOURCE_DIR.
         s.keys("down", "enter")      # one write per key, each waits to settle
         s.text("Łódź")               # the locale's bytes
         s.burst("f2", "x", "enter")  # several keys in one write
+        s.resize(60, 20)             # the window resized: SIGWINCH
         s.wait_for(re.compile(r"Razem: \\d+"), timeout=5)
         s.row(3)                     # text of row 3 (0-based, 80 cells)
         s.cell(3, 9).reverse         # char, fg, bg, bold, reverse, underline
@@ -348,6 +349,16 @@ class Session:
     def burst(self, *keys):
         """Sends several keys in one write, as a paste or a scanner does."""
         self._write(b"".join(self.key_bytes(k) for k in keys))
+        self.settle()
+
+    def resize(self, cols, rows):
+        """Gives the terminal a new size, as a user resizing the terminal's
+        window does: the emulator drops what no longer fits (rows from the
+        top, as xterm does), the program gets SIGWINCH, and the driver
+        waits until the screen settles."""
+        self.cols, self.rows_count = cols, rows
+        self._screen.resize(rows, cols)
+        fcntl.ioctl(self._slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.settle()
 
     # -- the screen -----------------------------------------------------

@@ -46,9 +46,51 @@ TEST(InputLine, FocusMarksTheTextAndTheFirstKeyReplacesIt) {
   EXPECT_EQ(gScreen->GetAttr(2, 1), 53);
 
   h.Focus(line);
-  EXPECT_TRUE(h.Key(key::kBackspace)) << "at position 0 Backspace still clears the mark";
+  EXPECT_TRUE(h.Key(key::kBackspace)) << "Backspace at position 0 is taken";
   ExpectState(line, {"x", 0, 0});
-  EXPECT_EQ(line->marked, 0);
+  EXPECT_EQ(line->marked, 1) << "and, deleting nothing, keeps the mark";
+}
+
+// An editing key clears the mark only when it moved the cursor or changed
+// the text: one that does nothing at the start or the end of a freshly
+// marked line leaves it marked, and the next character still replaces the
+// whole text (Backspace then "2" on a marked "1" gives "2", not "21").
+TEST(InputLine, OnlyAKeyThatChangesSomethingClearsTheMark) {
+  const struct {
+    const char* where;
+    bool atEnd;
+    unsigned key;
+    LineState after;
+    bool keepsMark;
+  } cases[] = {
+      {"start", false, key::kRight, {"abc", 1, 0}, false},
+      {"start", false, key::kLeft, {"abc", 0, 0}, true},
+      {"start", false, key::kHome, {"abc", 0, 0}, true},
+      {"start", false, key::kEnd, {"abc", 3, 0}, false},
+      {"start", false, key::kDel, {"bc", 0, 0}, false},
+      {"start", false, key::kBackspace, {"abc", 0, 0}, true},
+      {"end", true, key::kRight, {"abc", 3, 0}, true},
+      {"end", true, key::kLeft, {"abc", 2, 0}, false},
+      {"end", true, key::kHome, {"abc", 0, 0}, false},
+      {"end", true, key::kEnd, {"abc", 3, 0}, true},
+      {"end", true, key::kDel, {"abc", 3, 0}, true},
+      {"end", true, key::kBackspace, {"ab", 2, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + " key " + std::to_string(c.key));
+    ControlsHarness h;
+    auto* line = h.Add(new TInputLine(TRectangle(1, 1, 12, 1), 10));
+    h.Add(new TInputLine(TRectangle(1, 2, 12, 2), 10));
+    std::strcpy(line->text, "abc");
+    h.Focus(line);
+    if (c.atEnd) line->curPos = 3;
+    EXPECT_TRUE(h.Key(c.key));
+    ExpectState(line, c.after);
+    EXPECT_EQ(line->marked, c.keepsMark ? 3 : 0);
+    EXPECT_EQ(gScreen->GetAttr(2, 1), c.keepsMark ? 54 : 53) << "the line shows what the mark is";
+    h.Type("x");
+    EXPECT_EQ(line->text == std::string("x"), c.keepsMark) << "typing replaces the text only while it is marked";
+  }
 }
 
 TEST(InputLine, TypingLimitsCtrlAndHighBytes) {

@@ -148,6 +148,30 @@ TEST(KeyDecoding, EscRules) {
   EXPECT_EQ(ReadKey(nullptr), 0u);
 }
 
+// ncurses' word of a new terminal size is no key: not the lone key of a
+// read, not the tail of Esc (which would drop it with the Esc), not a key
+// in a burst. It is noted once for the view's key reading to act on.
+TEST(KeyDecoding, ResizeIsNotedAndNeverAKey) {
+  HeadlessTerminal term;
+  for (int mode : {kKeyModeConsole, kKeyModeWyse}) {
+    gKeyMode = mode;
+    TakeTerminalResize();
+    term.keys.Add({ncode::kResize});
+    EXPECT_EQ(ReadKey(nullptr), 0u) << "mode " << mode;
+    EXPECT_TRUE(TakeTerminalResize());
+    EXPECT_FALSE(TakeTerminalResize()) << "noted once";
+    term.keys.Add({'a', ncode::kResize, 'b', 27, ncode::kResize, 9});
+    std::vector<unsigned> got;
+    for (unsigned k; (k = ReadKey(nullptr)) != 0;) got.push_back(k);
+    const unsigned escTab = mode == kKeyModeConsole ? 0x0F00u : 0x011Bu;
+    EXPECT_EQ(got[0], unsigned('a')) << "mode " << mode;
+    EXPECT_EQ(got[1], unsigned('b'));
+    EXPECT_EQ(got[2], escTab);
+    EXPECT_TRUE(TakeTerminalResize());
+  }
+  gKeyMode = kKeyModeConsole;
+}
+
 namespace {
 
 // The waits an idle loop asks of the terminal.

@@ -241,6 +241,26 @@ class Repaint(unittest.TestCase):
                 self.assertLess(len(s.output) - sent, 8000)
                 self.assertEqual(end_demo(s).code, 0)
 
+    def test_a_terminal_made_small_and_restored_shows_the_whole_screen(self):
+        """What 60x20 cut away (the bar's right end, the status line, part
+        of an open box) is drawn again as soon as the terminal holds the
+        whole screen once more, without the bell of F5; the box still
+        takes its keys."""
+        for term, back in (("linux", (80, 25)), ("xterm", (80, 25)), ("linux", (100, 30))):
+            with self.subTest(term=term, back=back), start_demo(term=term) as s:
+                s.key("f3")
+                s.wait_for("Komunikat testowy.")
+                before = cells(s)
+                bells = s.bells
+                s.resize(60, 20)
+                self.assertNotIn(STATUS, s.screen_text())
+                s.resize(*back)
+                wait_until(s, lambda: cells(s) == before)
+                self.assertEqual(s.bells, bells)
+                s.key("enter")
+                s.wait_gone("Komunikat testowy.")
+                self.assertEqual(end_demo(s).code, 0)
+
 
 class HalfBlocks(unittest.TestCase):
     """Bytes 221 and 222 (the pick-list marker and the head of the busy

@@ -243,6 +243,24 @@ class KrxMgStart(unittest.TestCase):
             s.key("esc")
             self.assertEqual(s.wait_exit(timeout=20).code, 0)
 
+    def test_an_empty_password_is_refused_inside_the_dialog(self):
+        """The name and Enter: the empty-field message, the name kept and
+        the focus on the password, so the password typed next goes there."""
+        with self.start() as s:
+            s.wait_for("Nazwa:", timeout=20)
+            s.text("jan")
+            s.key("enter")
+            s.wait_for("To pole nie może być puste !")
+            self.assertNotIn(REFUSAL, s.screen_text())
+            s.key("enter")
+            s.wait_gone("To pole nie może być puste !")
+            self.assertRegex(s.screen_text(), r"Nazwa:\s+jan ")
+            s.text("tajne")
+            s.key("enter")
+            s.wait_for("Wybór bazy danych")
+            s.key("esc")
+            self.assertEqual(s.wait_exit(timeout=20).code, 0)
+
     def test_wrong_terminal_size(self):
         for size in ((81, 25), (80, 24)):
             with self.start(size=size) as s:
