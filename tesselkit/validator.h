@@ -70,6 +70,10 @@ class TCyfryZKValidator : public TValidator {
   int CheckTyped(unsigned char* ch) override;
   int CheckValue() override;
   void Error() override;
+
+ protected:
+  // A "-" typed at position 0 of a text that holds none.
+  bool LeadingMinus(unsigned char ch) const;
 };
 
 // The same with one leading minus.
@@ -80,13 +84,14 @@ class TCyfryZKMValidator : public TCyfryZKValidator {
 };
 
 // A decimal number between two bounds, both included; separators of a
-// digit line are ignored.
+// digit line are ignored. A range below zero also takes a leading minus.
 class TMinMaxValidator : public TCyfryZKValidator {
  public:
   double min = 0;
   double max = 0;
 
   TMinMaxValidator(int isRequired, double a, double b);
+  int CheckTyped(unsigned char* ch) override;
   int CheckValue() override;
   void Error() override;
   // Slot 6: the smaller bound becomes the minimum.

@@ -1,0 +1,36 @@
+#include "app/toolkit/amount_column.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/db/sql.h"
+#include "app/toolkit/toolkit_display.h"
+#include "tesselkit/literal.h"
+#include "tesselkit/money.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/validator.h"
+
+namespace krx {
+
+// Cents is the one rounding to grosze: the check holds for columns of two
+// decimals.
+static_assert(kAmountColumn.decimals == 2);
+
+bool FitsAmountColumn(double value) {
+  return std::isfinite(value) && std::llabs(Cents(value)) <= Cents(kLargestAmount);
+}
+
+TMinMaxValidator* NewAmountValidator(int required, bool negative) {
+  return new TMinMaxValidator(required, negative ? -kLargestAmount : 0, kLargestAmount);
+}
+
+void TellTooLarge(std::string_view what) {
+  const std::string text = "^c" + std::string(what) + "^n^cprzekracza " + Fixed2(kLargestAmount) +
+                           ",^n^cnajwiększą liczbę, jaką można zapisać."_cp852;
+  ShowWhenUnlocked([message = ToDisplayCharset(text)] {
+    MessageBox(message.c_str(), mf::kInformation | mf::kOKButton);
+  });
+}
+
+}  // namespace krx
