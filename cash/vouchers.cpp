@@ -101,7 +101,8 @@ TDialog* TVoucher::BuildDialog(bool prefilled) {
   // Wide enough for the largest amount a document can carry, which a
   // voucher for a document is offered whole.
   amount_line_ = new TSInputLine(TRectangle(32, 4, 47, 5), 13);
-  amount_line_->SetValidator(NewAmountValidator(1));
+  // A voucher for an overpaid document is offered its negative rest.
+  amount_line_->SetValidator(NewAmountValidator(1, AmountSign::kNegativeOffered));
   dialog->Insert(amount_line_);
   dialog->Insert(new TLabel(TRectangle(25, 4, 31, 5), "~K~wota:", amount_line_));
   dialog->Insert(new TStaticChar(TRectangle(1, 5, 60, 6), FrameChars[frame::kHLine]));

@@ -179,11 +179,6 @@ void TMinMaxValidator::SetRange(double a, double b) {
   max = a < b ? b : a;
 }
 
-int TMinMaxValidator::CheckTyped(unsigned char* ch) {
-  if (*ch != '-') return TCyfryZKValidator::CheckTyped(ch);
-  return min < 0 && LeadingMinus(*ch) ? 1 : 0;
-}
-
 int TMinMaxValidator::CheckValue() {
   if (!TCyfryZKValidator::CheckValue()) return 0;
   if (Text()[0] == '\0') return 1;

@@ -84,14 +84,13 @@ class TCyfryZKMValidator : public TCyfryZKValidator {
 };
 
 // A decimal number between two bounds, both included; separators of a
-// digit line are ignored. A range below zero also takes a leading minus.
+// digit line are ignored.
 class TMinMaxValidator : public TCyfryZKValidator {
  public:
   double min = 0;
   double max = 0;
 
   TMinMaxValidator(int isRequired, double a, double b);
-  int CheckTyped(unsigned char* ch) override;
   int CheckValue() override;
   void Error() override;
   // Slot 6: the smaller bound becomes the minimum.

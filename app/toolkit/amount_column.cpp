@@ -21,8 +21,27 @@ bool FitsAmountColumn(double value) {
   return std::isfinite(value) && std::llabs(Cents(value)) <= Cents(kLargestAmount);
 }
 
-TMinMaxValidator* NewAmountValidator(int required, bool negative) {
-  return new TMinMaxValidator(required, negative ? -kLargestAmount : 0, kLargestAmount);
+namespace {
+
+// The range with a minus typed at the start, as TCyfryZKMValidator takes it.
+class TSignedAmountValidator : public TMinMaxValidator {
+ public:
+  using TMinMaxValidator::TMinMaxValidator;
+  int CheckTyped(unsigned char* ch) override {
+    if (*ch != '-') return TMinMaxValidator::CheckTyped(ch);
+    return LeadingMinus(*ch) ? 1 : 0;
+  }
+};
+
+}  // namespace
+
+TMinMaxValidator* NewAmountValidator(int required, AmountSign sign) {
+  switch (sign) {
+    case AmountSign::kNotNegative: return new TMinMaxValidator(required, 0, kLargestAmount);
+    case AmountSign::kNegativeOffered: return new TMinMaxValidator(required, -kLargestAmount, kLargestAmount);
+    case AmountSign::kNegativeTyped: return new TSignedAmountValidator(required, -kLargestAmount, kLargestAmount);
+  }
+  return nullptr;
 }
 
 void TellTooLarge(std::string_view what) {

@@ -34,11 +34,17 @@ inline constexpr double kLargestAmount = LargestInColumn(kAmountColumn);
 // unchanged in an amount column (of either sign). Not for NaN or infinity.
 bool FitsAmountColumn(double value);
 
+// Whether a field's amount may be below zero.
+enum class AmountSign {
+  kNotNegative,     // 0 up to the column's largest
+  kNegativeOffered, // down to minus the largest when the program offers it; a minus is not typed
+  kNegativeTyped,   // the same, and a leading minus may be typed
+};
+
 // The validator of a field whose value goes into an amount column: digits
-// and one point (and a leading minus when `negative` allows it), within
-// what the column holds; the range message names the bounds. Owned by the
-// line it is given to.
-TMinMaxValidator* NewAmountValidator(int required, bool negative = false);
+// and one point, within what the column holds; the range message names the
+// bounds. Owned by the line it is given to.
+TMinMaxValidator* NewAmountValidator(int required, AmountSign sign = AmountSign::kNotNegative);
 
 // Tells the user that `what` (code page 852, e.g. "Wartość brutto
 // dokumentu") would pass what the database can hold; inside a transaction

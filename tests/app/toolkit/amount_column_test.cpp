@@ -64,26 +64,27 @@ TEST(AmountColumn, FieldRefusesWhatTheColumnCannotHold) {
       "^cTo pole musi zawierać liczbę z zakresu^n^n od: -9999999999.99^n do: 9999999999.99"_cp852;
   const struct {
     const char* text;
-    bool negative;
+    AmountSign sign;
     bool passes;
     const std::string* message;
   } cases[] = {
-      {"9999999999.99", false, true, nullptr},
-      {"9999999999", false, true, nullptr},
-      {"0", false, true, nullptr},
-      {"999999999999", false, false, &unsigned_range},
-      {"10000000000", false, false, &unsigned_range},
-      {"9999999999.991", false, false, &unsigned_range},
-      {"-1", false, false, &unsigned_range},
-      {"-9999999999.99", true, true, nullptr},
-      {"-10000000000", true, false, &signed_range},
-      {"999999999999", true, false, &signed_range},
+      {"9999999999.99", AmountSign::kNotNegative, true, nullptr},
+      {"9999999999", AmountSign::kNotNegative, true, nullptr},
+      {"0", AmountSign::kNotNegative, true, nullptr},
+      {"999999999999", AmountSign::kNotNegative, false, &unsigned_range},
+      {"10000000000", AmountSign::kNotNegative, false, &unsigned_range},
+      {"9999999999.991", AmountSign::kNotNegative, false, &unsigned_range},
+      {"-1", AmountSign::kNotNegative, false, &unsigned_range},
+      {"-5.50", AmountSign::kNegativeOffered, true, nullptr},
+      {"-9999999999.99", AmountSign::kNegativeTyped, true, nullptr},
+      {"-10000000000", AmountSign::kNegativeTyped, false, &signed_range},
+      {"999999999999", AmountSign::kNegativeOffered, false, &signed_range},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + (c.negative ? " signed" : ""));
+    SCOPED_TRACE(std::string(c.text) + " sign " + std::to_string(static_cast<int>(c.sign)));
     ControlsHarness h;
     auto* line = h.Add(new TInputLine(TRectangle(1, 1, 22, 1), 20));
-    line->SetValidator(NewAmountValidator(1, c.negative));
+    line->SetValidator(NewAmountValidator(1, c.sign));
     std::strcpy(line->text, c.text);
     EXPECT_EQ(line->CanClose(cm::kOK) != 0, c.passes);
     if (c.message == nullptr) {
@@ -92,6 +93,35 @@ TEST(AmountColumn, FieldRefusesWhatTheColumnCannotHold) {
       ASSERT_EQ(h.messages.size(), 1u);
       EXPECT_EQ(h.messages[0], *c.message);
     }
+  }
+}
+
+// Only a field whose amount may be typed below zero takes a minus, and
+// only first and once.
+TEST(AmountColumn, MinusIsTypedOnlyWhereTheFieldAllowsIt) {
+  const struct {
+    AmountSign sign;
+    const char* before;
+    int cursor;
+    bool accepted;
+  } cases[] = {
+      {AmountSign::kNotNegative, "", 0, false},
+      {AmountSign::kNegativeOffered, "", 0, false},
+      {AmountSign::kNegativeTyped, "", 0, true},
+      {AmountSign::kNegativeTyped, "5", 1, false},
+      {AmountSign::kNegativeTyped, "-5", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " sign " + std::to_string(static_cast<int>(c.sign)));
+    ControlsHarness h;
+    auto* line = h.Add(new TInputLine(TRectangle(1, 1, 22, 1), 20));
+    TValidator* validator = NewAmountValidator(1, c.sign);
+    line->SetValidator(validator);
+    std::strcpy(line->text, c.before);
+    line->curPos = static_cast<unsigned char>(c.cursor);
+    unsigned char minus = '-', digit = '7';
+    EXPECT_EQ(validator->CheckTyped(&minus) != 0, c.accepted);
+    EXPECT_EQ(validator->CheckTyped(&digit), 1);
   }
 }
 
