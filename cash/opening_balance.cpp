@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/db/txn.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/sinput_line.h"
 #include "app/toolkit/toolkit_display.h"
 #include "cash/voucher_kind.h"
@@ -60,7 +61,7 @@ void TBOKasa::Edit() {
   dialog->options |= of::kCentreX | of::kCentreY;
   auto* line = new TSInputLine(TRectangle(9, 2, 28, 3), 18);
   // A bank account may be overdrawn; the cash book cannot hold less than nothing.
-  line->SetValidator(mode_ == 1 ? new TCyfryZKValidator(1) : new TCyfryZKMValidator(1));
+  line->SetValidator(NewAmountValidator(1, mode_ == 1 ? AmountSign::kNotNegative : AmountSign::kNegativeTyped));
   dialog->Insert(line);
   dialog->Insert(new TLabel(TRectangle(2, 2, 8, 3), "Kwota:", line));
   dialog->Insert(new TStaticChar(TRectangle(1, 5, 30, 6), FrameChars[frame::kHLine]));

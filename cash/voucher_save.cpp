@@ -1,8 +1,10 @@
 #include "cash/voucher_save.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/db/txn.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/dates.h"
 #include "app/toolkit/first_number.h"
 #include "app/toolkit/toolkit_display.h"
@@ -64,24 +66,26 @@ long NextNumber(SqlConnection& db, TransactionGuard& guard, const VoucherKind& k
   return number;
 }
 
-// Raises the paid amount of the document by `amount`; `missing` when the
-// document is gone (the voucher is kept). False when a statement failed.
-bool RaisePaidAmount(SqlConnection& db, TransactionGuard& guard, const VoucherKind& kind, long document_id, double amount,
-                     bool& missing) {
+// The amount paid so far on the document the voucher pays, read before
+// anything is written. False when the read failed; `paid` stays empty when
+// the document is gone (the voucher is kept).
+bool ReadPaidAmount(SqlConnection& db, TransactionGuard& guard, const VoucherKind& kind, long document_id,
+                    std::optional<double>& paid) {
   auto res = guard.Query(SqlStatement(db, kind.paid_amount, document_id), {kind.unit, __LINE__});
   if (!res) return false;
-  if (!res->Next()) {
-    missing = true;
-    return true;
-  }
-  SqlStatement update(db, kind.set_paid_amount, Decimals2(TextToDouble(res->CStr(0)) + amount), document_id);
-  return guard.Execute(update, {kind.unit, __LINE__});
+  if (res->Next()) paid = TextToDouble(res->CStr(0));
+  return true;
 }
 
 Stored StoreInTransaction(SqlConnection& db, const VoucherKind& kind, bool cash, VoucherRecord& record,
                           const CashOperation& cash_operation) {
   Stored out;
   out.notice = kNotStored;
+  const double amount = TextToDouble(record.amount.c_str());
+  if (!FitsAmountColumn(amount)) {
+    TellTooLarge("Kwota"_cp852);
+    return out;
+  }
   TransactionGuard guard(db, {{kind.table, LockMode::kWrite}, {kind.document_table, LockMode::kWrite}},
                          {kind.unit, __LINE__});
   if (!guard.ok()) return out;
@@ -91,28 +95,32 @@ Stored StoreInTransaction(SqlConnection& db, const VoucherKind& kind, bool cash,
     out.notice = kind.number_failed;
     return out;
   }
-  const double amount = TextToDouble(record.amount.c_str());
+  std::optional<double> paid;
+  if (record.document_id != 0 && !ReadPaidAmount(db, guard, kind, record.document_id, paid)) return out;
+  if (paid && !FitsAmountColumn(*paid + amount)) {
+    TellTooLarge("Kwota zapłacona za dokument"_cp852);
+    return out;
+  }
   SqlStatement insert(db, kind.insert, record.party_id, DateToSql(record.date), Decimals2(amount), record.document_id,
                       record.description, number, BankValue(cash));
   if (!guard.Execute(insert, {kind.unit, __LINE__})) return out;
   const auto id = guard.LastInsertId({kind.unit, __LINE__});
   if (!id) return out;
-  if (record.document_id != 0 &&
-      !RaisePaidAmount(db, guard, kind, record.document_id, amount, out.document_missing)) {
+  if (paid && !guard.Execute(SqlStatement(db, kind.set_paid_amount, Decimals2(*paid + amount), record.document_id),
+                             {kind.unit, __LINE__})) {
     return out;
   }
   if (cash_operation && !cash_operation()) {
     out.notice = kFiscalFailed;
-    out.document_missing = false;
     return out;
   }
   if (!guard.Commit({kind.unit, __LINE__})) {
     if (cash_operation) out.notice = kCommitAfterFiscal;
-    out.document_missing = false;
     return out;
   }
   out.id = static_cast<long>(*id);
   out.notice = nullptr;
+  out.document_missing = record.document_id != 0 && !paid;
   return out;
 }
 

@@ -25,10 +25,13 @@ struct VoucherRecord {
 using CashOperation = std::function<bool()>;
 
 // Stores `record` in the register `cash` of `table` and returns the new
-// row's ID, 0 when nothing was stored. Inside the lock, in this order: for
+// row's ID, 0 when nothing was stored. An amount that an amount column
+// cannot hold is refused before the lock. Inside the lock, in this order: for
 // a cash voucher the back-dating question (Yes takes the latest stored
 // date into `record`), the number (a cash register that has none yet asks
-// for its first one), the insert, the new ID, the document's BruttoZ, then
+// for its first one), the document's BruttoZ (a voucher that would raise
+// it past what the column holds is refused), the insert, the new ID, the
+// document's new BruttoZ, then
 // `cash_operation` when given, then COMMIT. Every way of giving up rolls
 // the whole voucher back before anything reaches the printer; each failure
 // ends with its notice to the user, shown after the lock is released.

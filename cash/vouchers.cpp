@@ -8,6 +8,7 @@
 
 #include "app/db/sql.h"
 #include "app/registers/pick_lists.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/company_header.h"
 #include "app/toolkit/sinput_line.h"
 #include "app/toolkit/toolkit_display.h"
@@ -97,8 +98,11 @@ TDialog* TVoucher::BuildDialog(bool prefilled) {
   dialog->Insert(date_line_);
   SetLineText(date_line_, TodayText());
   dialog->Insert(new TLabel(TRectangle(2, 4, 7, 5), "~D~ata:", date_line_));
-  amount_line_ = new TSInputLine(TRectangle(32, 4, 45, 5), 12);
-  amount_line_->SetValidator(new TCyfryZKValidator(1));
+  // Wide enough for the largest amount a document can carry, which a
+  // voucher for a document is offered whole.
+  amount_line_ = new TSInputLine(TRectangle(32, 4, 47, 5), 13);
+  // A voucher for an overpaid document is offered its negative rest.
+  amount_line_->SetValidator(NewAmountValidator(1, AmountSign::kNegativeOffered));
   dialog->Insert(amount_line_);
   dialog->Insert(new TLabel(TRectangle(25, 4, 31, 5), "~K~wota:", amount_line_));
   dialog->Insert(new TStaticChar(TRectangle(1, 5, 60, 6), FrameChars[frame::kHLine]));

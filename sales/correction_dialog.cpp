@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/sinput_line.h"
 #include "sales/sale_views.h"
 #include "tesselkit/application.h"
@@ -108,7 +109,7 @@ void TCorrectionDial::ChangeFocused() {
   TInputLine* line = nullptr;
   if (price) {
     line = new TInputLine(TRectangle(13, 4, 32, 5), 18);
-    line->SetValidator(new TCyfryZKValidator(1));
+    line->SetValidator(NewAmountValidator(1));
   } else {
     line = new TDigitInputLine(TRectangle(13, 4, 32, 5), 18);
     line->SetValidator(new TMinMaxValidator(1, 0, item.current));

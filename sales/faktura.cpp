@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/db/sql.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
 #include "catalogues/small_catalogues.h"
@@ -185,12 +186,14 @@ TFaktDial::TFaktDial(TRectangle rect, const char* title, SaleKind kind, int stat
                              (gross ? "Nazwa                        (brutto)" : "Nazwa                         (netto)") +
                              v + "Cena jedn." + v + D("Ilość"_cp852);
   Insert(new TLabel(TRectangle(3, 8, 75, 9), header.c_str(), list_));
-  count_text_ = new TStaticText(TRectangle(2, 18, 25, 19), D("Ilość pozycji: 0"_cp852).c_str());
+  // Wide enough for the largest totals an amount column holds
+  // ("Brutto: 9999999999.99"), inside the frame.
+  count_text_ = new TStaticText(TRectangle(2, 18, 22, 19), D("Ilość pozycji: 0"_cp852).c_str());
   Insert(count_text_);
-  Insert(new TStaticText(TRectangle(30, 18, 35, 19), "RAZEM:"));
-  net_text_ = new TStaticText(TRectangle(40, 18, 55, 19), "Netto: 0.0");
+  Insert(new TStaticText(TRectangle(23, 18, 29, 19), "RAZEM:"));
+  net_text_ = new TStaticText(TRectangle(30, 18, 50, 19), "Netto: 0.0");
   Insert(net_text_);
-  gross_text_ = new TStaticText(TRectangle(60, 18, 78, 19), "Brutto: 0.0");
+  gross_text_ = new TStaticText(TRectangle(52, 18, 73, 19), "Brutto: 0.0");
   Insert(gross_text_);
   Insert(HLine(1, 19, 78, false));
   remarks_ = new TSInputLine(TRectangle(8, 20, 42, 21), 80);
@@ -281,6 +284,12 @@ void TFaktDial::ShowLines() {
   DrawViewNow(list_);
 }
 
+bool TFaktDial::TotalsFit(const std::vector<SaleLine>& lines) const {
+  if (FitsAmountColumn(SaleGrossTotal(kind_, lines, discount_on_, discount_percent_))) return true;
+  TellTooLarge(kDocumentGross);
+  return false;
+}
+
 void TFaktDial::UpdateTotals() {
   const DocumentTotals t = TotalsOf(lines_, kind_ == SaleKind::kReceipt, discount_on_, discount_percent_);
   count_text_->SetText((D("Ilość"_cp852) + " pozycji: " + std::to_string(t.count)).c_str());
@@ -313,11 +322,11 @@ void TFaktDial::AddService() {
   auto* list = new TIdxListBox(TRectangle(2, 2, 71, 12), 1, bar);
   dialog->Insert(list);
   auto* quantity = new TInputLine(TRectangle(9, 14, 22, 15), 12);
-  quantity->SetValidator(new TCyfryZKValidator(1));
+  quantity->SetValidator(NewAmountValidator(1));
   dialog->Insert(quantity);
   dialog->Insert(new TLabel(TRectangle(2, 14, 8, 15), D("Ilość:"_cp852).c_str(), quantity));
   auto* price = new TInputLine(TRectangle(50, 14, 63, 15), 12);
-  price->SetValidator(new TCyfryZKValidator(1));
+  price->SetValidator(NewAmountValidator(1));
   dialog->Insert(price);
   dialog->Insert(new TLabel(TRectangle(32, 14, 49, 15), "Cena jednostkowa:", price));
   dialog->Insert(HLine(1, 15, 75, false));
@@ -369,9 +378,13 @@ void TFaktDial::AddService() {
       line.quantity = TextToDouble(quantity->text);
       line.gross = (1 + line.vat_percent / 100) * line.net;
       line.service = true;
-      lines_.push_back(std::move(line));
-      ShowLines();
-      UpdateTotals();
+      std::vector<SaleLine> after = lines_;
+      after.push_back(line);
+      if (TotalsFit(after)) {
+        lines_ = std::move(after);
+        ShowLines();
+        UpdateTotals();
+      }
     }
   }
   // The list box leaves its collection to its owner.
@@ -390,7 +403,7 @@ void TFaktDial::ChangeLinePrice() {
   dialog->Insert(HLine(1, 3, 55, false));
   dialog->Insert(new TStaticText(TRectangle(2, 4, 18, 5), (D("Ilość"_cp852) + Format(":  %.2lf", line.quantity)).c_str()));
   auto* price = new TSInputLine(TRectangle(9, 6, 18, 7), 8);
-  price->SetValidator(new TCyfryZKValidator(1));
+  price->SetValidator(NewAmountValidator(1));
   dialog->Insert(price);
   SetLineText(price, Fixed2(line.net));
   dialog->Insert(new TLabel(TRectangle(2, 6, 8, 7), "Cena.:", price));
@@ -399,8 +412,11 @@ void TFaktDial::ChangeLinePrice() {
   dialog->Insert(new TButton(TRectangle(14, 8, 25, 10), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   dialog->FocusSubview(price);
   if (gDeskTop->RunModal(dialog) == cm::kOK) {
-    line.net = TextToDouble(price->text);
-    line.gross = (1 + line.vat_percent / 100) * line.net;
+    std::vector<SaleLine> after = lines_;
+    SaleLine& changed = after[list_->focused];
+    changed.net = TextToDouble(price->text);
+    changed.gross = (1 + changed.vat_percent / 100) * changed.net;
+    if (TotalsFit(after)) line = changed;
   }
   dialog->DisposeObject(dialog);
   DrawViewNow(list_);
@@ -443,7 +459,7 @@ void TFaktDial::EnterSingleLine() {
   };
   TSInputLine* name = field(6, 62, 40, new TValidator(1), "Nazwa na fakturze:", single_.name);
   TSInputLine* pkwiu = field(7, 36, 14, nullptr, "PKWiU............:", single_.pkwiu);
-  TSInputLine* quantity = field(8, 34, 12, new TCyfryZKValidator(1), D("Ilość............:"_cp852).c_str(), single_.quantity);
+  TSInputLine* quantity = field(8, 34, 12, NewAmountValidator(1), D("Ilość............:"_cp852).c_str(), single_.quantity);
   TSInputLine* unit = field(9, 32, 10, new TValidator(1), "Jednostka miary..:", single_.unit);
   dialog->Insert(HLine(1, 10, 64, false));
   dialog->Insert(new TButton(TRectangle(38, 11, 49, 13), "~O~K", cm::kOK, bf::kDefault));
@@ -544,6 +560,13 @@ void TFaktDial::HandleEvent(TEventRecord* event) {
       MarkEventHandled(event);
       return;
     }
+  }
+  // Goods come from the picker already reserved and the discount may be
+  // switched off: the document is held against the column when it is
+  // issued, and stays open to be mended.
+  if (event->kind == evkind::kCommand && event->command == cm::kOK && !TotalsFit(lines_)) {
+    MarkEventHandled(event);
+    return;
   }
   const bool receipt = kind_ == SaleKind::kReceipt;
   if (event->kind == evkind::kKey &&

@@ -60,6 +60,9 @@ class TFaktDial : public TDialog {
   void HandleEvent(TEventRecord* event) override;
 
  private:
+  // Whether the document with `lines` has a gross total the database can
+  // hold; tells the user when not.
+  bool TotalsFit(const std::vector<SaleLine>& lines) const;
   void LoadCustomers();
   void LoadCustomerDiscount();
   void ShowUnpaidInvoices();

@@ -8,6 +8,7 @@
 #include "app/db/sql.h"
 #include "app/registers/filter_forms.h"
 #include "app/registers/pick_lists.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/toolkit_display.h"
 #include "catalogues/goods_info.h"
 #include "mgbase/tconf.h"
@@ -453,7 +454,7 @@ void TDodajDial::BuildPriceSection() {
   }
   Insert(new TStaticText(TRectangle(2, 9, 78, 10), D(text.c_str()).c_str()));
   net_price_ = new TInputLine(TRectangle(24, 10, 43, 11), 18);
-  net_price_->SetValidator(new TCyfryZKValidator(1));
+  net_price_->SetValidator(NewAmountValidator(1));
   Insert(net_price_);
   Insert(new TLabel(TRectangle(2, 10, 23, 11), D("Cena sprzedaży netto:"_cp852).c_str(), net_price_));
 }

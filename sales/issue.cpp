@@ -9,6 +9,7 @@
 
 #include "app/db/sql.h"
 #include "app/db/txn.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/first_number.h"
 #include "mgbase/fiscal_menu.h"
 #include "sales/reservation.h"
@@ -33,6 +34,14 @@ SaleCashReceipt& CashReceipt() {
 std::vector<CashReceiptCall>& CashReceiptRecord() {
   static std::vector<CashReceiptCall> record;
   return record;
+}
+
+// The customer's discount taken into the lines, as the issue stores them.
+void ApplyDiscount(std::vector<SaleLine>& lines, double discount_percent) {
+  for (SaleLine& line : lines) {
+    line.net = DiscountedNet(line.net, true, discount_percent);
+    line.gross = Round2((1 + line.vat_percent / 100) * line.net);
+  }
 }
 
 bool IsFiscalLetter(std::string_view letter) { return letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'G'; }
@@ -184,19 +193,24 @@ double StoredUnitNet(SaleKind kind, const SaleLine& line) {
   return Round2(line.net);
 }
 
+double SaleGrossTotal(SaleKind kind, std::vector<SaleLine> lines, bool discount_on, double discount_percent) {
+  if (discount_on) ApplyDiscount(lines, discount_percent);
+  double gross = 0;
+  for (const SaleLine& line : lines) gross += StoredUnitGross(kind, line) * line.quantity;
+  return gross;
+}
+
 StoredSale StoreSale(const SaleHeader& header, std::vector<SaleLine>& lines, int station) {
   const bool receipt = header.kind == SaleKind::kReceipt;
-  if (header.discount_on) {
-    for (SaleLine& line : lines) {
-      line.net = DiscountedNet(line.net, true, header.discount_percent);
-      line.gross = Round2((1 + line.vat_percent / 100) * line.net);
-    }
+  if (header.discount_on) ApplyDiscount(lines, header.discount_percent);
+  const double gross = SaleGrossTotal(header.kind, lines, false, 0);
+  if (!FitsAmountColumn(gross)) {
+    TellTooLarge(kDocumentGross);
+    return {};
   }
   if (receipt && !ReadVatLetters(lines)) return {};
   const bool goods = std::any_of(lines.begin(), lines.end(), [](const SaleLine& l) { return !l.service; });
   const bool services = std::any_of(lines.begin(), lines.end(), [](const SaleLine& l) { return l.service; });
-  double gross = 0;
-  for (const SaleLine& line : lines) gross += StoredUnitGross(header.kind, line) * line.quantity;
 
   const long warehouse = ActiveWarehouseId();
   SqlConnection& db = ProgramConnection();

@@ -39,6 +39,10 @@ struct StoredSale {
   double gross = 0; // Brutto as stored
 };
 
+// The gross total the issue stores for `lines`: each line's unit gross as
+// stored times its quantity, after the discount when it is on.
+double SaleGrossTotal(SaleKind kind, std::vector<SaleLine> lines, bool discount_on, double discount_percent);
+
 // Stores the document whole, in the active warehouse, by `station`: the
 // card stock, the goods-issue header and one WZ per batch taken, the
 // batches' issued quantities, the service lines and the header, under one
@@ -48,7 +52,8 @@ struct StoredSale {
 // the id is 0 (a failed statement has been reported). The discount, when
 // on, is applied to the lines first (they keep it). A receipt's lines get
 // their fiscal VAT letters, read before the lock; a rate whose letter is
-// not one of A-G refuses the receipt before anything is written.
+// not one of A-G refuses the receipt before anything is written, and so
+// does a gross total that the table's column cannot hold (the user is told).
 StoredSale StoreSale(const SaleHeader& header, std::vector<SaleLine>& lines, int station);
 
 // The next number of the invoice or receipt series of `warehouse`, read

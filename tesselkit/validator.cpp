@@ -160,10 +160,14 @@ void TCyfryZKValidator::Error() {
   ShowInfo(ValidatorMessage(RequiredAndEmpty() ? ValidatorText::kEmptyField : ValidatorText::kDecimalPoint));
 }
 
+bool TCyfryZKValidator::LeadingMinus(unsigned char ch) const {
+  const bool atStart = owner == nullptr || owner->curPos == 0;
+  return ch == '-' && atStart && std::strchr(Text(), '-') == nullptr;
+}
+
 int TCyfryZKMValidator::CheckTyped(unsigned char* ch) {
   if (*ch != '-') return TCyfryZKValidator::CheckTyped(ch);
-  const bool atStart = owner == nullptr || owner->curPos == 0;
-  return atStart && std::strchr(Text(), '-') == nullptr ? 1 : 0;
+  return LeadingMinus(*ch) ? 1 : 0;
 }
 
 TMinMaxValidator::TMinMaxValidator(int isRequired, double a, double b) : TCyfryZKValidator(isRequired) {

@@ -70,6 +70,10 @@ class TCyfryZKValidator : public TValidator {
   int CheckTyped(unsigned char* ch) override;
   int CheckValue() override;
   void Error() override;
+
+ protected:
+  // A "-" typed at position 0 of a text that holds none.
+  bool LeadingMinus(unsigned char ch) const;
 };
 
 // The same with one leading minus.

@@ -60,10 +60,12 @@ void DocumentLines::InsertInto(TGroup* window, int top, RowText row_text) {
   window->Insert(bar);
   list_ = new TDocumentListBox(TRectangle(2, top + 1, 75, 17), bar, std::move(row_text));
   window->Insert(list_);
-  count_text_ = new TInfoText(TRectangle(2, 18, 25, 19), D("Ilość pozycji: 0"_cp852).c_str());
+  // Wide enough for the largest total an amount column holds
+  // ("Netto: 9999999999.99"); a gross total may follow from column 52.
+  count_text_ = new TInfoText(TRectangle(2, 18, 22, 19), D("Ilość pozycji: 0"_cp852).c_str());
   window->Insert(count_text_);
-  window->Insert(new TStaticText(TRectangle(30, 18, 35, 19), "RAZEM:"));
-  net_text_ = new TInfoText(TRectangle(40, 18, 55, 19), "Netto: 0.0");
+  window->Insert(new TStaticText(TRectangle(23, 18, 29, 19), "RAZEM:"));
+  net_text_ = new TInfoText(TRectangle(30, 18, 50, 19), "Netto: 0.0");
   window->Insert(net_text_);
   window->Insert(new TStaticText(TRectangle(1, 19, 78, 20), FrameRule(frame::kHLine, 77).c_str()));
   window->Insert(new TButton(TRectangle(50, 20, 61, 22), "~O~K", cm::kOK, 0));

@@ -39,8 +39,9 @@ class DocumentLines {
 
   // Inserts the parts into `window`, which owns them: the column header on
   // row `top`, the list with its scroll bar from the row below it down to
-  // row 16, the totals on row 18, a rule and the buttons under them. The
-  // list starts empty.
+  // row 16, the totals on row 18 (columns 2 to 49; a window's gross total
+  // goes at 52-72), a rule and the buttons under them. The list starts
+  // empty.
   void InsertInto(TGroup* window, int top, RowText row_text);
 
   // The list's rows and the totals' texts follow `totals`, drawn at once.

@@ -1,5 +1,6 @@
 #include "warehouse/goods_choice.h"
 
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/toolkit_display.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/label.h"
@@ -31,11 +32,11 @@ QuantityAndPrice InsertQuantityAndPrice(TGroup* picker) {
   QuantityAndPrice fields;
   picker->Insert(new TStaticText(TRectangle(1, 19, 68, 20), FrameRule(frame::kHLine, 67).c_str()));
   fields.quantity = new TSInputLine(TRectangle(9, 20, 21, 21), 10);
-  fields.quantity->SetValidator(new TCyfryZKValidator(1));
+  fields.quantity->SetValidator(NewAmountValidator(1));
   picker->Insert(new TLabel(TRectangle(2, 20, 8, 21), ToDisplayCharset("Ilość:"_cp852).c_str(), fields.quantity));
   picker->Insert(fields.quantity);
   fields.price = new TSInputLine(TRectangle(9, 21, 21, 22), 10);
-  fields.price->SetValidator(new TCyfryZKValidator(1));
+  fields.price->SetValidator(NewAmountValidator(1));
   picker->Insert(new TLabel(TRectangle(2, 21, 8, 22), "Cena.:", fields.price));
   picker->Insert(fields.price);
   return fields;

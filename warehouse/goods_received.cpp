@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "app/registers/pick_lists.h"
 #include "app/registers/record_forms.h"
 #include "app/registers/sql_listbox.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/dates.h"
 #include "app/toolkit/first_number.h"
 #include "app/toolkit/sinput_line.h"
@@ -176,24 +178,36 @@ bool CheckReceiptDate(TransactionGuard& guard, ReceiptDocument& doc, long wareho
   return true;
 }
 
-// Raises the stock of every line's card by its quantity: each line reads
-// the stock anew, so two lines of one card both count.
+// Raises the stock of every line's card by its quantity. Every card's
+// stock is read and its new stock held against the column before the first
+// write, so a document that would push one past what the column holds
+// stores nothing; two lines of one card both count.
 bool RaiseStock(TransactionGuard& guard, const ReceiptDocument& doc) {
+  std::map<long, double> raised;  // card -> its stock after the document
   const long total = static_cast<long>(doc.lines.size());
   for (long i = 0; i < total; ++i) {
     const ReceiptLine& line = doc.lines[static_cast<std::size_t>(i)];
     SetBusyProgress(total, i);
-    const SqlStatement read(ProgramConnection(), "SELECT Stan FROM Magazyn WHERE ID=?", line.goods_id);
-    auto res = guard.Query(read, {kUnit, __LINE__});
-    if (!res) return false;
-    // A card that is gone has no stock to raise: nothing is written.
-    if (!res->Next()) {
-      ReportSqlError(ProgramConnection().LastError(), {kUnit, __LINE__}, true);
-      return false;
+    if (raised.count(line.goods_id) == 0) {
+      const SqlStatement read(ProgramConnection(), "SELECT Stan FROM Magazyn WHERE ID=?", line.goods_id);
+      auto res = guard.Query(read, {kUnit, __LINE__});
+      if (!res) return false;
+      // A card that is gone has no stock to raise: nothing is written.
+      if (!res->Next()) {
+        ReportSqlError(ProgramConnection().LastError(), {kUnit, __LINE__}, true);
+        return false;
+      }
+      raised[line.goods_id] = TextToDouble(res->CStr(0));
     }
-    const double stock = TextToDouble(res->CStr(0));
-    const SqlStatement write(ProgramConnection(), "UPDATE Magazyn SET Stan=? WHERE ID=?",
-                             Decimals2(stock + line.quantity), line.goods_id);
+    raised[line.goods_id] += line.quantity;
+  }
+  for (const ReceiptLine& line : doc.lines) {
+    if (FitsAmountColumn(raised[line.goods_id])) continue;
+    TellStockTooLarge(line.name);
+    return false;
+  }
+  for (const auto& [goods_id, stock] : raised) {
+    const SqlStatement write(ProgramConnection(), "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2(stock), goods_id);
     if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   }
   return true;
@@ -257,6 +271,11 @@ long SaveReceipt(ReceiptDocument& doc) {
     Inform(D("^cNie wybrano żadnych towarów.^n^cPZ nie zostanie zapisany."_cp852));
     return 0;
   }
+  if (!FitsAmountColumn(ReceiptGrossTotal(doc.lines))) {
+    TellTooLarge(kDocumentGross);
+    TellNotSaved();
+    return 0;
+  }
   double gross = 0;
   std::optional<long> id;
   {
@@ -276,6 +295,34 @@ long SaveReceipt(ReceiptDocument& doc) {
 namespace {
 
 class TPZAddDial;
+
+// Whether the document still fits the columns with `line` put at `index`
+// of `lines` (appended at the end): the gross total, and the stock of the
+// line's card raised by all its lines, read now without a lock (the save
+// holds it against the column again under its lock). Tells the user what
+// does not fit.
+bool LinesFit(const std::vector<ReceiptLine>& lines, const ReceiptLine& line, std::size_t index) {
+  std::vector<ReceiptLine> after = lines;
+  if (index < after.size()) {
+    after[index] = line;
+  } else {
+    after.push_back(line);
+  }
+  if (!FitsAmountColumn(ReceiptGrossTotal(after))) {
+    TellTooLarge(kDocumentGross);
+    return false;
+  }
+  const SqlStatement sql(ProgramConnection(), "SELECT Stan FROM Magazyn WHERE ID=?", line.goods_id);
+  auto res = ProgramConnection().Query(sql, {kUnit, __LINE__});
+  if (!res || !res->Next()) return false;
+  double stock = TextToDouble(res->CStr(0));
+  for (const ReceiptLine& other : after) {
+    if (other.goods_id == line.goods_id) stock += other.quantity;
+  }
+  if (FitsAmountColumn(stock)) return true;
+  TellStockTooLarge(line.name);
+  return false;
+}
 
 // The name filter of the picker: every change of its text reloads the
 // goods list, once no more keys are waiting (a burst costs one reload).
@@ -443,6 +490,7 @@ void TPZAddDial::AddLine() {
   line.name = res->Text(0);
   line.vat_percent = TextToDouble(res->CStr(1));
   line.vat_id = TextToLong(res->CStr(2));
+  if (!LinesFit(*lines_, line, lines_->size())) return;
   lines_->push_back(line);
   Inform(D(Sprintf("%s^nCena...: %.2lf^n%s..: %.2lf", line.name.c_str(), line.net_price, "Ilość"_cp852,
                    line.quantity)
@@ -551,7 +599,7 @@ TPZDial::TPZDial(TRectangle rect, const char* title) : TDialog(rect, title) {
   Insert(new TButton(TRectangle(24, 6, 35, 8), D("Zmi~e~ń"_cp852).c_str(), kCmChangeLine, 0));
   Insert(new TButton(TRectangle(36, 6, 47, 8), D("Usuń"_cp852).c_str(), kCmDeleteLine, 0));
   lines_view_.InsertInto(this, 8, [this](std::size_t i) { return ReceiptLineText(lines_[i], Frame(frame::kVLine)); });
-  gross_text_ = new TInfoText(TRectangle(60, 18, 78, 19), "Brutto: 0.0");
+  gross_text_ = new TInfoText(TRectangle(52, 18, 73, 19), "Brutto: 0.0");
   Insert(gross_text_);
   FocusSubview(date_);
 }
@@ -595,9 +643,9 @@ void TPZDial::ChangeLine() {
   // 12 characters: every stored value, 100000.00 and above included, is
   // offered whole.
   auto* quantity = new TSInputLine(TRectangle(9, 4, 22, 5), 12);
-  quantity->SetValidator(new TCyfryZKValidator(1));
+  quantity->SetValidator(NewAmountValidator(1));
   auto* price = new TSInputLine(TRectangle(9, 5, 22, 6), 12);
-  price->SetValidator(new TCyfryZKValidator(1));
+  price->SetValidator(NewAmountValidator(1));
   std::snprintf(quantity->text, 13, "%.2lf", line.quantity);
   std::snprintf(price->text, 13, "%.2lf", line.net_price);
   dialog->Insert(new TLabel(TRectangle(2, 4, 8, 5), D("Ilość:"_cp852).c_str(), quantity));
@@ -608,9 +656,13 @@ void TPZDial::ChangeLine() {
   dialog->Insert(new TButton(TRectangle(14, 8, 25, 10), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   dialog->FocusSubview(quantity);
   if (gDeskTop->RunModal(dialog) == cm::kOK) {
-    line.quantity = Round2(TextToDouble(quantity->text));
-    line.net_price = Round2(TextToDouble(price->text));
-    UpdateTotals();
+    ReceiptLine changed = line;
+    changed.quantity = Round2(TextToDouble(quantity->text));
+    changed.net_price = Round2(TextToDouble(price->text));
+    if (LinesFit(lines_, changed, lines_view_.Focused())) {
+      line = changed;
+      UpdateTotals();
+    }
   }
   dialog->DisposeObject(dialog);
 }

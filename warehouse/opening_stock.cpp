@@ -11,6 +11,7 @@
 #include "app/registers/record_forms.h"
 #include "app/registers/sql_listbox.h"
 #include "app/registers/std_dial.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/company_header.h"
 #include "app/toolkit/sinput_line.h"
 #include "app/toolkit/toolkit_display.h"
@@ -38,6 +39,7 @@
 #include "warehouse/goods_details.h"
 #include "warehouse/list_rows.h"
 #include "warehouse/report_common.h"
+#include "warehouse/stock.h"
 #include "warehouse/text_format.h"
 
 namespace krx {
@@ -99,14 +101,22 @@ std::optional<SqlResult> ReadRow(TransactionGuard& guard, const SqlStatement& sq
   return res;
 }
 
-// Stan of card `goods_id` moved by `change`, read and written in the lock.
-bool MoveStock(TransactionGuard& guard, long goods_id, double change) {
+// Stan of card `goods_id` moved by `change`, read in the lock; nothing when
+// the read failed (reported) or the stock would pass what the column holds
+// (the user is told). Nothing is written.
+std::optional<double> MovedStock(TransactionGuard& guard, long goods_id, double change) {
   SqlConnection& db = ProgramConnection();
-  const SqlStatement read(db, "SELECT Stan FROM Magazyn WHERE ID=?", goods_id);
+  const SqlStatement read(db, "SELECT Stan,Nazwa FROM Magazyn WHERE ID=?", goods_id);
   auto res = ReadRow(guard, read, {kUnit, __LINE__});
-  if (!res) return false;
-  const SqlStatement write(db, "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2(ColumnDouble(*res, 0) + change),
-                           goods_id);
+  if (!res) return std::nullopt;
+  const double stock = ColumnDouble(*res, 0) + change;
+  if (FitsAmountColumn(stock)) return stock;
+  TellStockTooLarge(res->Text(1));
+  return std::nullopt;
+}
+
+bool WriteStock(TransactionGuard& guard, long goods_id, double stock) {
+  const SqlStatement write(ProgramConnection(), "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2(stock), goods_id);
   return guard.Execute(write, {kUnit, __LINE__});
 }
 
@@ -238,8 +248,14 @@ void TBOMagAddDial::InsertLine() {
   const SqlStatement batch(db,
                            "INSERT INTO PZ SET Nr=0,SP=1,Magazyn_ID=?,Ilosc=?,WzIlosc=0.0,Cena=?,StVAT_ID=?,Filia_ID=?",
                            goods, Decimals2(quantity), Decimals2(price), TextToLong(res->CStr(0)), ActiveWarehouseId());
+  res.reset();
+  const std::optional<double> stock = MovedStock(guard_, goods, quantity);
+  if (!stock) {
+    guard_.RollbackUnit();
+    return;
+  }
   // The batch first: the stock rises only with it.
-  EndUnit(guard_, guard_.Execute(batch, {kUnit, __LINE__}) && MoveStock(guard_, goods, quantity));
+  EndUnit(guard_, guard_.Execute(batch, {kUnit, __LINE__}) && WriteStock(guard_, goods, *stock));
 }
 
 void TBOMagAddDial::HandleEvent(TEventRecord* event) {
@@ -356,12 +372,12 @@ void TBOMagDial::ChangeEntry() {
   dialog->Insert(new TStaticText(TRectangle(2, 2, 42, 3), std::string(res->Text(3)).c_str()));
   dialog->Insert(new TStaticText(TRectangle(2, 4, 8, 5), D("Ilość:"_cp852).c_str()));
   auto* quantity = new TSInputLine(TRectangle(9, 4, 18, 5), 8);
-  quantity->SetValidator(new TCyfryZKValidator(1));
+  quantity->SetValidator(NewAmountValidator(1));
   std::snprintf(quantity->text, 9, "%.2lf", old_quantity);
   dialog->Insert(quantity);
   dialog->Insert(new TStaticText(TRectangle(2, 5, 8, 6), "Cena.:"));
   auto* price = new TSInputLine(TRectangle(9, 5, 18, 6), 8);
-  price->SetValidator(new TCyfryZKValidator(1));
+  price->SetValidator(NewAmountValidator(1));
   std::snprintf(price->text, 9, "%.2lf", ColumnDouble(*res, 2));
   dialog->Insert(price);
   dialog->Insert(new TButton(TRectangle(2, 8, 13, 10), "~O~K", cm::kOK, bf::kDefault));
@@ -377,9 +393,14 @@ void TBOMagDial::ChangeEntry() {
     Inform(D(Sprintf("^cZ tego PZ sprzedano %s: %.2lf", "już"_cp852, issued).c_str()));
     return;
   }
+  const std::optional<double> stock = MovedStock(guard_, goods, new_quantity - old_quantity);
+  if (!stock) {
+    guard_.RollbackUnit();
+    return;
+  }
   const SqlStatement write(db, "UPDATE PZ SET Ilosc=?,Cena=? WHERE ID=?", Decimals2(new_quantity), Decimals2(new_price),
                            batch);
-  EndUnit(guard_, guard_.Execute(write, {kUnit, __LINE__}) && MoveStock(guard_, goods, new_quantity - old_quantity));
+  EndUnit(guard_, guard_.Execute(write, {kUnit, __LINE__}) && WriteStock(guard_, goods, *stock));
   Reload();
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/db/sql.h"
 #include "app/registers/info_views.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/dates.h"
 #include "app/toolkit/sinput_line.h"
 #include "app/toolkit/toolkit_display.h"
@@ -34,6 +35,7 @@
 #include "warehouse/goods_received.h"
 #include "warehouse/list_rows.h"
 #include "warehouse/report_common.h"
+#include "warehouse/stock.h"
 #include "warehouse/text_format.h"
 
 namespace krx {
@@ -56,16 +58,15 @@ long ActiveWarehouseId() { return gConf != nullptr ? gConf->warehouse_id : 0; }
 
 QuantityCheck CheckCorrectionQuantity(const std::vector<CorrectionLine>& lines, std::size_t index, double quantity) {
   const CorrectionLine& line = lines[index];
-  if (quantity < line.old_quantity) {
-    // Every line of the card takes its own lowering off the one stock.
-    double stock = line.stock;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].goods_id != line.goods_id) continue;
-      const double now = i == index ? quantity : lines[i].new_quantity;
-      stock -= lines[i].old_quantity - now;
-    }
-    if (stock < -kCent) return QuantityCheck::kNegativeStock;
+  // Every line of the card moves the one stock by its own change.
+  double stock = line.stock;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].goods_id != line.goods_id) continue;
+    const double now = i == index ? quantity : lines[i].new_quantity;
+    stock -= lines[i].old_quantity - now;
   }
+  if (quantity < line.old_quantity && stock < -kCent) return QuantityCheck::kNegativeStock;
+  if (quantity > line.old_quantity && !FitsAmountColumn(stock)) return QuantityCheck::kStockTooLarge;
   if (line.issued > quantity + kCent) return QuantityCheck::kBelowIssued;
   return QuantityCheck::kAccepted;
 }
@@ -73,6 +74,11 @@ QuantityCheck CheckCorrectionQuantity(const std::vector<CorrectionLine>& lines, 
 double GrossAfterCorrection(double gross, const CorrectionLine& line) {
   const double factor = line.vat_percent / 100 + 1;
   return gross - factor * line.old_price * line.old_quantity + factor * line.new_price * line.new_quantity;
+}
+
+double GrossAfterCorrection(double gross, const std::vector<CorrectionLine>& lines) {
+  for (const CorrectionLine& line : lines) gross = GrossAfterCorrection(gross, line);
+  return gross;
 }
 
 CorrectionChange ChangeOf(const std::vector<CorrectionLine>& lines) {
@@ -88,6 +94,10 @@ CorrectionChange ChangeOf(const std::vector<CorrectionLine>& lines) {
 
 bool LoadCorrectionLines(CorrectionDocument& doc) {
   SqlConnection& db = ProgramConnection();
+  auto header = db.Query(SqlStatement(db, "SELECT Brutto FROM PZH WHERE ID=?", doc.header_id), {kUnit, __LINE__});
+  if (!header) return false;
+  doc.gross = header->Next() ? ColumnDouble(*header, 0) : 0;
+  header.reset();
   SqlStatement sql(
       db,
       "SELECT Magazyn_ID,Magazyn.Nazwa,PZ.Cena,Ilosc,Magazyn.Stan,PZ.ID,WzIlosc,PZ.Nr,StVAT.Procent FROM PZ,Magazyn,StVAT WHERE Magazyn_ID=Magazyn.ID AND PZ.StVAT_ID=StVAT.ID AND PZ.Nr=? AND PZ.SP=? AND PZ.Filia_ID=?",
@@ -316,14 +326,14 @@ void TPZKorDial::ChangeLine() {
   auto* dialog = new TDialog(TRectangle(0, 0, 52, 8), D(" Zmiana danych o towarze "_cp852).c_str());
   dialog->options |= of::kCentreX | of::kCentreY;
   auto* quantity = new TSInputLine(TRectangle(9, 2, 30, 3), 20);
-  quantity->SetValidator(new TCyfryZKValidator(1));
+  quantity->SetValidator(NewAmountValidator(1));
   std::snprintf(quantity->text, 21, "%.2lf", line.new_quantity);
   dialog->Insert(new TLabel(TRectangle(2, 2, 8, 3), D("Ilość.:"_cp852).c_str(), quantity));
   dialog->Insert(quantity);
   dialog->Insert(new TStaticText(TRectangle(31, 2, 50, 3),
                                  D(Sprintf(" (%s: %.2lf)", "było"_cp852, line.old_quantity).c_str()).c_str()));
   auto* price = new TInputLine(TRectangle(9, 4, 30, 5), 20);
-  price->SetValidator(new TCyfryZKValidator(1));
+  price->SetValidator(NewAmountValidator(1));
   std::snprintf(price->text, 21, "%.2lf", line.new_price);
   dialog->Insert(new TLabel(TRectangle(2, 4, 8, 5), "Cena..:", price));
   dialog->Insert(price);
@@ -342,11 +352,21 @@ void TPZKorDial::ChangeLine() {
       case QuantityCheck::kBelowIssued:
         Inform(D(Sprintf("^cZ tego PZ sprzedano %s: %.2lf", "już"_cp852, line.issued).c_str()));
         break;
-      case QuantityCheck::kAccepted:
-        line.new_quantity = wanted;
-        line.new_price = TextToDouble(price->text);
+      case QuantityCheck::kStockTooLarge:
+        TellStockTooLarge(line.name);
+        break;
+      case QuantityCheck::kAccepted: {
+        std::vector<CorrectionLine> after = doc_.lines;
+        after[index].new_quantity = wanted;
+        after[index].new_price = TextToDouble(price->text);
+        if (!FitsAmountColumn(GrossAfterCorrection(doc_.gross, after))) {
+          TellTooLarge(kDocumentGross);
+          break;
+        }
+        line = after[index];
         DrawViewNow(list_);
         break;
+      }
     }
   }
   dialog->DisposeObject(dialog);

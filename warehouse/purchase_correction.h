@@ -38,17 +38,21 @@ enum class QuantityCheck {
   kAccepted,
   kNegativeStock,  // the card's stock would fall below 0
   kBelowIssued,    // less than was already issued from the batch
+  kStockTooLarge,  // the card's stock would pass what its column holds
 };
 
 // Checks `quantity` as the new quantity of lines[index]. A lowered quantity
-// must leave the card's stock at 0 or above, counting what the other lines
-// of the same card take off; no quantity may fall below the batch's issued
-// quantity (equal is accepted).
+// must leave the card's stock at 0 or above, and a raised one within what
+// the column holds, counting what the other lines of the same card change;
+// no quantity may fall below the batch's issued quantity (equal is
+// accepted).
 QuantityCheck CheckCorrectionQuantity(const std::vector<CorrectionLine>& lines, std::size_t index, double quantity);
 
 // The header's gross total after one batch's change, by differences: the
 // batch's old gross value taken out, its new one put in (unrounded).
 double GrossAfterCorrection(double gross, const CorrectionLine& line);
+// The same after every batch's change, as the save leaves the header.
+double GrossAfterCorrection(double gross, const std::vector<CorrectionLine>& lines);
 
 // What the lines hold against what was loaded.
 enum class CorrectionChange { kNone, kPricesOnly, kQuantities };
@@ -61,11 +65,12 @@ struct CorrectionDocument {
   long number = 0;      // PZH.Nr
   std::string invoice;  // the supplier's correction invoice
   std::string date;     // screen form "YYYY.MM.DD"
+  double gross = 0;     // PZH.Brutto at loading (cannot change: locked)
   std::vector<CorrectionLine> lines;
 };
 
-// The lines of the header (number, kind, active warehouse), in the server's
-// order; false when the read failed (reported).
+// The header's gross total and its lines (number, kind, active warehouse),
+// in the server's order; false when a read failed (reported).
 bool LoadCorrectionLines(CorrectionDocument& doc);
 
 // Writes the correction inside `guard` (the window's, kWindow scope) and

@@ -7,6 +7,7 @@
 #include "app/db/sql.h"
 #include "app/db/txn.h"
 #include "app/registers/std_dial.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/sinput_line.h"
 #include "app/toolkit/toolkit_display.h"
 #include "mgbase/tconf.h"
@@ -99,7 +100,7 @@ void TPZZmienDial::ChangeEntry() {
                                      .c_str()));
   dialog->Insert(new TStaticText(TRectangle(2, 4, 40, 5), ("^c" + name).c_str()));
   auto* line = new TSInputLine(TRectangle(13, 6, 26, 7), 12);
-  line->SetValidator(new TCyfryZKValidator(1));
+  line->SetValidator(NewAmountValidator(1));
   std::snprintf(line->text, 13, "%.2lf", price);
   dialog->Insert(line);
   dialog->Insert(new TLabel(TRectangle(2, 6, 12, 7), "Nowa cena:", line));

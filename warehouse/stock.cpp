@@ -2,9 +2,15 @@
 
 #include <cstdlib>
 
+#include "app/toolkit/amount_column.h"
+#include "tesselkit/literal.h"
+
 namespace krx {
 
 double BatchFreeQuantity(double quantity, double issued, double reserved) { return quantity - issued - reserved; }
+
+// The name on a line of its own: a long one would not fit beside the words.
+void TellStockTooLarge(std::string_view name) { TellTooLarge("Stan towaru^n^c"_cp852 + std::string(name)); }
 
 std::string BatchLabel(long kind, std::string_view number) {
   const std::string nr(number);

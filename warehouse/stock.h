@@ -31,6 +31,11 @@ inline constexpr long kReturn = 4;       // return of sold goods (receipts only)
 // A sale takes only batches where this is above 0.
 double BatchFreeQuantity(double quantity, double issued, double reserved);
 
+// Tells the user that the stock of goods `name` would pass what its
+// column can hold (TellTooLarge); the document that would raise it is not
+// stored.
+void TellStockTooLarge(std::string_view name);
+
 // How an issue printout names the batch a line came from, by the batch's
 // kind and its Nr as text: "PZ <nr>", "BO" (no number), "MM+ <nr>",
 // "PN+ <nr>", and "??? <nr>" for any other kind, returns included.

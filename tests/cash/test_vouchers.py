@@ -93,6 +93,21 @@ class Vouchers(unittest.TestCase):
             end_program(s)
         self.assertEqual(self.co.query("SELECT count(*) FROM KW;"), [["0"]])
 
+    def test_an_amount_past_the_column_is_refused_in_the_field(self):
+        # Kwota is a double(12,2): the server would store 9999999999.99.
+        with self.co.start() as s:
+            open_voucher(s, "KP", cash=True)
+            fill_voucher(s, "999999999999", "za dużo")
+            s.wait_for("To pole musi zawierać liczbę z zakresu")
+            self.assertIn("do: 9999999999.99", s.screen_text())
+            s.key("enter")
+            s.wait_gone("To pole musi zawierać")
+            self.assertIn("999999999999", s.screen_text())  # the voucher stays open as typed
+            s.key("esc")
+            s.wait_gone(" KP ")
+            end_program(s)
+        self.assertEqual(self.co.query("SELECT count(*) FROM KP;"), [["0"]])
+
     def test_a_station_killed_inside_the_save_leaves_nothing_and_no_lock(self):
         co = self.co
         s = co.start()

@@ -48,10 +48,10 @@ TEST_F(VoucherSaveTest, TheCashOperationComesAfterTheLastWriteAndBeforeCommit) {
                           "LOCK TABLES `KP` WRITE,`Fakt` WRITE",
                           "SELECT max(Data) FROM KP",
                           "SELECT max(Nr) FROM KP WHERE Bank=\"N\"",
+                          "SELECT BruttoZ FROM Fakt WHERE ID=1",
                           "INSERT INTO KP SET Odb_ID=3,Data=\"2026-03-01\",Kwota=40.00,Fakt_ID=1,"
                           "Opis=\"wplata\",Nr=2,Bank=\"N\"",
                           "SELECT LAST_INSERT_ID()",
-                          "SELECT BruttoZ FROM Fakt WHERE ID=1",
                           "UPDATE Fakt SET BruttoZ=40.00 WHERE ID=1",
                           "COMMIT",
                           "UNLOCK TABLES",
@@ -107,6 +107,48 @@ TEST_F(VoucherSaveTest, AFailureAnywhereStoresNothingAndSendsNothing) {
     EXPECT_EQ(Kp(), before);
     EXPECT_EQ(Value("SELECT BruttoZ FROM Fakt WHERE ID=1"), "0.00");
     EXPECT_EQ(reporter_.reports.size(), c.sql_reports);
+    ExpectReleased();
+  }
+}
+
+// The server would clip what an amount column cannot hold: such a voucher,
+// or one that would raise the paid amount past it, stores nothing; the
+// largest amount the column holds is stored as it is.
+TEST_F(VoucherSaveTest, AmountsPastTheColumnAreRefusedAndNothingIsStored) {
+  struct Case {
+    const char* name;
+    const char* paid;  // Fakt.BruttoZ before
+    const char* amount;
+    long document_id;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"twelve nines", "0.00", "999999999999", 0, false},
+      {"a grosz past the column", "0.00", "9999999999.995", 0, false},
+      {"paid amount raised past the column", "9999999999.00", "1", 1, false},
+      {"the largest amount", "0.00", "9999999999.99", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    ASSERT_TRUE(Run((std::string("UPDATE Fakt SET Brutto=9999999999.99,BruttoZ=") + c.paid + " WHERE ID=1").c_str()));
+    reporter_.reports.clear();
+    StartLog();
+    VoucherRecord r = Record("2026.03.02", c.amount, c.document_id);
+    const long id = SaveVoucher(conn_, VoucherTable::kKP, false, r, nullptr);
+    EXPECT_EQ(id != 0, c.stored);
+    if (c.stored) {
+      EXPECT_EQ(Kp(), (std::vector<std::string>{"1|2026-03-02|9999999999.99|3|1|wplata|T"}));
+      EXPECT_EQ(Value("SELECT BruttoZ FROM Fakt WHERE ID=1"), "9999999999.99");
+    } else {
+      EXPECT_TRUE(Kp().empty());
+      EXPECT_EQ(Value("SELECT BruttoZ FROM Fakt WHERE ID=1"), c.paid);
+      for (const std::string& sent : Logged()) {
+        EXPECT_EQ(sent.find("INSERT"), std::string::npos) << sent;
+        EXPECT_EQ(sent.find("UPDATE"), std::string::npos) << sent;
+      }
+    }
+    EXPECT_TRUE(reporter_.reports.empty());
     ExpectReleased();
   }
 }

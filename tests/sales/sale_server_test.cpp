@@ -211,6 +211,39 @@ TEST_F(SaleServerTest, AReceiptLineWithoutAFiscalLetterIsRefusedBeforeAnyWrite) 
   EXPECT_EQ(Card(), (std::vector<std::string>{"8.00|0.00|0"}));
 }
 
+// Fakt.Brutto is a double(12,2): a document whose gross total would pass it
+// is refused before a statement is sent (the server would clip it); the
+// check counts the discount, as the stored total does.
+TEST_F(SaleServerTest, AGrossTotalPastTheColumnIsRefusedBeforeAnyStatement) {
+  std::vector<SaleLine> lines = Reserve(4);
+  SaleLine service;
+  service.id = 1;
+  service.service = true;
+  service.vat_percent = 23;
+  service.net = 9500000000;  // 11685000000.00 gross
+  service.quantity = 1;
+  lines.push_back(service);
+  SaleHeader header;
+  header.customer_id = 3;
+  header.payment_id = 2;
+  header.sale_date = header.issue_date = "2026-12-17";
+  ResetStatementCount();
+  std::vector<SaleLine> refused = lines;
+  EXPECT_EQ(StoreSale(header, refused, station_).id, 0);
+  EXPECT_EQ(StatementCount(), 0u);
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM Fakt"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM WZ"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(Card(), (std::vector<std::string>{"8.00|4.00|1"}));
+
+  header.discount_on = true;
+  header.discount_percent = 50;
+  const StoredSale stored = StoreSale(header, lines, station_);
+  ASSERT_NE(stored.id, 0);
+  EXPECT_EQ(Fixed2(stored.gross), "5842500036.92");  // 4 * 9.23 + 5842500000.00
+  EXPECT_EQ(Rows("SELECT Brutto FROM Fakt WHERE ID=" + std::to_string(stored.id)),
+            (std::vector<std::string>{"5842500036.92"}));
+}
+
 TEST_F(SaleServerTest, AnIssueSendsAtMostTwoPerLineThreePerBatchOnePerServiceAndTwelve) {
   // 50 goods of two batches each, every line taking from both.
   Sql("INSERT INTO Magazyn (ID,Kod,Nazwa,StVAT_ID,Cena,Stan,Filia_ID) "

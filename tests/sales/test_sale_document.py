@@ -105,6 +105,14 @@ class SaleDocument(unittest.TestCase):
             add_service(s, "2", "30")
             s.wait_for("Netto: 110.40")
             s.wait_for("Brutto: 126.79")
+            # Fakt.Brutto is a double(12,2): a service that would take the
+            # gross total past it is refused, the document kept as it was.
+            add_service(s, "999999999", "99")
+            s.wait_for("Wartość brutto dokumentu")
+            self.assertIn("przekracza 9999999999.99", s.screen_text())
+            s.key("enter")
+            s.wait_gone("Wartość brutto")
+            self.assertIn("Brutto: 126.79", s.screen_text())
 
             # Porzuć gives everything back.
             s.key("esc")

@@ -17,6 +17,7 @@ using Make = std::function<TValidator*(int required)>;
 const Make kZK = [](int r) { return new TCyfryZKValidator(r); };
 const Make kZKM = [](int r) { return new TCyfryZKMValidator(r); };
 const Make kMinMax = [](int r) { return new TMinMaxValidator(r, 100, 0); };
+const Make kMinMaxSigned = [](int r) { return new TMinMaxValidator(r, -100, 100); };
 const Make kLong = [](int r) { return new TLongMinMaxValidator(r, 10, 1); };
 const Make kDate = [](int r) { return new TDataValidator(r); };
 const Make kDate2 = [](int r) { return new TDataValidator2(r); };
@@ -55,6 +56,9 @@ TEST(Validators, CheckValueAndMessageTable) {
       {"minmax trailing point", &kMinMax, 1, "5.", false, kRange100},
       {"minmax separators", &kMinMax, 1, "0`099.5", true, ""},
       {"minmax empty not required", &kMinMax, 0, "", true, ""},
+      {"minmax signed lower bound", &kMinMaxSigned, 1, "-100", true, ""},
+      {"minmax signed below", &kMinMaxSigned, 1, "-100.01", false,
+       "^cTo pole musi zawierać liczbę z zakresu^n^n od: -100.00^n do: 100.00"_cp852},
       {"long lower bound", &kLong, 1, "1", true, ""},
       {"long zero", &kLong, 1, "0", false, kRange10},
       {"long empty required", &kLong, 1, "", false, kEmpty},
@@ -181,6 +185,7 @@ TEST(Validators, CheckTypedTable) {
       {&kZKM, "5", 0, '-', true, '-'},
       {&kZKM, "5", 1, '-', false, 0},
       {&kZKM, "-5", 0, '-', false, 0},
+      {&kMinMaxSigned, "", 0, '-', false, 0},
       {&kDate, "2024", 4, '.', true, '.'},
       {&kDate, "", 0, 'x', false, 0},
       {&history, "", 0, 'a', false, 0},

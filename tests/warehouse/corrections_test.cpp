@@ -32,6 +32,10 @@ TEST(PurchaseCorrectionTest, NewQuantityNeverDrivesStockNegativeNorFallsBelowThe
       {"down to exactly the stock", 1, 5, 0, 4, QuantityCheck::kAccepted},
       {"raising with a negative stock", -2, 5, 0, 6, QuantityCheck::kAccepted},
       {"unchanged with a negative stock", -2, 5, 0, 5, QuantityCheck::kAccepted},
+      // Stan is a double(12,2) column: the server would clip a stock past it.
+      {"raised to the largest stock", 5, 5, 0, 9999999999.99, QuantityCheck::kAccepted},
+      {"raised past the largest stock", 5, 5, 0, 10000000000, QuantityCheck::kStockTooLarge},
+      {"lowered while far past zero", 9999999999.99, 5, 0, 4, QuantityCheck::kAccepted},
   };
   for (const Case& c : cases) {
     const std::vector<CorrectionLine> lines{Line(1, c.stock, c.quantity, c.issued)};
@@ -48,6 +52,11 @@ TEST(PurchaseCorrectionTest, LinesOfOneCardShareItsStock) {
   // Another card's lowering does not count.
   lines[1].new_quantity = 0;
   EXPECT_EQ(CheckCorrectionQuantity(lines, 2, 3), QuantityCheck::kAccepted);
+  // Raisings of one card's lines add up against the column.
+  lines[1].new_quantity = 5;
+  lines[0].new_quantity = 9999999999.0;
+  EXPECT_EQ(CheckCorrectionQuantity(lines, 2, 6), QuantityCheck::kAccepted) << "3 + 9999999994 + 2";
+  EXPECT_EQ(CheckCorrectionQuantity(lines, 2, 7), QuantityCheck::kStockTooLarge) << "3 + 9999999994 + 3";
   // The line's own earlier change is replaced, not added.
   lines[0].new_quantity = 4;
   EXPECT_EQ(CheckCorrectionQuantity(lines, 0, 2), QuantityCheck::kAccepted) << "3 - 3 = 0";
@@ -72,6 +81,12 @@ TEST(PurchaseCorrectionTest, GrossTotalMovesByTheBatchsDifference) {
     line.new_quantity = c.new_quantity;
     EXPECT_NEAR(GrossAfterCorrection(c.gross, line), c.expected, 1e-9) << c.gross << " " << c.vat;
   }
+  // Every batch's difference, as the save leaves the header.
+  std::vector<CorrectionLine> lines{Line(1, 0, 10, 0), Line(2, 0, 4, 0)};
+  for (CorrectionLine& line : lines) line.vat_percent = 23;
+  lines[0].new_price = 2;
+  lines[1].new_quantity = 0;
+  EXPECT_NEAR(GrossAfterCorrection(17.22, lines), 24.60, 1e-9) << "17.22 + 12.30 - 4.92";
 }
 
 TEST(PurchaseCorrectionTest, ChangeOfTellsNothingPricesOnlyAndQuantities) {

@@ -116,6 +116,38 @@ TEST_F(GoodsReceivedSaveTest, NothingIsStoredWhenTheSaveStops) {
   }
 }
 
+// Stan, Ilosc and Brutto are double(12,2) columns, which the server would
+// clip: a document that would pass one stores nothing and leaves no lock;
+// the largest stock the column holds is stored as it is.
+TEST_F(GoodsReceivedSaveTest, ADocumentPastTheColumnsStoresNothing) {
+  const struct {
+    const char* what;
+    std::vector<ReceiptLine> lines;
+    bool stored;
+  } cases[] = {
+      {"stock 5 raised by 9999999999", {Line(11, 1, 23, 0, 9999999999.0)}, false},
+      {"two lines of one card together", {Line(11, 1, 23, 0, 9999999990.0), Line(12, 2, 8, 1, 1), Line(11, 1, 23, 0, 5)},
+       false},
+      {"gross total 10800000000.00", {Line(12, 2, 8, 1000, 10000000)}, false},
+      {"the largest stock", {Line(12, 2, 8, 0, 9999999999.99)}, true},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> before = Tables();
+    RecordingReporter reporter;
+    ReceiptDocument doc = Doc(c.lines);
+    EXPECT_EQ(SaveReceipt(doc) != 0, c.stored) << c.what;
+    EXPECT_TRUE(reporter.reports.empty()) << c.what;
+    if (c.stored) {
+      EXPECT_EQ(Rows("SELECT Stan FROM Magazyn WHERE ID=12"), (std::vector<std::string>{"9999999999.99"})) << c.what;
+      EXPECT_EQ(Rows("SELECT Ilosc FROM PZ"), (std::vector<std::string>{"9999999999.99"})) << c.what;
+    } else {
+      EXPECT_EQ(Tables(), before) << c.what;
+    }
+    EXPECT_FALSE(ProgramConnection().HoldsTableLock()) << c.what;
+    EXPECT_TRUE(SecondStationLocks()) << c.what;
+  }
+}
+
 TEST_F(GoodsReceivedSaveTest, AFailedLockSendsNothingButTheGuardsOwn) {
   Sql("DROP TABLE PZ");
   ReceiptDocument doc = Doc({Line(11, 1, 23, 10, 1)});

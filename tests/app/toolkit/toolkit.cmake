@@ -1,9 +1,10 @@
 # The application toolkit: dates, the first-number dialog, the company
-# header of printouts and the list box that reports its focused row;
-# the dialogs run on a headless desktop.
+# header of printouts, the list box that reports its focused row and the
+# amount columns' limit; the dialogs run on a headless desktop.
 krx_add_unit_test(app_toolkit_unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/toolkit_dates_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/toolkit_views_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/amount_column_test.cpp
   LIBS krx_app tesselkit
   PREFIX app.)
 
