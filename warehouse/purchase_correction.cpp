@@ -25,6 +25,7 @@
 #include "tesselkit/label.h"
 #include "tesselkit/listbox.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/screen.h"
@@ -34,6 +35,7 @@
 #include "tesselkit/window.h"
 #include "warehouse/goods_received.h"
 #include "warehouse/list_rows.h"
+#include "warehouse/receipt_price_change.h"
 #include "warehouse/report_common.h"
 #include "warehouse/stock.h"
 #include "warehouse/text_format.h"
@@ -71,14 +73,19 @@ QuantityCheck CheckCorrectionQuantity(const std::vector<CorrectionLine>& lines, 
   return QuantityCheck::kAccepted;
 }
 
-double GrossAfterCorrection(double gross, const CorrectionLine& line) {
-  const double factor = line.vat_percent / 100 + 1;
-  return gross - factor * line.old_price * line.old_quantity + factor * line.new_price * line.new_quantity;
-}
-
 double GrossAfterCorrection(double gross, const std::vector<CorrectionLine>& lines) {
-  for (const CorrectionLine& line : lines) gross = GrossAfterCorrection(gross, line);
-  return gross;
+  std::vector<ReceiptLine> before, after;
+  for (const CorrectionLine& line : lines) {
+    ReceiptLine row;
+    row.vat_percent = line.vat_percent;
+    row.net_price = line.old_price;
+    row.quantity = line.old_quantity;
+    before.push_back(row);
+    row.net_price = line.new_price;
+    row.quantity = line.new_quantity;
+    after.push_back(row);
+  }
+  return GrossAfterLineChanges(gross, before, after);
 }
 
 CorrectionChange ChangeOf(const std::vector<CorrectionLine>& lines) {
@@ -100,7 +107,7 @@ bool LoadCorrectionLines(CorrectionDocument& doc) {
   header.reset();
   SqlStatement sql(
       db,
-      "SELECT Magazyn_ID,Magazyn.Nazwa,PZ.Cena,Ilosc,Magazyn.Stan,PZ.ID,WzIlosc,PZ.Nr,StVAT.Procent FROM PZ,Magazyn,StVAT WHERE Magazyn_ID=Magazyn.ID AND PZ.StVAT_ID=StVAT.ID AND PZ.Nr=? AND PZ.SP=? AND PZ.Filia_ID=?",
+      "SELECT Magazyn_ID,Magazyn.Nazwa,PZ.Cena,Ilosc,Magazyn.Stan,PZ.ID,WzIlosc,PZ.Nr,StVAT.Procent FROM PZ,Magazyn,StVAT WHERE Magazyn_ID=Magazyn.ID AND PZ.StVAT_ID=StVAT.ID AND PZ.Nr=? AND PZ.SP=? AND PZ.Filia_ID=? ORDER BY PZ.ID",
       doc.number, doc.kind, ActiveWarehouseId());
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res) return false;
@@ -134,19 +141,22 @@ std::optional<double> ReadValue(TransactionGuard& guard, const SqlStatement& sql
   return ColumnDouble(*res, 0);
 }
 
-bool UpdateGross(TransactionGuard& guard, long header_id, const CorrectionLine& line) {
+// Only goods received and returns carry a gross total (the amount owed).
+bool CarriesGross(long kind) { return kind == doc_kind::kMain || kind == doc_kind::kReturn; }
+
+bool UpdateGross(TransactionGuard& guard, const CorrectionDocument& doc) {
   SqlConnection& db = ProgramConnection();
   const auto gross =
-      ReadValue(guard, SqlStatement(db, "SELECT Brutto FROM PZH WHERE ID=?", header_id), {kUnit, __LINE__});
+      ReadValue(guard, SqlStatement(db, "SELECT Brutto FROM PZH WHERE ID=?", doc.header_id), {kUnit, __LINE__});
   if (!gross) return false;
-  SqlStatement write(db, "UPDATE PZH SET Brutto=? WHERE ID=?", Decimals2(GrossAfterCorrection(*gross, line)),
-                     header_id);
+  SqlStatement write(db, "UPDATE PZH SET Brutto=? WHERE ID=?", Decimals2(GrossAfterCorrection(*gross, doc.lines)),
+                     doc.header_id);
   return guard.Execute(write, {kUnit, __LINE__});
 }
 
-bool WriteInPlace(TransactionGuard& guard, const CorrectionDocument& doc, const CorrectionLine& line) {
+bool WriteInPlace(TransactionGuard& guard, const CorrectionLine& line) {
   SqlStatement price(ProgramConnection(), "UPDATE PZ SET Cena=? WHERE ID=?", Decimals2(line.new_price), line.batch_id);
-  return guard.Execute(price, {kUnit, __LINE__}) && UpdateGross(guard, doc.header_id, line);
+  return guard.Execute(price, {kUnit, __LINE__});
 }
 
 bool WriteWithHistory(TransactionGuard& guard, const CorrectionDocument& doc, const std::string& date,
@@ -168,7 +178,7 @@ bool WriteWithHistory(TransactionGuard& guard, const CorrectionDocument& doc, co
                      Decimals2(*stock + line.new_quantity - line.old_quantity), line.goods_id);
   if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   SqlStatement mark(db, "UPDATE PZH SET Korekta=\"T\" WHERE ID=?", doc.header_id);
-  return guard.Execute(mark, {kUnit, __LINE__}) && UpdateGross(guard, doc.header_id, line);
+  return guard.Execute(mark, {kUnit, __LINE__});
 }
 
 }  // namespace
@@ -177,9 +187,11 @@ bool WriteCorrection(TransactionGuard& guard, const CorrectionDocument& doc, boo
   const std::string date = DateToSql(doc.date);
   bool written = true;
   for (const CorrectionLine& line : doc.lines) {
-    written = in_place ? WriteInPlace(guard, doc, line) : WriteWithHistory(guard, doc, date, line);
+    written = in_place ? WriteInPlace(guard, line) : WriteWithHistory(guard, doc, date, line);
     if (!written) break;
   }
+  // Once for the whole document: its lines' totals before and after.
+  if (written && CarriesGross(doc.kind)) written = UpdateGross(guard, doc);
   if (written) return guard.CommitUnit({kUnit, __LINE__});
   guard.RollbackUnit();
   return false;
@@ -344,7 +356,9 @@ void TPZKorDial::ChangeLine() {
   dialog->Insert(new TButton(TRectangle(38, 6, 49, 8), D("Porzuć"_cp852).c_str(), cm::kCancel, 0));
   dialog->FocusSubview(quantity);
   if (gDeskTop->RunModal(dialog) == cm::kOK) {
-    const double wanted = TextToDouble(quantity->text);
+    // Taken as the batch will store them, so that the list, the batch and
+    // the gross total agree.
+    const double wanted = Round2(TextToDouble(quantity->text));
     switch (CheckCorrectionQuantity(doc_.lines, index, wanted)) {
       case QuantityCheck::kNegativeStock:
         Inform(D("^cWprowadzono zbyt małą ilość,^n^cstan magazynu byłby ujemy !"_cp852));
@@ -358,7 +372,7 @@ void TPZKorDial::ChangeLine() {
       case QuantityCheck::kAccepted: {
         std::vector<CorrectionLine> after = doc_.lines;
         after[index].new_quantity = wanted;
-        after[index].new_price = TextToDouble(price->text);
+        after[index].new_price = Round2(TextToDouble(price->text));
         if (!FitsAmountColumn(GrossAfterCorrection(doc_.gross, after))) {
           TellTooLarge(kDocumentGross);
           break;

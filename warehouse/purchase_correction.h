@@ -20,7 +20,8 @@
 
 namespace krx {
 
-// One batch of the document under correction.
+// One batch of the document under correction. New prices and quantities
+// are what the batch will store: typed values rounded to hundredths.
 struct CorrectionLine {
   std::string name;       // Magazyn.Nazwa
   long goods_id = 0;      // PZ.Magazyn_ID
@@ -48,10 +49,10 @@ enum class QuantityCheck {
 // accepted).
 QuantityCheck CheckCorrectionQuantity(const std::vector<CorrectionLine>& lines, std::size_t index, double quantity);
 
-// The header's gross total after one batch's change, by differences: the
-// batch's old gross value taken out, its new one put in (unrounded).
-double GrossAfterCorrection(double gross, const CorrectionLine& line);
-// The same after every batch's change, as the save leaves the header.
+// The header's gross total once the document's batches (`lines`, in the
+// order saved) hold their new prices and quantities, by differences on the
+// totals rounded to grosze (GrossAfterLineChanges): a header that matched
+// its lines still matches.
 double GrossAfterCorrection(double gross, const std::vector<CorrectionLine>& lines);
 
 // What the lines hold against what was loaded.
@@ -70,14 +71,16 @@ struct CorrectionDocument {
 };
 
 // The header's gross total and its lines (number, kind, active warehouse),
-// in the server's order; false when a read failed (reported).
+// in the order they were saved; false when a read failed (reported).
 bool LoadCorrectionLines(CorrectionDocument& doc);
 
 // Writes the correction inside `guard` (the window's, kWindow scope) and
 // commits it as one unit: in place, the new prices and the gross total
 // only; with history, for every batch a PZK row with the values before, the
 // batch, the card's stock by (new - old), the K mark and the gross total.
-// False when anything failed: then nothing of it is stored.
+// Only goods received and returns carry a gross total: an opening stock's
+// or a transfer's header keeps none. False when anything failed: then
+// nothing of it is stored.
 bool WriteCorrection(TransactionGuard& guard, const CorrectionDocument& doc, bool in_place);
 
 // The choice, the window, and the save when it ends with OK.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <utility>
 
 #include "app/db/sql.h"
 #include "app/db/txn.h"
@@ -123,11 +122,15 @@ std::string PriceChangeRow(std::string_view name, double quantity, std::string_v
                  FitColumn(unit, 7).c_str(), separator, price);
 }
 
-double GrossAfterPriceChange(double gross, std::vector<ReceiptLine> lines, std::size_t index, double price) {
-  const long long before = Cents(ReceiptGrossTotal(lines));
-  lines[index].net_price = Round2(price);
-  const long long after = Cents(ReceiptGrossTotal(lines));
-  return static_cast<double>(Cents(gross) - before + after) / 100;
+double GrossAfterLineChanges(double gross, const std::vector<ReceiptLine>& before,
+                             const std::vector<ReceiptLine>& after) {
+  return static_cast<double>(Cents(gross) - Cents(ReceiptGrossTotal(before)) + Cents(ReceiptGrossTotal(after))) / 100;
+}
+
+double GrossAfterPriceChange(double gross, const std::vector<ReceiptLine>& lines, std::size_t index, double price) {
+  std::vector<ReceiptLine> after = lines;
+  after[index].net_price = Round2(price);
+  return GrossAfterLineChanges(gross, lines, after);
 }
 
 bool StoreReceiptLinePrice(long header_id, long batch_id, double price) {
@@ -157,7 +160,7 @@ bool StoreReceiptLinePrice(long header_id, long batch_id, double price) {
     lines.push_back(line);
   }
   if (!changed) return false;
-  const double gross = GrossAfterPriceChange(TextToDouble(header->CStr(2)), std::move(lines), *changed, price);
+  const double gross = GrossAfterPriceChange(TextToDouble(header->CStr(2)), lines, *changed, price);
   return guard.Execute(SqlStatement(db, "UPDATE PZ SET Cena=? WHERE ID=?", Decimals2(price), batch_id),
                        {kUnit, __LINE__}) &&
          guard.Execute(SqlStatement(db, "UPDATE PZH SET Brutto=? WHERE ID=?", Decimals2(gross), header_id),

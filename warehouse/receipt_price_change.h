@@ -19,13 +19,17 @@ namespace krx {
 std::string PriceChangeRow(std::string_view name, double quantity, std::string_view unit, double price,
                            char separator);
 
-// The header's gross total `gross` once line `index` of `lines` (the
-// document's batches in order) has the net price `price`, stored to
-// hundredths: the gross the lines give before the change is taken out and
-// the one they give after it put in, each rounded to grosze as the header
-// holds it. A header that agreed with its lines still agrees; one that did
-// not keeps its difference.
-double GrossAfterPriceChange(double gross, std::vector<ReceiptLine> lines, std::size_t index, double price);
+// The header's gross total `gross` once the document's batches (in the
+// order saved) went from `before` to `after`, line for line: the gross
+// the lines gave before is taken out and the one they give after put in,
+// each rounded to grosze as the header holds it. A header that agreed with
+// its lines still agrees; one that did not keeps its difference.
+double GrossAfterLineChanges(double gross, const std::vector<ReceiptLine>& before,
+                             const std::vector<ReceiptLine>& after);
+
+// GrossAfterLineChanges for line `index` of `lines` given the net price
+// `price`, stored to hundredths.
+double GrossAfterPriceChange(double gross, const std::vector<ReceiptLine>& lines, std::size_t index, double price);
 
 // Stores `price` (to hundredths) as the net price of batch `batch_id` of
 // PZ header `header_id` and the header's new gross total, as one

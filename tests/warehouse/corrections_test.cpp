@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tesselkit/money.h"
 #include "warehouse/opening_stock.h"
 #include "warehouse/purchase_correction.h"
 
@@ -62,31 +63,40 @@ TEST(PurchaseCorrectionTest, LinesOfOneCardShareItsStock) {
   EXPECT_EQ(CheckCorrectionQuantity(lines, 0, 2), QuantityCheck::kAccepted) << "3 - 3 = 0";
 }
 
-TEST(PurchaseCorrectionTest, GrossTotalMovesByTheBatchsDifference) {
+CorrectionLine Priced(double vat, double old_price, double old_quantity, double new_price, double new_quantity) {
+  CorrectionLine line;
+  line.vat_percent = vat;
+  line.old_price = old_price;
+  line.old_quantity = old_quantity;
+  line.new_price = new_price;
+  line.new_quantity = new_quantity;
+  return line;
+}
+
+TEST(PurchaseCorrectionTest, GrossTotalMovesByTheLinesDifference) {
   struct Case {
-    double gross, vat, old_price, old_quantity, new_price, new_quantity, expected;
-  } cases[] = {
-      {123.00, 23, 10, 10, 10, 10, 123.00},  // unchanged
-      {123.00, 23, 10, 10, 8, 10, 98.40},    // price down
-      {123.00, 23, 10, 10, 10, 12, 147.60},  // quantity up
-      {200.00, 0, 10, 10, 5, 4, 120.00},     // rate 0
-      {50.00, 8, 2.5, 4, 0, 0, 39.20},       // the batch to nothing; the rest stays
+    const char* what;
+    double gross;
+    std::vector<CorrectionLine> lines;
+    const char* expected;
+  } const cases[] = {
+      {"unchanged", 123.00, {Priced(23, 10, 10, 10, 10)}, "123.00"},
+      {"price down", 123.00, {Priced(23, 10, 10, 8, 10)}, "98.40"},
+      {"quantity up", 123.00, {Priced(23, 10, 10, 10, 12)}, "147.60"},
+      {"rate 0", 200.00, {Priced(0, 10, 10, 5, 4)}, "120.00"},
+      {"the batch to nothing; the rest stays", 50.00, {Priced(8, 2.5, 4, 0, 0)}, "39.20"},
+      // 10.2459 + 0.0369 = 10.2828: the header's 10.25 plus the line's
+      // 0.0369 would round to 10.29.
+      {"the header's rounding is not carried", 10.25, {Priced(23, 8.33, 1, 8.33, 1), Priced(23, 0, 1, 0.03, 1)},
+       "10.28"},
+      // 30.7377 + 15.1956 = 45.9333; line by line 63.65 - 61.50 + 30.7377
+      // would be stored as 32.89, then - 2.1492 + 15.1956 as 45.94.
+      {"prices and quantities of several lines at once", 63.65,
+       {Priced(23, 10, 5, 8.33, 3), Priced(8, 1.99, 1, 2.01, 7)}, "45.93"},
+      {"a header apart from its lines stays apart", 100.00,
+       {Priced(23, 10, 5, 8.33, 3), Priced(8, 1.99, 1, 2.01, 7)}, "82.28"},
   };
-  for (const Case& c : cases) {
-    CorrectionLine line;
-    line.vat_percent = c.vat;
-    line.old_price = c.old_price;
-    line.old_quantity = c.old_quantity;
-    line.new_price = c.new_price;
-    line.new_quantity = c.new_quantity;
-    EXPECT_NEAR(GrossAfterCorrection(c.gross, line), c.expected, 1e-9) << c.gross << " " << c.vat;
-  }
-  // Every batch's difference, as the save leaves the header.
-  std::vector<CorrectionLine> lines{Line(1, 0, 10, 0), Line(2, 0, 4, 0)};
-  for (CorrectionLine& line : lines) line.vat_percent = 23;
-  lines[0].new_price = 2;
-  lines[1].new_quantity = 0;
-  EXPECT_NEAR(GrossAfterCorrection(17.22, lines), 24.60, 1e-9) << "17.22 + 12.30 - 4.92";
+  for (const Case& c : cases) EXPECT_EQ(Fixed2(GrossAfterCorrection(c.gross, c.lines)), c.expected) << c.what;
 }
 
 TEST(PurchaseCorrectionTest, ChangeOfTellsNothingPricesOnlyAndQuantities) {

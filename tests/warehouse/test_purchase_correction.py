@@ -1,8 +1,10 @@
 """Purchase corrections in krx-mg at 80x25: the choice of a receipt, the
 line changes and their refusals, the correction with history (twice), the
-in-place price change, a PZ and an MM+ of one number, a failed save, and
-the lock held while the window is open (another station's PZ save waits;
-SIGKILL of the holder frees it). Every scenario ends with S1-S6."""
+in-place price change (a third decimal taken as stored), a PZ and an MM+ of
+one number, an opening stock, a failed save, and the lock held while the
+window is open (another station's PZ save waits; SIGKILL of the holder
+frees it). Every scenario ends with S1-S6; those that change a document
+with krx-admin's integrity check as well."""
 
 import os
 import re
@@ -138,6 +140,7 @@ class PurchaseCorrection(unittest.TestCase):
         # 86.10 - 61.50 + 44.28 - 24.60 + 29.52 at the first, - 44.28 + 33.21 at the second.
         self.assertEqual(self.headers(), [["1", "62.73", "T"], ["2", "0.00", "N"], ["3", "1.23", "N"]])
         self.checks()
+        stock_checks.check_integrity(self, self.co)
 
     def pzk_expected(self, invoices):
         today = self.co.query("SELECT CURDATE();")[0][0]
@@ -156,7 +159,9 @@ class PurchaseCorrection(unittest.TestCase):
             krxmg.wait_menu(s)
             # OK needs the correction invoice's number, also for a change in place.
             self.choose(s)
-            self.change(s, "5", "8")
+            # 8.325 (held as 8.32499...) is taken as the batch stores it.
+            self.change(s, "5", "8.325")
+            s.wait_for("8.33")
             s.keys("tab", "tab", "tab", "tab", "enter")
             self.answer_ok(s, "To pole nie może być puste !")
             # The number's line has the focus.
@@ -167,12 +172,18 @@ class PurchaseCorrection(unittest.TestCase):
             s.wait_gone("Zmianie uległy tylko ceny.")
             self.closed(s)
         self.assertEqual(self.co.query("SELECT COUNT(*) FROM PZK;"), [["0"]])
-        self.assertEqual(self.batches()[:2], [["101", "8.00", "5.00"], ["102", "2.00", "10.00"]])
-        # 86.10 - 61.50 + 49.20
-        self.assertEqual(self.headers(), [["1", "73.80", "N"], ["2", "0.00", "N"], ["3", "1.23", "N"]])
+        self.assertEqual(self.batches()[:2], [["101", "8.33", "5.00"], ["102", "2.00", "10.00"]])
+        # 86.10 - 86.10 + 75.83 (51.2295 + 24.60) for the lines as stored.
+        self.assertEqual(self.headers(), [["1", "75.83", "N"], ["2", "0.00", "N"], ["3", "1.23", "N"]])
         self.checks()
+        stock_checks.check_integrity(self, self.co)
 
-    def test_the_transfer_in_of_the_same_number_is_corrected_alone(self):
+    def test_transfer_in_and_opening_stock_are_corrected_alone_without_a_gross(self):
+        # The opening stock: 2 Sok at 1.50.
+        self.co.sql("INSERT INTO PZH (ID,Nr,NrFakt,Dost_ID,Data,SP,Filia_ID) VALUES (5,0,'BO',1,'2026-12-01',1,%(w1)s);"
+                    "INSERT INTO PZ (ID,Nr,SP,Magazyn_ID,Cena,Ilosc,WzIlosc,StVAT_ID,Filia_ID) VALUES "
+                    "(105,0,1,12,1.5,2,0,1,%(w1)s);"
+                    "UPDATE Magazyn SET Stan=12 WHERE ID=12;" % {"w1": self.w1})
         with self.co.start() as s:
             self.choose(s, invoice="MM")
             screen = s.screen_text()
@@ -181,12 +192,24 @@ class PurchaseCorrection(unittest.TestCase):
             self.change(s, "1")
             self.ok(s)
             self.closed(s)
+            self.choose(s, invoice="BO", number=0)
+            # Typed values are taken as stored: 2.995 as 3.00, 1.555 as 1.56.
+            self.change(s, "2.995", "1.555")
+            s.wait_for("1.56")
+            self.assertIn("3.00", s.screen_text())
+            self.ok(s)
+            self.closed(s)
         self.assertEqual(self.batches(), [["101", "10.00", "5.00"], ["102", "2.00", "10.00"],
-                                          ["103", "4.00", "1.00"], ["104", "1.00", "1.00"]])
-        # Only the MM+ header: 0.00 - 9.84 + 4.92.
-        self.assertEqual(self.headers(), [["1", "86.10", "N"], ["2", "-4.92", "T"], ["3", "1.23", "N"]])
-        self.assertEqual(self.co.query("SELECT PZ_ID,Ilosc FROM PZK;"), [["103", "2.00"]])
+                                          ["103", "4.00", "1.00"], ["104", "1.00", "1.00"], ["105", "1.56", "3.00"]])
+        # Neither header carries a gross, before or after; both are marked.
+        self.assertEqual(self.headers(), [["1", "86.10", "N"], ["2", "0.00", "T"], ["3", "1.23", "N"],
+                                          ["5", "0.00", "T"]])
+        self.assertEqual(self.co.query("SELECT PZ_ID,Cena,Ilosc FROM PZK ORDER BY PZ_ID;"),
+                         [["103", "4.00", "2.00"], ["105", "1.50", "2.00"]])
+        self.assertEqual(self.co.query("SELECT ID,Stan FROM Magazyn ORDER BY ID;"),
+                         [["11", "3.00"], ["12", "13.00"], ["13", "1.00"]])
         self.checks()
+        stock_checks.check_integrity(self, self.co)
 
     def test_failed_lock_failed_save_and_every_way_out_unlock(self):
         stock_checks.add_fault(self.co, "PZK", "Ilosc")
