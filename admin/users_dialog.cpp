@@ -41,20 +41,51 @@ std::string Home() {
   return home != nullptr ? home : "";
 }
 
-// The login line's check: a login that may not be given is refused inside
-// the form, so that nothing typed into it is lost; the box names the
-// character.
+constexpr const char* kLoginTaken = "^cTaki login już istnieje."_cp852;
+
+// Whether a user other than `id` (0: none) has `login`, as the server
+// compares logins; nothing when the statement failed (shown).
+std::optional<bool> LoginTaken(SqlConnection& conn, std::string_view login, long id) {
+  SqlStatement taken(conn, "SELECT ID FROM Uzyt WHERE Login=? AND ID<>?", login, id);
+  auto others = conn.Query(taken, {});
+  if (!others) return std::nullopt;
+  return others->RowCount() > 0;
+}
+
+// The login line's check: a login that may not be given, or that a user
+// other than `id` has, is refused inside the form, so that nothing typed
+// into it is lost; the box names the refused character. A failed look-up
+// refuses too (its error was shown): the form keeps what was typed.
 class TLoginValidator : public TValidator {
  public:
-  TLoginValidator() : TValidator(1) {}
-  int CheckValue() override { return !RequiredAndEmpty() && !LoginRefusal(Text()) ? 1 : 0; }
+  TLoginValidator(SqlConnection& conn, long id) : TValidator(1), conn_(conn), id_(id) {}
+  int CheckValue() override {
+    refusal_.reset();
+    if (RequiredAndEmpty()) return 0;
+    refusal_ = LoginRefusal(Text());
+    if (!refusal_) {
+      const std::optional<bool> taken = LoginTaken(conn_, Text(), id_);
+      if (!taken) {
+        refusal_.emplace();
+      } else if (*taken) {
+        refusal_ = kLoginTaken;
+      }
+    }
+    return refusal_ ? 0 : 1;
+  }
   void Error() override {
     if (RequiredAndEmpty()) {
       TValidator::Error();
-    } else if (const std::optional<std::string> refusal = LoginRefusal(Text())) {
-      ShowErrorBox(*refusal);
+    } else if (refusal_ && !refusal_->empty()) {
+      ShowErrorBox(*refusal_);
     }
   }
+
+ private:
+  SqlConnection& conn_;
+  long id_;
+  // Why CheckValue refused; empty when the look-up failed.
+  std::optional<std::string> refusal_;
 };
 
 // The user form, 37x16, centred, with its controls.
@@ -69,13 +100,14 @@ struct UserForm {
 };
 
 // The password is required in the add form only: an empty one in the
-// change form keeps the stored hash.
-UserForm MakeUserForm(const char* title, const char* ok_text, bool password_required) {
+// change form keeps the stored hash. The login is checked against the
+// users other than `id` (0 in the add form) on `conn`.
+UserForm MakeUserForm(const char* title, const char* ok_text, bool password_required, SqlConnection& conn, long id) {
   UserForm f{};
   f.dialog = new TDialog(TRectangle(0, 0, 37, 16), D(title).c_str());
   f.dialog->options |= of::kCentreX | of::kCentreY;
   f.login = new TInputLine(TRectangle(14, 2, 25, 3), kLoginLength);
-  f.login->SetValidator(new TLoginValidator);
+  f.login->SetValidator(new TLoginValidator(conn, id));
   f.imie = RequiredLine(TRectangle(14, 3, 25, 4), kImieLength);
   f.nazwisko = RequiredLine(TRectangle(14, 4, 35, 5), kNazwiskoLength);
   f.access = new TCheckBoxes(TRectangle(2, 6, 35, 9),
@@ -216,12 +248,12 @@ void TUzytDial::LoadList() {
 
 bool TUzytDial::Store(long id, const UserRecord& user, std::string& stored_login) {
   // Files are named by the login: a login another user has, as the server
-  // compares them, would hand that user's notes over.
-  SqlStatement taken(conn_, "SELECT ID FROM Uzyt WHERE Login=? AND ID<>?", user.login, id);
-  auto others = conn_.Query(taken, {});
-  if (!others) return false;
-  if (others->RowCount() > 0) {
-    ShowErrorBox("^cTaki login już istnieje."_cp852);
+  // compares them, would hand that user's notes over. The form refused it
+  // already; another administrator may have given it since.
+  const std::optional<bool> taken = LoginTaken(conn_, user.login, id);
+  if (!taken) return false;
+  if (*taken) {
+    ShowErrorBox(kLoginTaken);
     return false;
   }
   SqlStatement write(conn_);
@@ -248,7 +280,7 @@ bool TUzytDial::Store(long id, const UserRecord& user, std::string& stored_login
 }
 
 void TUzytDial::AddUser() {
-  UserForm form = MakeUserForm("Dodaj użytkownika"_cp852, "OK", true);
+  UserForm form = MakeUserForm("Dodaj użytkownika"_cp852, "OK", true, conn_, 0);
   const std::optional<UserRecord> user = RunUserForm(form);
   if (!user) return;
   std::string stored;
@@ -271,7 +303,7 @@ void TUzytDial::ChangeUser() {
   if (!row) return;
   const std::string old_login(row->Text(0));
 
-  UserForm form = MakeUserForm("Zmień dane użytkownika"_cp852, "O~K~", false);
+  UserForm form = MakeUserForm("Zmień dane użytkownika"_cp852, "O~K~", false, conn_, id);
   SetLine(form.login, old_login);
   SetLine(form.imie, row->Text(1));
   SetLine(form.nazwisko, row->Text(2));

@@ -82,16 +82,6 @@ class AdminUsers(unittest.TestCase):
         s.key("tab")
         s.text(kasjer)
 
-    def refused(self, s, login, message):
-        s.key("ctrl-d")
-        s.wait_for("Dodaj użytkownika")
-        self.fill_form(s, login)
-        s.key("enter")
-        s.wait_for(message)
-        s.key("enter")
-        s.wait_gone(message)
-        self.assertIsNone(user(login))
-
     def test_add_change_and_refuse(self):
         krxtest.sql("SET GLOBAL log_output='TABLE'; TRUNCATE mysql.general_log; SET GLOBAL general_log=1;",
                     account="root")
@@ -157,28 +147,30 @@ class AdminUsers(unittest.TestCase):
                                what="janek's new password hash")
             admit(krxmg.KRX_MG, self.home, "janek", "Nowe1")
 
-            # A login that another user has is refused once the form is left.
+            # A login that another user has (as the server compares them),
+            # names of no file and those no one could type at the programs'
+            # login line are refused inside the form: it stays open with
+            # what was typed and the focus on the login, whose marked text
+            # the next login replaces.
             with open(self.res + "janek.notes", "w") as f:
                 f.write("moje notatki")
-            self.refused(s, "JANEK", "Taki login już istnieje.")
-
-            # Besides names of no file, those no one could type at the
-            # programs' login line are refused inside the form: it stays
-            # open with what was typed and the focus on the login, whose
-            # marked text the next login replaces.
             s.key("ctrl-d")
             s.wait_for("Dodaj użytkownika")
-            self.fill_form(s, ".x", imie="Ewa", nazwisko="Nowak", boxes=("down", "space"), password="Ewa-1",
+            self.fill_form(s, "JANEK", imie="Ewa", nazwisko="Nowak", boxes=("down", "space"), password="Ewa-1",
                            kasjer="K7")
-            for login, named in ((".x", "na początku loginu: ."), ("a/b", "w loginie: /"),
-                                 ("o'neil", "w loginie: '"), ('a"b', 'w loginie: "'), ("50%", "w loginie: %"),
-                                 ("a\\b", "w loginie: \\")):
-                if login != ".x":
+            for login, message in (("JANEK", "Taki login już istnieje."),
+                                   (".x", "Niedozwolony znak na początku loginu: ."),
+                                   ("a/b", "Niedozwolony znak w loginie: /"),
+                                   ("o'neil", "Niedozwolony znak w loginie: '"),
+                                   ('a"b', 'Niedozwolony znak w loginie: "'),
+                                   ("50%", "Niedozwolony znak w loginie: %"),
+                                   ("a\\b", "Niedozwolony znak w loginie: \\")):
+                if login != "JANEK":
                     s.text(login)
                 s.key("enter")
-                s.wait_for("Niedozwolony znak " + named)
+                s.wait_for(message)
                 s.key("enter")
-                s.wait_gone("Niedozwolony znak")
+                s.wait_gone(message)
                 text = s.screen_text()
                 self.assertIn("Dodaj użytkownika", text)
                 self.assertIn("Login:   %-10s" % login, text)
@@ -195,8 +187,8 @@ class AdminUsers(unittest.TestCase):
             self.assertEqual(adm.query("SELECT COUNT(*) FROM Uzyt WHERE Login NOT IN ('%s','janek','ewa');"
                                        % self.co.login, "krx"), [["0"]])
 
-            # A change to such a login is refused in the form too and keeps
-            # the stored one.
+            # A change to such a login, or to another user's, is refused in
+            # the form too and keeps both users as stored.
             s.key("end")
             s.key("up")
             s.key("ctrl-e")
@@ -208,9 +200,18 @@ class AdminUsers(unittest.TestCase):
             s.key("enter")
             s.wait_gone("Niedozwolony znak")
             self.assertIn("Login:   janek'", s.screen_text())
+            s.text("ewa")
+            s.key("enter")
+            s.wait_for("Taki login już istnieje.")
+            s.key("enter")
+            s.wait_gone("Taki login już istnieje.")
+            text = s.screen_text()
+            for kept in ("Zmień dane użytkownika", "Login:   ewa ", "Imię:   Jan ", "Nazwisko:   Kowalski "):
+                self.assertIn(kept, text)
             s.key("esc")
             s.wait_gone("Zmień dane użytkownika")
-            self.assertIsNotNone(user("janek"))
+            self.assertEqual(user("janek")[2:], ["Jan", "Kowalski"])
+            self.assertEqual(user("ewa")[2:], ["Ewa", "Nowak"])
             self.assertIsNone(user("janek'"))
             self.assertEqual(self.read("janek.notes"), "moje notatki")
             self.assertEqual(sorted(n for n in os.listdir(self.res) if n.endswith(".notes")),
