@@ -32,8 +32,7 @@ class IntegrityCheckServerTest : public WarehouseServerTest {
   void SetUp() override {
     WarehouseServerTest::SetUp();
     if (HasFatalFailure()) return;
-    Sql("INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'M1','Centrala'),(2,'M2','Filia')");
-    Sql("INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%','A',23),(2,'8%','B',8)");
+    AddTwoWarehousesAndRates();
     Sql("INSERT INTO Dost (ID,Nazwa) VALUES (1,'Bilans'),(7,'Hurtownia')");
     Sql("INSERT INTO Zaplata (ID,Nazwa,Kasa) VALUES (2,'przelew','N')");
     Sql("INSERT INTO Magazyn (ID,Nazwa,StVAT_ID,Stan,Filia_ID) VALUES (11,'Woda',1,0,1),(12,'Sok',2,0,1)");

@@ -20,8 +20,7 @@ class GoodsReceivedSaveTest : public WarehouseServerTest {
   void SetUp() override {
     WarehouseServerTest::SetUp();
     if (HasFatalFailure()) return;
-    Sql("INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'M1','Centrala'),(2,'M2','Filia')");
-    Sql("INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%','A',23),(2,'8%','B',8)");
+    AddTwoWarehousesAndRates();
     Sql("INSERT INTO Zaplata (ID,Nazwa,Kasa) VALUES (1,'gotowka','T'),(2,'przelew','N')");
     Sql("INSERT INTO Dost (ID,Nazwa) VALUES (7,'Hurtownia')");
     Sql("INSERT INTO Magazyn (ID,Nazwa,StVAT_ID,Stan,Filia_ID) VALUES (11,'Woda',1,5,1),(12,'Sok',2,0,1)");

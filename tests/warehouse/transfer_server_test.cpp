@@ -25,8 +25,7 @@ class TransferServerTest : public WarehouseServerTest {
   void SetUp() override {
     WarehouseServerTest::SetUp();
     if (HasFatalFailure()) return;
-    Sql("INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'M1','Centrala'),(2,'M2','Filia')");
-    Sql("INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%','A',23),(2,'8%','B',8)");
+    AddTwoWarehousesAndRates();
     Sql("INSERT INTO Kategoria (ID,Nazwa) VALUES (3,'Napoje')");
     // Card 11's name holds a quote and a backslash; batch 102 has another
     // rate than its card.

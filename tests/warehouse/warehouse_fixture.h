@@ -62,6 +62,13 @@ class WarehouseServerTest : public ::testing::Test {
            mysql_query(other.get(), "UNLOCK TABLES") == 0;
   }
 
+  // Warehouses 1 "M1" and 2 "M2" and the VAT rates 1 (23 %, "A") and 2
+  // (8 %, "B"): what most documents' fixtures stand on.
+  void AddTwoWarehousesAndRates() {
+    Sql("INSERT INTO Filia (ID,Symbol,Nazwa) VALUES (1,'M1','Centrala'),(2,'M2','Filia')");
+    Sql("INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%','A',23),(2,'8%','B',8)");
+  }
+
   void Sql(const std::string& text) {
     SqlStatement stmt(ProgramConnection());
     stmt.Raw(text);
