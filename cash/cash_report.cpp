@@ -219,7 +219,7 @@ class TCashReportWindow : public TDialog {
     Insert(list_);
     const char vl = VLine();
     Insert(new TLabel(TRectangle(2, 2, 70, 3),
-                      Format(" Data     %c Nr    %c %s   %c %s    %c Kontrahent", vl, vl,
+                      Format(" Data     %c Nr    %c %s     %c %s      %c Kontrahent", vl, vl,
                              D("Przychód"_cp852).c_str(), vl, D("Rozchód"_cp852).c_str(), vl)
                           .c_str(),
                       list_));
@@ -471,21 +471,21 @@ std::string CashRowText(const CashRow& row, bool cash) {
   const char vl = VLine();
   const std::string date = DateText(row.date);
   const std::string number = NumberText(row, cash, false);
-  const std::string amount = Format("%12.2lf", row.amount);
+  const std::string amount = Format("%14.2lf", row.amount);
   switch (row.kind) {
     case CashRowKind::kKP:
-      return Format("%s%c%s%c%12s%c%12s%c%s", date.c_str(), vl, number.c_str(), vl, amount.c_str(), vl, "", vl,
+      return Format("%s%c%s%c%14s%c%14s%c%s", date.c_str(), vl, number.c_str(), vl, amount.c_str(), vl, "", vl,
                     std::string(row.party).c_str());
     case CashRowKind::kKW:
-      return Format("%s%c%s%c%12s%c%12s%c%s", date.c_str(), vl, number.c_str(), vl, "", vl, amount.c_str(), vl,
+      return Format("%s%c%s%c%14s%c%14s%c%s", date.c_str(), vl, number.c_str(), vl, "", vl, amount.c_str(), vl,
                     std::string(row.party).c_str());
     case CashRowKind::kReceipt:
       break;
   }
-  return Format("%s%c%s%c%12s%c%12s%c", date.c_str(), vl, number.c_str(), vl, amount.c_str(), vl, "", vl);
+  return Format("%s%c%s%c%14s%c%14s%c", date.c_str(), vl, number.c_str(), vl, amount.c_str(), vl, "", vl);
 }
 
-std::string CashTotalText(double in, double out) { return Format("%12.2lf %12.2lf %12.2lf", in, out, in - out); }
+std::string CashTotalText(double in, double out) { return Format("%14.2lf %14.2lf %14.2lf", in, out, in - out); }
 
 void ComposeCashReport(TPrnMgr* report, bool cash, const CashReport& data, const CashReportHeading& heading) {
   auto add = [report](const std::string& line) { report->AddText(line.c_str()); };

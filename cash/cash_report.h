@@ -62,9 +62,14 @@ struct CashReport {
 CashReport LoadCashReport(SqlConnection& db, bool cash, long warehouse, const std::optional<std::string>& from,
                           const std::optional<std::string>& to);
 
-// One line of the window's list.
+// One line of the window's list: the date, the number, the amount in the
+// income or the expense column and the counterparty. Amounts take 14
+// characters ("%14.2lf"), so that the largest one a voucher holds, and
+// minus it (an overpaid document's rest), stay in their column under the
+// heading.
 std::string CashRowText(const CashRow& row, bool cash);
-// "%12.2lf %12.2lf %12.2lf" of income, expense and their balance.
+// "%14.2lf %14.2lf %14.2lf" of income, expense and their balance, under
+// the list's columns as wide.
 std::string CashTotalText(double in, double out);
 
 struct CashReportHeading {

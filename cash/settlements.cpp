@@ -41,6 +41,13 @@ using namespace report_text;
 constexpr const char* kUnit = "u_kn";
 constexpr std::uint16_t kCmSettlement = 224, kCmCashPayment = 225, kCmBankPayment = 226;
 
+// A row fills the list's 73 characters: the amount takes 14, so that the
+// largest one a column holds, and minus it (an overpaid invoice), show
+// whole, and the name gives up 2 of its 27 for them. The overdue mark
+// stands on the line before the amount and the blank after it.
+constexpr std::size_t kNameWidth = 25;
+constexpr std::size_t kOverdueMark = 10 + 1 + 20 + 1 + kNameWidth;
+
 
 TPackedDate Today() {
   TPackedDate today;
@@ -48,8 +55,9 @@ TPackedDate Today() {
   return today;
 }
 
+// The total ends where the rows' amounts end, however many digits it has.
 std::string TotalText(double total) {
-  return Format("%s %31s %12.2lf", D("Razem niezapłacone należności"_cp852).c_str(), " ", total);
+  return Format("%s %44.2lf", D("Razem niezapłacone należności"_cp852).c_str(), total);
 }
 
 // What tells the two variants apart.
@@ -122,7 +130,7 @@ class TSettlementWindow : public TDialog {
     Insert(bar);
     Insert(list_);
     const char vl = VLine();
-    const std::string heading = Format(" Data      %c Nr faktury         %c %-25s %c %s", vl, vl, v.party, vl,
+    const std::string heading = Format(" Data      %c Nr faktury         %c %-23s %c %s", vl, vl, v.party, vl,
                                        D("Do zapłaty"_cp852).c_str());
     Insert(new TLabel(TRectangle(2, 1, 76, 2), heading.c_str(), list_));
     total_ = new TStaticText(TRectangle(2, 16, 79, 17), TotalText(0).c_str());
@@ -289,12 +297,12 @@ std::string SettlementRowText(std::string_view date, std::string_view number, st
                               double unpaid, bool overdue) {
   const char vl = VLine();
   char line[512];
-  std::snprintf(line, sizeof line, "%s%c%s%c%s%c %12.2lf", FitColumn(date, 10, ColumnAlign::kRight).c_str(), vl,
-                FitColumn(number, 20).c_str(), vl, FitColumn(name, 27).c_str(), vl, unpaid);
+  std::snprintf(line, sizeof line, "%s%c%s%c%s%c %14.2lf", FitColumn(date, 10, ColumnAlign::kRight).c_str(), vl,
+                FitColumn(number, 20).c_str(), vl, FitColumn(name, kNameWidth).c_str(), vl, unpaid);
   std::string text = line;
-  if (overdue && text.size() >= 61) {
-    text[59] = '!';
-    text[60] = '>';
+  if (overdue) {
+    text[kOverdueMark] = '!';
+    text[kOverdueMark + 1] = '>';
   }
   return text;
 }

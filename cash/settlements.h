@@ -18,9 +18,10 @@ namespace krx {
 
 enum class SettlementSide { kPurchases, kSales };
 
-// One list line: "%10s%c%-20s%c%-27s%c %12.2lf" of the invoice date as
-// stored, the number, the name cut to 27 and the unpaid amount; with
-// `overdue`, characters 60 and 61 (from 1) become "!>".
+// One list line: "%10s%c%-20s%c%-25s%c %14.2lf" of the invoice date as
+// stored, the number cut to 20, the name cut to 25 and the unpaid amount;
+// with `overdue`, the line before the amount and the blank after it
+// (characters 58 and 59 from 1) become "!>".
 std::string SettlementRowText(std::string_view date, std::string_view number, std::string_view name,
                               double unpaid, bool overdue);
 // The invoice date plus the days allowed for payment.

@@ -1,8 +1,12 @@
 #include "sales/return_correction.h"
 
+#include <map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/db/txn.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/dates.h"
 #include "sales/correction_open.h"
 #include "sales/sale_lines.h"
@@ -15,6 +19,37 @@ namespace krx {
 namespace {
 
 constexpr const char* kUnit = "u_fakt_z";
+
+// The stock each returned line leaves its goods card at, read under the
+// save's lock before anything is written; two lines of one goods both
+// count. Nothing when a read failed or a card is gone (reported), or when
+// a stock would pass what its column holds (the user is told).
+std::optional<std::vector<double>> StockAfterReturn(TransactionGuard& guard, const std::vector<CorrectionItem>& items) {
+  SqlConnection& db = ProgramConnection();
+  std::map<long, double> stock;  // card -> its stock so far
+  std::vector<double> after(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const CorrectionItem& item = items[i];
+    if (!item.changed()) continue;
+    auto card = stock.find(item.goods_id);
+    if (card == stock.end()) {
+      auto res = guard.Query(SqlStatement(db, "SELECT Stan FROM Magazyn WHERE ID=?", item.goods_id), {kUnit, __LINE__});
+      if (!res) return std::nullopt;
+      if (!res->Next()) {
+        ReportSqlError(db.LastError(), {kUnit, __LINE__}, true);
+        return std::nullopt;
+      }
+      card = stock.emplace(item.goods_id, TextToDouble(res->CStr(0))).first;
+    }
+    card->second += item.current - item.fresh;
+    if (!FitsAmountColumn(card->second)) {
+      TellStockTooLarge(item.name);
+      return std::nullopt;
+    }
+    after[i] = card->second;
+  }
+  return after;
+}
 
 }  // namespace
 
@@ -63,6 +98,12 @@ CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const s
     if (Cents(back) <= 0 || Cents(back) > Cents(item.sold - returned[i])) return CorrectionSave::kNotSaved;
     gross += back * item.purchase_price * (1 + item.vat_fraction);
   }
+  if (!FitsAmountColumn(gross)) {
+    TellTooLarge(kDocumentGross);
+    return CorrectionSave::kNotSaved;
+  }
+  const std::optional<std::vector<double>> stock = StockAfterReturn(guard, items);
+  if (!stock) return CorrectionSave::kNotSaved;
 
   const std::string document = "zwrot " + std::to_string(*number) + "/ZW";
   const std::string date = DateToSql(screen_date);
@@ -77,7 +118,8 @@ CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const s
                                 *number, invoice_number, date, reason, warehouse_id, *head_id);
   if (!guard.Execute(correction, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
 
-  for (const CorrectionItem& item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const CorrectionItem& item = items[i];
     if (!item.changed()) continue;
     const double back = item.current - item.fresh;
     const SqlStatement batch(db,
@@ -89,16 +131,7 @@ CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const s
     if (!batch_id) return CorrectionSave::kNotSaved;
     const SqlStatement mark(db, "UPDATE WZ SET ZWR_PZ_ID=? WHERE ID=?", *batch_id, item.id);
     if (!guard.Execute(mark, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
-    const SqlStatement stock(db, "SELECT Stan FROM Magazyn WHERE ID=?", item.goods_id);
-    auto card = guard.Query(stock, {kUnit, __LINE__});
-    if (!card) return CorrectionSave::kNotSaved;
-    if (!card->Next()) {
-      ReportSqlError(db.LastError(), {kUnit, __LINE__}, true);
-      return CorrectionSave::kNotSaved;
-    }
-    const double stan = TextToDouble(card->CStr(0));
-    card.reset();
-    const SqlStatement raise(db, "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2(stan + back), item.goods_id);
+    const SqlStatement raise(db, "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2((*stock)[i]), item.goods_id);
     if (!guard.Execute(raise, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
   }
   return guard.Commit({kUnit, __LINE__}) ? CorrectionSave::kSaved : CorrectionSave::kNotSaved;

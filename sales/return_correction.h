@@ -21,7 +21,9 @@ std::vector<CorrectionItem> LoadReturnLines(long invoice_id, long warehouse_id);
 
 // Stores the return of the lines whose new quantity is below the offered
 // one, under one lock. What earlier returns took back is read again inside
-// it; a line that would go above what was sold stops the save.
+// it; a line that would go above what was sold stops the save. A return
+// whose gross or whose goods' stock would pass what its column holds is
+// refused before anything is written (the user is told).
 CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const std::vector<CorrectionItem>& items,
                                      std::string_view screen_date, std::string_view reason);
 

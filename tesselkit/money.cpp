@@ -12,10 +12,13 @@ namespace {
 // the trip into a double and back, so these are the digits it stands for.
 constexpr int kSignificant = 15;
 
-// The magnitude in hundredths, as a signed count.
-std::int64_t ToCents(std::uint32_t whole, std::uint8_t hundredths, std::uint8_t sign) {
-  const std::int64_t magnitude = static_cast<std::int64_t>(whole) * 100 + hundredths;
-  return sign == 1 ? -magnitude : magnitude;
+// `larger` less `smaller`, each as whole units and hundredths below 100,
+// with a borrow from the whole units when the hundredths need one.
+void SubtractMagnitude(std::uint64_t larger_whole, std::uint8_t larger_hundredths, std::uint64_t smaller_whole,
+                       std::uint8_t smaller_hundredths, std::uint64_t& whole, std::uint8_t& hundredths) {
+  const bool borrow = larger_hundredths < smaller_hundredths;
+  whole = larger_whole - smaller_whole - (borrow ? 1 : 0);
+  hundredths = static_cast<std::uint8_t>(larger_hundredths + (borrow ? 100 : 0) - smaller_hundredths);
 }
 
 }  // namespace
@@ -66,15 +69,12 @@ std::string Fixed2(double value) {
   return text;
 }
 
-void TKwota::SplitDouble(double x, std::uint32_t& whole, std::uint8_t& hundredths,
+void TKwota::SplitDouble(double x, std::uint64_t& whole, std::uint8_t& hundredths,
                          std::uint8_t& sign) {
   const long long cents = Cents(x);
-  const unsigned long long magnitude = cents < 0 ? -cents : cents;
-  // A magnitude past the supported range is a wrong figure, never
-  // undefined behaviour.
-  whole = magnitude / 100 > std::numeric_limits<std::uint32_t>::max()
-              ? std::numeric_limits<std::uint32_t>::max()
-              : static_cast<std::uint32_t>(magnitude / 100);
+  // Cents stays within the range of long long, so its magnitude does too.
+  const unsigned long long magnitude = cents < 0 ? -static_cast<unsigned long long>(cents) : cents;
+  whole = magnitude / 100;
   hundredths = static_cast<std::uint8_t>(magnitude % 100);
   sign = cents < 0 ? 1 : 0;
 }
@@ -95,34 +95,44 @@ double TKwota::ToDouble() const { return std::strtod(ToText(), nullptr); }
 
 const char* TKwota::ToText() const {
   static char text[32];
-  std::snprintf(text, sizeof text, sign_ == 1 ? "-%ld.%02d" : "%ld.%02d", static_cast<long>(whole_),
+  std::snprintf(text, sizeof text, sign_ == 1 ? "-%llu.%02d" : "%llu.%02d", static_cast<unsigned long long>(whole_),
                 static_cast<int>(hundredths_));
   return text;
 }
 
-void TKwota::GetParts(std::uint32_t& whole, std::uint8_t& hundredths, std::uint8_t& sign) const {
+void TKwota::GetParts(std::uint64_t& whole, std::uint8_t& hundredths, std::uint8_t& sign) const {
   whole = whole_;
   hundredths = hundredths_;
   sign = sign_;
 }
 
-// Adding signed counts of hundredths gives the same parts as subtracting the
-// smaller magnitude from the larger with a borrow, and a carry past 99
-// hundredths, digit by digit.
-void TKwota::AddParts(std::uint32_t whole, std::uint8_t hundredths, std::uint8_t sign) {
-  const std::int64_t sum = ToCents(whole_, hundredths_, sign_) + ToCents(whole, hundredths, sign);
-  const std::int64_t magnitude = sum < 0 ? -sum : sum;
-  whole_ = static_cast<std::uint32_t>(magnitude / 100);
-  hundredths_ = static_cast<std::uint8_t>(magnitude % 100);
-  sign_ = sum < 0 ? 1 : 0;
+// On the parts, as on paper: equal signs add with a carry past 99
+// hundredths, different ones take the smaller magnitude from the larger
+// with a borrow. The whole units never become a count of hundredths, so
+// the sum is exact as far as they reach.
+void TKwota::AddParts(std::uint64_t whole, std::uint8_t hundredths, std::uint8_t sign) {
+  const std::uint8_t added_sign = sign == 1 ? 1 : 0;
+  whole += hundredths / 100;
+  hundredths = static_cast<std::uint8_t>(hundredths % 100);
+  if (added_sign == sign_) {
+    const unsigned sum = hundredths_ + hundredths;
+    whole_ += whole + sum / 100;
+    hundredths_ = static_cast<std::uint8_t>(sum % 100);
+  } else if (whole_ > whole || (whole_ == whole && hundredths_ >= hundredths)) {
+    SubtractMagnitude(whole_, hundredths_, whole, hundredths, whole_, hundredths_);
+  } else {
+    SubtractMagnitude(whole, hundredths, whole_, hundredths_, whole_, hundredths_);
+    sign_ = added_sign;
+  }
+  if (whole_ == 0 && hundredths_ == 0) sign_ = 0;
 }
 
-void TKwota::SubtractParts(std::uint32_t whole, std::uint8_t hundredths, std::uint8_t sign) {
+void TKwota::SubtractParts(std::uint64_t whole, std::uint8_t hundredths, std::uint8_t sign) {
   AddParts(whole, hundredths, sign == 1 ? 0 : 1);
 }
 
 void TKwota::Add(double x) {
-  std::uint32_t whole = 0;
+  std::uint64_t whole = 0;
   std::uint8_t hundredths = 0;
   std::uint8_t sign = 0;
   SplitDouble(x, whole, hundredths, sign);

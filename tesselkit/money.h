@@ -3,10 +3,11 @@
 // apart as integers), so that long columns of amounts add up without the
 // drift of binary fractions. The report table keeps its column sums in it.
 //
-// Magnitudes up to 2147483647.99 are supported; nothing guards against
-// overflow beyond that, so callers stay within it. A value whose magnitude is
-// zero always has sign 0: a sum that comes back to zero prints "0.00", never
-// "-0.00".
+// The whole units are counted in 64 bits, so that a report's column of
+// amounts of up to 9999999999.99 each sums exactly far beyond any period a
+// report covers; nothing guards against passing 2^64 - 1 whole units. A
+// value whose magnitude is zero always has sign 0: a sum that comes back to
+// zero prints "0.00", never "-0.00".
 
 #include <cstdint>
 #include <string>
@@ -32,7 +33,7 @@ class TKwota {
 
   // x split into its parts: the sign from x, the magnitude rounded to
   // hundredths by Cents (a magnitude that rounds to 0.00 has sign 0).
-  static void SplitDouble(double x, std::uint32_t& whole, std::uint8_t& hundredths,
+  static void SplitDouble(double x, std::uint64_t& whole, std::uint8_t& hundredths,
                           std::uint8_t& sign);
 
   void Set(double x);
@@ -40,13 +41,14 @@ class TKwota {
   TKwota operator=(std::uint32_t x);
 
   double ToDouble() const;
-  // "%ld.%02d", with a leading "-" for a negative value, in one static
-  // buffer that the next call overwrites.
+  // The whole units, a point and two digits of hundredths, with a leading
+  // "-" for a negative value, in one static buffer that the next call
+  // overwrites.
   const char* ToText() const;
-  void GetParts(std::uint32_t& whole, std::uint8_t& hundredths, std::uint8_t& sign) const;
+  void GetParts(std::uint64_t& whole, std::uint8_t& hundredths, std::uint8_t& sign) const;
 
-  void AddParts(std::uint32_t whole, std::uint8_t hundredths, std::uint8_t sign);
-  void SubtractParts(std::uint32_t whole, std::uint8_t hundredths, std::uint8_t sign);
+  void AddParts(std::uint64_t whole, std::uint8_t hundredths, std::uint8_t sign);
+  void SubtractParts(std::uint64_t whole, std::uint8_t hundredths, std::uint8_t sign);
   void Add(double x);
   void Subtract(double x);
 
@@ -63,7 +65,7 @@ class TKwota {
   bool operator>(const TKwota& other) const;
 
  private:
-  std::uint32_t whole_ = 0;
+  std::uint64_t whole_ = 0;
   std::uint8_t hundredths_ = 0;
   std::uint8_t sign_ = 0;
 };

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/db/sql.h"
 #include "app/db/station_lock.h"
 #include "app/db/txn.h"
+#include "app/toolkit/amount_column.h"
 #include "app/registers/filter_forms.h"
 #include "app/registers/info_views.h"
 #include "app/registers/pick_lists.h"
@@ -347,35 +350,107 @@ bool IssueSourceBatches(TransactionGuard& guard, const TransferDocument& doc, St
   return true;
 }
 
-// The target card of an item: found by name and the batch's rate and
-// raised, or copied from the source card (with the card's own rate).
-bool RaiseTargetCard(TransactionGuard& guard, TransferItem& item, long target) {
-  SqlConnection& db = ProgramConnection();
-  const SqlStatement find(db, "SELECT ID,Stan FROM Magazyn WHERE Filia_ID=? AND Nazwa=? AND StVAT_ID=?", target,
-                          item.name, item.vat_id);
-  auto found = guard.Query(find, {kUnit, __LINE__});
-  if (!found) return false;
-  if (found->Next()) {
-    item.target_goods_id = TextToLong(found->CStr(0));
-    const SqlStatement raise(db, "UPDATE Magazyn SET Stan=? WHERE ID=?",
-                             Decimals2(ColumnDouble(*found, 1) + item.quantity), item.target_goods_id);
-    return guard.Execute(raise, {kUnit, __LINE__});
+// An item's card in the target warehouse: one found by name and the
+// batch's rate, or one the save creates as a copy of the item's source
+// card (with the card's own rate).
+struct TargetCard {
+  long id = 0;  // Magazyn.ID; 0 until the save creates the card
+  // A card to create: the copy of the source card, by whose name and rate
+  // later items of the document find it.
+  std::string name;
+  long vat_id = 0;
+  long category_id = 0;
+  std::string unit, sww;
+};
+
+// Where every item's goods go, settled before anything is written.
+struct TargetPlan {
+  std::vector<TargetCard> cards;
+  std::vector<std::size_t> card_of;  // per item, its card
+  std::vector<double> stock_after;   // per item, its card's stock once it is in
+};
+
+// What the document takes out of card `goods_id`: the source side of a
+// transfer into the active warehouse itself can be a target card too.
+double TakenOutOf(const TransferDocument& doc, long goods_id) {
+  double taken = 0;
+  for (const TransferItem& item : doc.items) {
+    if (item.goods_id == goods_id) taken += item.quantity;
   }
-  const SqlStatement read(db, "SELECT Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,SWW FROM Magazyn WHERE ID=?", item.goods_id);
-  auto source = ReadRow(guard, read, {kUnit, __LINE__});
-  if (!source) return false;
+  return taken;
+}
+
+// Finds every item's target card under the save's lock, as the save
+// raises them item by item: by name and the batch's rate, a card an
+// earlier item creates included. Each stock an item leaves a card at is
+// held against the column before the first write, so a document that
+// would push one past it stores nothing. Nothing when a read failed
+// (reported) or a stock would not fit (the user is told).
+std::optional<TargetPlan> PlanTargets(TransactionGuard& guard, const TransferDocument& doc, StageBox& box) {
+  SqlConnection& db = ProgramConnection();
+  box.Stage("Stany magazynowe");
+  TargetPlan plan;
+  std::vector<double> stock;  // per card, as the items so far leave it
+  for (std::size_t i = 0; i < doc.items.size(); ++i) {
+    const TransferItem& item = doc.items[i];
+    box.Step(static_cast<long>(i));
+    const SqlStatement find(db, "SELECT ID,Stan FROM Magazyn WHERE Filia_ID=? AND Nazwa=? AND StVAT_ID=?",
+                            doc.target_id, item.name, item.vat_id);
+    auto found = guard.Query(find, {kUnit, __LINE__});
+    if (!found) return std::nullopt;
+    const bool exists = found->Next();
+    const long id = exists ? TextToLong(found->CStr(0)) : 0;
+    const auto same = [&](const TargetCard& card) {
+      return exists ? card.id == id : card.id == 0 && card.name == item.name && card.vat_id == item.vat_id;
+    };
+    const std::size_t card =
+        static_cast<std::size_t>(std::find_if(plan.cards.begin(), plan.cards.end(), same) - plan.cards.begin());
+    if (card == plan.cards.size() && exists) {
+      TargetCard found_card;
+      found_card.id = id;
+      plan.cards.push_back(found_card);
+      stock.push_back(ColumnDouble(*found, 1) - TakenOutOf(doc, id));
+    } else if (card == plan.cards.size()) {
+      const SqlStatement read(db, "SELECT Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,SWW FROM Magazyn WHERE ID=?",
+                              item.goods_id);
+      auto source = ReadRow(guard, read, {kUnit, __LINE__});
+      if (!source) return std::nullopt;
+      plan.cards.push_back({0, std::string(source->Text(0)), TextToLong(source->CStr(3)), TextToLong(source->CStr(1)),
+                            std::string(source->Text(2)), std::string(source->Text(4))});
+      stock.push_back(0);
+    }
+    stock[card] += item.quantity;
+    if (!FitsAmountColumn(stock[card])) {
+      TellStockTooLarge(item.name);
+      return std::nullopt;
+    }
+    plan.card_of.push_back(card);
+    plan.stock_after.push_back(stock[card]);
+  }
+  return plan;
+}
+
+// Raises the item's target card to the stock planned for it, or creates
+// the card.
+bool RaiseTargetCard(TransactionGuard& guard, TransferItem& item, TargetCard& card, double stock, long target) {
+  SqlConnection& db = ProgramConnection();
+  if (card.id != 0) {
+    item.target_goods_id = card.id;
+    return guard.Execute(SqlStatement(db, "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2(stock), card.id),
+                         {kUnit, __LINE__});
+  }
   const SqlStatement copy(
       db, "INSERT INTO Magazyn SET Nazwa=?,Kategoria_ID=?,Il_Jedn=?,StVAT_ID=?,Stan=?,Stan_Min=0.00,SWW=?,Filia_ID=?",
-      source->Text(0), TextToLong(source->CStr(1)), source->Text(2), TextToLong(source->CStr(3)),
-      Decimals2(item.quantity), source->Text(4), target);
+      card.name, card.category_id, card.unit, card.vat_id, Decimals2(stock), card.sww, target);
   if (!guard.Execute(copy, {kUnit, __LINE__})) return false;
   const auto id = guard.LastInsertId({kUnit, __LINE__});
   if (!id) return false;
-  item.target_goods_id = static_cast<long>(*id);
+  card.id = static_cast<long>(*id);
+  item.target_goods_id = card.id;
   return true;
 }
 
-bool StoreReceipt(TransactionGuard& guard, TransferDocument& doc, StageBox& box) {
+bool StoreReceipt(TransactionGuard& guard, TransferDocument& doc, TargetPlan& plan, StageBox& box) {
   SqlConnection& db = ProgramConnection();
   box.Stage("Uaktualnienie ewidencji przyjęć 2"_cp852);
   const auto number = ReadNextNumber(guard, NumberSeries::kTransferIn, doc.target_id, {kUnit, __LINE__});
@@ -386,7 +461,9 @@ bool StoreReceipt(TransactionGuard& guard, TransferDocument& doc, StageBox& box)
   box.Stage("Uaktualnienie katalogu towarów"_cp852);
   for (std::size_t i = 0; i < doc.items.size(); ++i) {
     box.Step(static_cast<long>(i));
-    if (!RaiseTargetCard(guard, doc.items[i], doc.target_id)) return false;
+    if (!RaiseTargetCard(guard, doc.items[i], plan.cards[plan.card_of[i]], plan.stock_after[i], doc.target_id)) {
+      return false;
+    }
   }
   box.Stage("Uaktualnienie edidencji przyjęć"_cp852);
   for (std::size_t i = 0; i < doc.items.size(); ++i) {
@@ -419,8 +496,11 @@ bool SaveTransfer(TransferDocument& doc) {
                             {"PZH", LockMode::kWrite},
                             {"PZ", LockMode::kWrite}},
                            {kUnit, __LINE__});
-    stored = guard.ok() && LowerSourceStock(guard, doc, box) && StoreIssue(guard, doc, source, box) &&
-             IssueSourceBatches(guard, doc, box) && StoreReceipt(guard, doc, box) && guard.Commit({kUnit, __LINE__});
+    std::optional<TargetPlan> plan;
+    if (guard.ok()) plan = PlanTargets(guard, doc, box);
+    stored = plan && LowerSourceStock(guard, doc, box) && StoreIssue(guard, doc, source, box) &&
+             IssueSourceBatches(guard, doc, box) && StoreReceipt(guard, doc, *plan, box) &&
+             guard.Commit({kUnit, __LINE__});
   }
   if (!stored) Inform(D("^cDane NIE zostały zapisane!"_cp852));
   return stored;

@@ -98,8 +98,10 @@ struct TransferDocument {
 // header, the target cards (found by name and the batch's rate, or copied
 // from the source card) and one MM+ batch per item; the source cards'
 // reservations go with their batches' and a card left with none is let
-// go. Every source card must still be this station's. True when stored;
-// on false the user has been told and nothing was stored.
+// go. Every source card must still be this station's. The target cards
+// are found first: a document that would raise one past what its column
+// holds is refused before anything is written. True when stored; on
+// false the user has been told and nothing was stored.
 bool SaveTransfer(TransferDocument& doc);
 
 // The window, run modally on the desktop. OK saves; any other ending, and

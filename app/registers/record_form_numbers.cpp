@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "app/registers/record_form_sql.h"
+#include "app/toolkit/amount_column.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/validator.h"
 
@@ -28,13 +29,12 @@ NumberColumn WholeNumbers(bool is_unsigned) {
   return {0, static_cast<double>(std::numeric_limits<T>::min()), static_cast<double>(std::numeric_limits<T>::max())};
 }
 
-// `digits` digits, `scale` of them after the point: 10^(digits-scale) less
-// one unit of the last decimal.
+// `digits` digits, `scale` of them after the point.
 std::optional<NumberColumn> FixedPoint(unsigned digits, unsigned scale, bool is_unsigned) {
   // Wider ones are left to the server as they always were; the schema has
   // none.
   if (digits == 0 || digits > kMaxFixedDigits || scale > digits) return std::nullopt;
-  const double max = (std::pow(10.0, digits) - 1) / std::pow(10.0, scale);
+  const double max = LargestInColumn({static_cast<int>(digits), static_cast<int>(scale)});
   return NumberColumn{static_cast<int>(scale), is_unsigned ? 0 : -max, max};
 }
 

@@ -149,15 +149,36 @@ TEST_F(CashReportPrint, ListLinesOfBothReports) {
   kw.party = "Browar Alfa";
   CashRow receipt = Row(CashRowKind::kReceipt, 3, "2026-03-06");
   receipt.amount = 20;
-  EXPECT_EQ(CashRowText(kp, true), "2026.03.05" + v_ + "KP    7" + v_ + "       50.00" + v_ + "            " + v_ +
+  EXPECT_EQ(CashRowText(kp, true), "2026.03.05" + v_ + "KP    7" + v_ + "         50.00" + v_ + "              " + v_ +
                                        "Adam Sklep");
-  EXPECT_EQ(CashRowText(kw, true), "2026.03.06" + v_ + "KW   12" + v_ + "            " + v_ + "       30.00" + v_ +
+  EXPECT_EQ(CashRowText(kw, true), "2026.03.06" + v_ + "KW   12" + v_ + "              " + v_ + "         30.00" + v_ +
                                        "Browar Alfa");
   EXPECT_EQ(CashRowText(receipt, true),
-            "2026.03.06" + v_ + "Par   3" + v_ + "       20.00" + v_ + "            " + v_);
+            "2026.03.06" + v_ + "Par   3" + v_ + "         20.00" + v_ + "              " + v_);
   EXPECT_EQ(CashRowText(kp, false).substr(11, 7), "wpłata "_cp852);
   EXPECT_EQ(CashRowText(kw, false).substr(11, 7), "wypłata"_cp852);
-  EXPECT_EQ(CashTotalText(180, 30), "      180.00        30.00       150.00");
+  EXPECT_EQ(CashTotalText(180, 30), "        180.00          30.00         150.00");
+}
+
+// The largest amount a voucher holds, and minus it (the rest of an
+// overpaid document), keep the counterparty's column where the heading
+// has it; the totals keep theirs for a sum as large.
+TEST_F(CashReportPrint, TheLargestAmountsKeepTheirColumns) {
+  const struct {
+    double amount;
+    const char* shown;
+  } cases[] = {{9999999999.99, " 9999999999.99"}, {-9999999999.99, "-9999999999.99"}};
+  for (const auto& [amount, shown] : cases) {
+    CashRow kp = Row(CashRowKind::kKP, 7, "2026-03-05");
+    kp.amount = amount;
+    kp.party = "Adam Sklep";
+    CashRow kw = Row(CashRowKind::kKW, 12, "2026-03-06");
+    kw.amount = amount;
+    kw.party = "Adam Sklep";
+    EXPECT_EQ(CashRowText(kp, true).substr(18), v_ + shown + v_ + std::string(14, ' ') + v_ + "Adam Sklep");
+    EXPECT_EQ(CashRowText(kw, true).substr(18), v_ + std::string(14, ' ') + v_ + shown + v_ + "Adam Sklep");
+  }
+  EXPECT_EQ(CashTotalText(0, 9999999999.99), "          0.00  9999999999.99 -9999999999.99");
 }
 
 TEST_F(CashReportPrint, PrintoutOfTheFixture) {

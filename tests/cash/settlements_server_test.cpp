@@ -41,9 +41,9 @@ class SettlementListTest : public CashServerTest {
         t.erase(t.find_last_not_of(' ') + 1);
         return t;
       };
-      const bool marked = row.text.substr(59, 2) == "!>";
+      const bool marked = row.text.substr(57, 2) == "!>";
       out.push_back(std::to_string(row.id) + " " + trim(row.text.substr(11, 20)) + (marked ? " !> " : " ") +
-                    trim(row.text.substr(61)));
+                    trim(row.text.substr(59)));
     }
     return out;
   }

@@ -70,18 +70,34 @@ class SettlementTest : public ::testing::Test {
 TEST_F(SettlementTest, ListLineAndOverdueMark) {
   const std::string row = SettlementRowText("2026-02-10", "FV 12/2026", "Browar Alfa", 100, false);
   const std::string v(1, vl_);
-  EXPECT_EQ(row, "2026-02-10" + v + "FV 12/2026          " + v + "Browar Alfa                " + v + "       100.00");
+  EXPECT_EQ(row, "2026-02-10" + v + "FV 12/2026          " + v + "Browar Alfa              " + v + "         100.00");
   const std::string marked = SettlementRowText("2026-02-10", "FV 12/2026", "Browar Alfa", 100, true);
-  EXPECT_EQ(marked.substr(59, 2), "!>");
-  EXPECT_EQ(marked.substr(0, 59), row.substr(0, 59));
-  EXPECT_EQ(marked.substr(61), row.substr(61));
-  // A name is cut to 27 and a number to 20: the separators and the mark
+  EXPECT_EQ(marked.substr(57, 2), "!>");
+  EXPECT_EQ(marked.substr(0, 57), row.substr(0, 57));
+  EXPECT_EQ(marked.substr(59), row.substr(59));
+  // A name is cut to 25 and a number to 20: the separators and the mark
   // stay in their columns.
   EXPECT_EQ(SettlementRowText("2026-02-10", "1", std::string(40, 'N'), -5, false).size(), 73u);
   const std::string wide = SettlementRowText("2026-02-10", std::string(23, '7'), "Browar Alfa", 1, true);
-  EXPECT_EQ(wide.substr(59, 2), "!>");
+  EXPECT_EQ(wide.substr(57, 2), "!>");
   EXPECT_EQ(wide.substr(10, 22), v + std::string(20, '7') + v);
   EXPECT_EQ(wide.substr(32, 6), "Browar");
+}
+
+// The list shows 73 characters of a row: the largest unpaid amount an
+// amount column holds, and minus it for an overpaid invoice, show whole,
+// after the overdue mark, with a long name beside them.
+TEST_F(SettlementTest, TheLargestAmountsShowWholeInTheList) {
+  const std::string v(1, vl_);
+  const struct {
+    double unpaid;
+    const char* shown;
+  } cases[] = {{9999999999.99, " 9999999999.99"}, {-9999999999.99, "-9999999999.99"}, {0.01, "          0.01"}};
+  for (const auto& c : cases) {
+    const std::string row = SettlementRowText("2026-02-10", std::string(30, '7'), std::string(40, 'N'), c.unpaid, true);
+    EXPECT_EQ(row.size(), 73u) << c.shown;
+    EXPECT_EQ(row.substr(32), std::string(25, 'N') + "!>" + c.shown);
+  }
 }
 
 TEST_F(SettlementTest, OverdueOnlyAfterTheDueDateWhileSomethingIsLeft) {

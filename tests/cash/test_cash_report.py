@@ -39,9 +39,9 @@ class CashReport(unittest.TestCase):
             self.assertIn("KW    1", rows[1])
             self.assertIn("KP    2", rows[2])
             text = s.screen_text()
-            self.assertIn("Przed:       150.00         0.00       150.00", text)
-            self.assertIn("W wybranym:        30.00        30.00         0.00", text)
-            self.assertIn("Na ostatni dzień:       180.00        30.00       150.00", text)
+            self.assertIn("Przed:         150.00           0.00         150.00", text)
+            self.assertIn("W wybranym:          30.00          30.00           0.00", text)
+            self.assertIn("Na ostatni dzień:         180.00          30.00         150.00", text)
             # A receipt row has no voucher.
             s.keys("tab", "tab", "tab", "enter")  # dokument KP/KW
             s.wait_for("Opcja dostępna tylko")

@@ -43,7 +43,7 @@ class Settlements(unittest.TestCase):
             open_settlements(s)
             s.wait_for("FV 12")
             self.assertIn("Razem niezapłacone należności", s.screen_text())
-            self.assertIn("│       123.00 ", next(r for r in s.rows() if "FV 12" in r))
+            self.assertIn("│         123.00 ", next(r for r in s.rows() if "FV 12" in r))
             s.keys("tab", "tab", "enter")  # Wystaw KW
             s.wait_for(" KW ")
             self.assertIn("123.00", s.screen_text())
@@ -53,7 +53,7 @@ class Settlements(unittest.TestCase):
             s.key("enter")
             s.wait_for("100.00")
             row = next(r for r in s.rows() if "FV 12" in r)
-            self.assertIn("│       100.00 ", row)
+            self.assertIn("│         100.00 ", row)
             self.assertNotIn("!>", row)  # due today
             # The focus stays on the button pressed, shown on it alone.
             s.key("tab")

@@ -18,6 +18,7 @@
 #include "sales/return_correction.h"
 #include "sales/sale_lines.h"
 #include "sales/warranties.h"
+#include "tests/support/recording_reporter.h"
 #include "tests/warehouse/warehouse_fixture.h"
 
 namespace krx {
@@ -186,6 +187,45 @@ TEST_F(CorrectionServerTest, AReturnAboveWhatIsLeftStopsInsideTheLock) {
   second[0].fresh = 0;
   EXPECT_EQ(StoreReturnCorrection(1, kW, second, "2026.12.17", "c"), CorrectionSave::kSaved);
   EXPECT_EQ(Rows("SELECT Stan FROM Magazyn WHERE ID=1"), (std::vector<std::string>{"15.00"}));
+}
+
+// Stan and Brutto are double(12,2) columns, which the server would clip:
+// a return that would pass one is refused before its first write (the
+// receipt header, which the trigger would report), two lines of one goods
+// counting together; up to the largest stock it is stored as it is.
+TEST_F(CorrectionServerTest, AReturnPastTheColumnsIsRefusedBeforeAnyWrite) {
+  const struct {
+    const char* what;
+    const char* setup;
+    std::vector<double> fresh;  // of WZ 1, 2 and 3, sold 5, 2 and 4
+  } cases[] = {
+      {"Wiertarka at 9999999999.00 takes 2 back", "UPDATE Magazyn SET Stan=9999999999 WHERE ID=1", {3, 2, 4}},
+      {"two lines of Wiertarka together", "UPDATE Magazyn SET Stan=9999999995 WHERE ID=1", {1, 0, 4}},
+      {"a gross of 12840000000.00 at the purchase price", "UPDATE WZ SET CenaPZ=3000000000 WHERE ID=3", {5, 2, 0}},
+  };
+  Sql("CREATE TRIGGER no_receipt BEFORE INSERT ON PZH FOR EACH ROW "
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='written'");
+  for (const auto& c : cases) {
+    Sql(c.setup);
+    std::vector<CorrectionItem> items = Returns();
+    ASSERT_EQ(items.size(), c.fresh.size());
+    for (std::size_t i = 0; i < items.size(); ++i) items[i].fresh = c.fresh[i];
+    const std::vector<std::string> before = Stored();
+    RecordingReporter reporter;
+    EXPECT_EQ(StoreReturnCorrection(1, kW, items, "2026.12.17", "x"), CorrectionSave::kNotSaved) << c.what;
+    EXPECT_TRUE(reporter.reports.empty()) << c.what;
+    EXPECT_EQ(Stored(), before) << c.what;
+    EXPECT_FALSE(ProgramConnection().HoldsTableLock()) << c.what;
+    Sql("UPDATE Magazyn SET Stan=10 WHERE ID=1");
+    Sql("UPDATE WZ SET CenaPZ=3 WHERE ID=3");
+  }
+  Sql("DROP TRIGGER no_receipt");
+
+  Sql("UPDATE Magazyn SET Stan=9999999995.99 WHERE ID=2");
+  std::vector<CorrectionItem> items = Returns();
+  items[2].fresh = 0;
+  ASSERT_EQ(StoreReturnCorrection(1, kW, items, "2026.12.17", "x"), CorrectionSave::kSaved);
+  EXPECT_EQ(Rows("SELECT Stan FROM Magazyn ORDER BY ID"), (std::vector<std::string>{"10.00", "9999999999.99"}));
 }
 
 TEST_F(CorrectionServerTest, AFailedStatementInsideASaveStoresNothing) {

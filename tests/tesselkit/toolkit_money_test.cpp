@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tesselkit/money.h"
 
@@ -101,7 +104,7 @@ TEST(TKwota, ConvertsAndSplits) {
   EXPECT_EQ(k.ToDouble(), 0.0);
   EXPECT_STREQ(k.ToText(), "0.00");
 
-  std::uint32_t whole = 0;
+  std::uint64_t whole = 0;
   std::uint8_t hundredths = 0, sign = 0;
   TKwota::SplitDouble(-1234.567, whole, hundredths, sign);
   EXPECT_EQ(whole, 1234u);
@@ -126,6 +129,57 @@ TEST(TKwota, ConvertsAndSplits) {
   EXPECT_STREQ(k.ToText(), "1.00");
   EXPECT_STREQ((Of(10.10) + Of(-0.20)).ToText(), "9.90");
   EXPECT_STREQ((Of(10.10) - Of(-0.20)).ToText(), "10.30");
+}
+
+// A single amount column holds up to 9999999999.99, so a report's sums
+// pass 2^31 and 2^32 whole units; they stay exact, in both directions.
+TEST(TKwota, LargeSumsStayExact) {
+  const struct {
+    std::vector<double> terms;
+    const char* sum;
+  } cases[] = {
+      {{2147483647.99, 0.01}, "2147483648.00"},
+      {{2147483647.50, 2147483647.50}, "4294967295.00"},
+      {{4294967295.99, 0.01}, "4294967296.00"},
+      {{9999999999.99, 9999999999.99}, "19999999999.98"},
+      {{-9999999999.99, -9999999999.99, -0.04}, "-20000000000.02"},
+      {{9999999999.99, 9999999999.99, -9999999999.99}, "9999999999.99"},
+      {{9999999999.99, 9999999999.99, -20000000000.00}, "-0.02"},
+      {{-4294967296.00, 4294967296.01}, "0.01"},
+      {{5000000000.10, -5000000000.20}, "-0.10"},
+      {{12345678901.25, -2345678901.50}, "9999999999.75"},  // a borrow from the whole units
+      {{-9999999999.99, 9999999999.99}, "0.00"},
+  };
+  for (const auto& c : cases) {
+    TKwota k;
+    for (double term : c.terms) k += term;
+    EXPECT_STREQ(k.ToText(), c.sum);
+    EXPECT_EQ(k.ToDouble(), std::strtod(c.sum, nullptr)) << c.sum;
+  }
+
+  // A whole year of the largest amounts, and the same taken away again.
+  TKwota year;
+  for (int i = 0; i < 100000; ++i) year += 9999999999.99;
+  EXPECT_STREQ(year.ToText(), "999999999999000.00");
+  std::uint64_t whole = 0;
+  std::uint8_t hundredths = 0, sign = 0;
+  year.GetParts(whole, hundredths, sign);
+  EXPECT_EQ(whole, 999999999999000u);
+  for (int i = 0; i < 100000; ++i) year.Subtract(9999999999.99);
+  EXPECT_EQ(year, TKwota());
+
+  // Parts past 2^32 whole units go in and come out as they are.
+  TKwota parts;
+  parts.AddParts(5000000000u, 99, 1);
+  parts.SubtractParts(5000000000u, 0, 1);
+  EXPECT_STREQ(parts.ToText(), "-0.99");
+  parts.AddParts(std::uint64_t{1} << 40, 1, 0);
+  EXPECT_STREQ(parts.ToText(), "1099511627775.02");
+
+  // Order by signed value beyond 2^32 too.
+  EXPECT_TRUE(Of(4294967296.00) > Of(4294967295.99));
+  EXPECT_TRUE(Of(-9999999999.99) < Of(-4294967296.00));
+  EXPECT_FALSE(Of(9999999999.99) == Of(1410065407.99));  // the same low 32 bits
 }
 
 TEST(TKwota, OrdersBySignedValue) {

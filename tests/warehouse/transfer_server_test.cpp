@@ -167,6 +167,51 @@ TEST_F(TransferServerTest, AFailedWriteStoresNothing) {
   EXPECT_EQ(StatementCount(), 0u);
 }
 
+// Stan is a double(12,2), which the server would clip: a transfer that
+// would raise a target card past it is refused before its first write (a
+// source card's stock, which the trigger would report) and leaves no
+// lock; what the document takes out of a card of its own target
+// warehouse counts.
+TEST_F(TransferServerTest, ATargetStockPastTheColumnIsRefusedBeforeAnyWrite) {
+  Sql("INSERT INTO Magazyn (ID,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Stan,Filia_ID) VALUES "
+      "(13,'Cukier',3,'kg',1,6000000000,1),(14,'Cukier',3,'kg',1,6000000000,1),"
+      "(21,'Wo\"da \\\\ 1',3,'szt',1,9999999999,2)");
+  Sql("INSERT INTO PZ (ID,Nr,SP,Magazyn_ID,Cena,Ilosc,WzIlosc,RezerwaTMP,StVAT_ID,Filia_ID) VALUES "
+      "(103,1,0,13,1,6000000000,0,0,1,1),(104,1,0,14,1,6000000000,0,0,1,1)");
+  const struct {
+    const char* what;
+    std::vector<TransferItem> items;
+  } cases[] = {
+      {"a card found at 9999999999.00 raised by 1", {Item(11, 101, "Wo\"da \\ 1", 2.5, 1, 1)}},
+      {"two goods of one name onto the card the first creates",
+       {Item(13, 103, "Cukier", 1, 6000000000, 1), Item(14, 104, "Cukier", 1, 6000000000, 1)}},
+  };
+  for (const auto& c : cases) Reserve(c.items);
+  Sql("CREATE TRIGGER no_stock_write BEFORE UPDATE ON Magazyn FOR EACH ROW "
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='written'");
+  for (const auto& c : cases) {
+    const Rows_ before = Tables();
+    TransferDocument doc = Doc(2, c.items);
+    RecordingReporter reporter;
+    EXPECT_FALSE(SaveTransfer(doc)) << c.what;
+    EXPECT_TRUE(reporter.reports.empty()) << c.what;
+    EXPECT_EQ(Tables(), before) << c.what;
+    EXPECT_FALSE(ProgramConnection().HoldsTableLock()) << c.what;
+    EXPECT_TRUE(SecondStationLocks()) << c.what;
+  }
+  Sql("DROP TRIGGER no_stock_write");
+
+  // Into the active warehouse, a card at the largest stock finds itself:
+  // the item leaves it and comes back.
+  Sql("UPDATE Magazyn SET Stan=9999999999.99 WHERE ID=11");
+  Sql("UPDATE PZ SET Ilosc=9999999999.99 WHERE ID=101");
+  TransferDocument own = Doc(1, cases[0].items);
+  ASSERT_TRUE(SaveTransfer(own));
+  EXPECT_EQ(Rows("SELECT Stan FROM Magazyn WHERE ID=11"), Rows_{"9999999999.99"});
+  EXPECT_EQ(Rows("SELECT Ilosc,SP FROM PZ WHERE Magazyn_ID=11 ORDER BY ID"),
+            (Rows_{"9999999999.99|0", "1.00|2"}));
+}
+
 TEST_F(TransferServerTest, ReservationsAreBoundedNowAndGiveBackOnlyTheirOwn) {
   // The document's other line holds 2 of batch 101's 10, 3 are issued.
   Sql("UPDATE PZ SET WzIlosc=3,RezerwaTMP=2 WHERE ID=101");
