@@ -370,6 +370,19 @@ struct TargetPlan {
   std::vector<double> stock_after;   // per item, its card's stock once it is in
 };
 
+// Whether the server's lookup by name would take a card named `card` for
+// `wanted`, as far as its latin1 collation meets these names: the case of
+// ASCII letters and trailing spaces do not count.
+bool SameCardName(std::string_view card, std::string_view wanted) {
+  const auto trimmed = [](std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
+  card = trimmed(card);
+  wanted = trimmed(wanted);
+  return std::equal(card.begin(), card.end(), wanted.begin(), wanted.end(), [](char a, char b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(a) == lower(b);
+  });
+}
+
 // What the document takes out of card `goods_id`: the source side of a
 // transfer into the active warehouse itself can be a target card too.
 double TakenOutOf(const TransferDocument& doc, long goods_id) {
@@ -401,7 +414,7 @@ std::optional<TargetPlan> PlanTargets(TransactionGuard& guard, const TransferDoc
     const bool exists = found->Next();
     const long id = exists ? TextToLong(found->CStr(0)) : 0;
     const auto same = [&](const TargetCard& card) {
-      return exists ? card.id == id : card.id == 0 && card.name == item.name && card.vat_id == item.vat_id;
+      return exists ? card.id == id : card.id == 0 && SameCardName(card.name, item.name) && card.vat_id == item.vat_id;
     };
     const std::size_t card =
         static_cast<std::size_t>(std::find_if(plan.cards.begin(), plan.cards.end(), same) - plan.cards.begin());

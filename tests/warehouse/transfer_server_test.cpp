@@ -174,7 +174,7 @@ TEST_F(TransferServerTest, AFailedWriteStoresNothing) {
 // warehouse counts.
 TEST_F(TransferServerTest, ATargetStockPastTheColumnIsRefusedBeforeAnyWrite) {
   Sql("INSERT INTO Magazyn (ID,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Stan,Filia_ID) VALUES "
-      "(13,'Cukier',3,'kg',1,6000000000,1),(14,'Cukier',3,'kg',1,6000000000,1),"
+      "(13,'Cukier',3,'kg',1,6000000000,1),(14,'CUKIER ',3,'kg',1,6000000000,1),"
       "(21,'Wo\"da \\\\ 1',3,'szt',1,9999999999,2)");
   Sql("INSERT INTO PZ (ID,Nr,SP,Magazyn_ID,Cena,Ilosc,WzIlosc,RezerwaTMP,StVAT_ID,Filia_ID) VALUES "
       "(103,1,0,13,1,6000000000,0,0,1,1),(104,1,0,14,1,6000000000,0,0,1,1)");
@@ -183,8 +183,8 @@ TEST_F(TransferServerTest, ATargetStockPastTheColumnIsRefusedBeforeAnyWrite) {
     std::vector<TransferItem> items;
   } cases[] = {
       {"a card found at 9999999999.00 raised by 1", {Item(11, 101, "Wo\"da \\ 1", 2.5, 1, 1)}},
-      {"two goods of one name onto the card the first creates",
-       {Item(13, 103, "Cukier", 1, 6000000000, 1), Item(14, 104, "Cukier", 1, 6000000000, 1)}},
+      {"two goods of one name, as the server compares names, onto the card the first creates",
+       {Item(13, 103, "Cukier", 1, 6000000000, 1), Item(14, 104, "CUKIER ", 1, 6000000000, 1)}},
   };
   for (const auto& c : cases) Reserve(c.items);
   Sql("CREATE TRIGGER no_stock_write BEFORE UPDATE ON Magazyn FOR EACH ROW "
