@@ -1,7 +1,5 @@
 #include "sales/return_correction.h"
 
-#include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,37 +17,6 @@ namespace krx {
 namespace {
 
 constexpr const char* kUnit = "u_fakt_z";
-
-// The stock each returned line leaves its goods card at, read under the
-// save's lock before anything is written; two lines of one goods both
-// count. Nothing when a read failed or a card is gone (reported), or when
-// a stock would pass what its column holds (the user is told).
-std::optional<std::vector<double>> StockAfterReturn(TransactionGuard& guard, const std::vector<CorrectionItem>& items) {
-  SqlConnection& db = ProgramConnection();
-  std::map<long, double> stock;  // card -> its stock so far
-  std::vector<double> after(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const CorrectionItem& item = items[i];
-    if (!item.changed()) continue;
-    auto card = stock.find(item.goods_id);
-    if (card == stock.end()) {
-      auto res = guard.Query(SqlStatement(db, "SELECT Stan FROM Magazyn WHERE ID=?", item.goods_id), {kUnit, __LINE__});
-      if (!res) return std::nullopt;
-      if (!res->Next()) {
-        ReportSqlError(db.LastError(), {kUnit, __LINE__}, true);
-        return std::nullopt;
-      }
-      card = stock.emplace(item.goods_id, TextToDouble(res->CStr(0))).first;
-    }
-    card->second += item.current - item.fresh;
-    if (!FitsAmountColumn(card->second)) {
-      TellStockTooLarge(item.name);
-      return std::nullopt;
-    }
-    after[i] = card->second;
-  }
-  return after;
-}
 
 }  // namespace
 
@@ -102,7 +69,13 @@ CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const s
     TellTooLarge(kDocumentGross);
     return CorrectionSave::kNotSaved;
   }
-  const std::optional<std::vector<double>> stock = StockAfterReturn(guard, items);
+  // The goods' stock once the return is in, held against the column
+  // before anything is written.
+  std::vector<StockRaise> raises;
+  for (const CorrectionItem& item : items) {
+    if (item.changed()) raises.push_back({item.goods_id, item.current - item.fresh, item.name});
+  }
+  const auto stock = StockAfterRaises(guard, raises, {kUnit, __LINE__});
   if (!stock) return CorrectionSave::kNotSaved;
 
   const std::string document = "zwrot " + std::to_string(*number) + "/ZW";
@@ -118,8 +91,7 @@ CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const s
                                 *number, invoice_number, date, reason, warehouse_id, *head_id);
   if (!guard.Execute(correction, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
 
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const CorrectionItem& item = items[i];
+  for (const CorrectionItem& item : items) {
     if (!item.changed()) continue;
     const double back = item.current - item.fresh;
     const SqlStatement batch(db,
@@ -131,7 +103,7 @@ CorrectionSave StoreReturnCorrection(long invoice_id, long warehouse_id, const s
     if (!batch_id) return CorrectionSave::kNotSaved;
     const SqlStatement mark(db, "UPDATE WZ SET ZWR_PZ_ID=? WHERE ID=?", *batch_id, item.id);
     if (!guard.Execute(mark, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
-    const SqlStatement raise(db, "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2((*stock)[i]), item.goods_id);
+    const SqlStatement raise(db, "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2(stock->at(item.goods_id)), item.goods_id);
     if (!guard.Execute(raise, {kUnit, __LINE__})) return CorrectionSave::kNotSaved;
   }
   return guard.Commit({kUnit, __LINE__}) ? CorrectionSave::kSaved : CorrectionSave::kNotSaved;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <utility>
 
@@ -183,30 +182,15 @@ bool CheckReceiptDate(TransactionGuard& guard, ReceiptDocument& doc, long wareho
 // write, so a document that would push one past what the column holds
 // stores nothing; two lines of one card both count.
 bool RaiseStock(TransactionGuard& guard, const ReceiptDocument& doc) {
-  std::map<long, double> raised;  // card -> its stock after the document
-  const long total = static_cast<long>(doc.lines.size());
-  for (long i = 0; i < total; ++i) {
-    const ReceiptLine& line = doc.lines[static_cast<std::size_t>(i)];
-    SetBusyProgress(total, i);
-    if (raised.count(line.goods_id) == 0) {
-      const SqlStatement read(ProgramConnection(), "SELECT Stan FROM Magazyn WHERE ID=?", line.goods_id);
-      auto res = guard.Query(read, {kUnit, __LINE__});
-      if (!res) return false;
-      // A card that is gone has no stock to raise: nothing is written.
-      if (!res->Next()) {
-        ReportSqlError(ProgramConnection().LastError(), {kUnit, __LINE__}, true);
-        return false;
-      }
-      raised[line.goods_id] = TextToDouble(res->CStr(0));
-    }
-    raised[line.goods_id] += line.quantity;
-  }
-  for (const ReceiptLine& line : doc.lines) {
-    if (FitsAmountColumn(raised[line.goods_id])) continue;
-    TellStockTooLarge(line.name);
-    return false;
-  }
-  for (const auto& [goods_id, stock] : raised) {
+  std::vector<StockRaise> raises;
+  for (const ReceiptLine& line : doc.lines) raises.push_back({line.goods_id, line.quantity, line.name});
+  // A card that is gone has no stock to raise: nothing is written.
+  const auto raised = StockAfterRaises(guard, raises, {kUnit, __LINE__});
+  if (!raised) return false;
+  const long total = static_cast<long>(raised->size());
+  long done = 0;
+  for (const auto& [goods_id, stock] : *raised) {
+    SetBusyProgress(total, done++);
     const SqlStatement write(ProgramConnection(), "UPDATE Magazyn SET Stan=? WHERE ID=?", Decimals2(stock), goods_id);
     if (!guard.Execute(write, {kUnit, __LINE__})) return false;
   }

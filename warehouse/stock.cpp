@@ -1,9 +1,13 @@
 #include "warehouse/stock.h"
 
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include "app/toolkit/amount_column.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/numtext.h"
 
 namespace krx {
 
@@ -11,6 +15,30 @@ double BatchFreeQuantity(double quantity, double issued, double reserved) { retu
 
 // The name on a line of its own: a long one would not fit beside the words.
 void TellStockTooLarge(std::string_view name) { TellTooLarge("Stan towaru^n^c"_cp852 + std::string(name)); }
+
+std::optional<std::map<long, double>> StockAfterRaises(TransactionGuard& guard, const std::vector<StockRaise>& raises,
+                                                       const SqlSite& site) {
+  std::map<long, double> stock;
+  for (const StockRaise& raise : raises) {
+    auto card = stock.find(raise.goods_id);
+    if (card == stock.end()) {
+      auto res = guard.Query(SqlStatement(ProgramConnection(), "SELECT Stan FROM Magazyn WHERE ID=?", raise.goods_id),
+                             site);
+      if (!res) return std::nullopt;
+      if (!res->Next()) {
+        ReportSqlError(ProgramConnection().LastError(), site, true);
+        return std::nullopt;
+      }
+      card = stock.emplace(raise.goods_id, TextToDouble(res->CStr(0))).first;
+    }
+    card->second += raise.quantity;
+    if (!FitsAmountColumn(card->second)) {
+      TellStockTooLarge(raise.name);
+      return std::nullopt;
+    }
+  }
+  return stock;
+}
 
 std::string BatchLabel(long kind, std::string_view number) {
   const std::string nr(number);

@@ -8,9 +8,11 @@
 // Filia_ID together, and every writer and reader matches all three.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/db/sql.h"
 #include "app/db/txn.h"
@@ -35,6 +37,21 @@ double BatchFreeQuantity(double quantity, double issued, double reserved);
 // column can hold (TellTooLarge); the document that would raise it is not
 // stored.
 void TellStockTooLarge(std::string_view name);
+
+// A goods card's stock raised by one line of a document.
+struct StockRaise {
+  long goods_id = 0;
+  double quantity = 0;
+  std::string_view name;  // the goods, as the user is told of them
+};
+
+// The stock each card of `raises` is left at once all of them are in (two
+// raises of one card both count), read under `guard`'s lock before
+// anything is written. Nothing when a read failed or a card is gone
+// (reported at `site`), or when a stock would pass what its column holds
+// (TellStockTooLarge).
+std::optional<std::map<long, double>> StockAfterRaises(TransactionGuard& guard, const std::vector<StockRaise>& raises,
+                                                       const SqlSite& site);
 
 // How an issue printout names the batch a line came from, by the batch's
 // kind and its Nr as text: "PZ <nr>", "BO" (no number), "MM+ <nr>",
