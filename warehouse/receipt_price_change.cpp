@@ -161,6 +161,10 @@ bool StoreReceiptLinePrice(long header_id, long batch_id, double price) {
   }
   if (!changed) return false;
   const double gross = GrossAfterPriceChange(TextToDouble(header->CStr(2)), lines, *changed, price);
+  if (!FitsAmountColumn(gross)) {
+    TellTooLarge(kDocumentGross);
+    return false;
+  }
   return guard.Execute(SqlStatement(db, "UPDATE PZ SET Cena=? WHERE ID=?", Decimals2(price), batch_id),
                        {kUnit, __LINE__}) &&
          guard.Execute(SqlStatement(db, "UPDATE PZH SET Brutto=? WHERE ID=?", Decimals2(gross), header_id),

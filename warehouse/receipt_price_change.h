@@ -34,8 +34,9 @@ double GrossAfterPriceChange(double gross, const std::vector<ReceiptLine>& lines
 // Stores `price` (to hundredths) as the net price of batch `batch_id` of
 // PZ header `header_id` and the header's new gross total, as one
 // transaction under "LOCK TABLES PZ WRITE,PZH WRITE,StVAT READ". False
-// when a statement failed (reported; nothing was changed) or the batch is
-// no line of that document (nothing sent after the reads).
+// when a statement failed (reported; nothing was changed), the batch is
+// no line of that document, or the new gross total would pass what its
+// column holds (the user is told); nothing is sent after the reads then.
 bool StoreReceiptLinePrice(long header_id, long batch_id, double price);
 
 // The window over the lines of PZ header `header_id` in the active

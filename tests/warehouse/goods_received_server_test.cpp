@@ -11,6 +11,7 @@
 #include "tests/support/recording_reporter.h"
 #include "tests/warehouse/warehouse_fixture.h"
 #include "warehouse/goods_received.h"
+#include "warehouse/receipt_price_change.h"
 
 namespace krx {
 namespace {
@@ -145,6 +146,21 @@ TEST_F(GoodsReceivedSaveTest, ADocumentPastTheColumnsStoresNothing) {
     EXPECT_FALSE(ProgramConnection().HoldsTableLock()) << c.what;
     EXPECT_TRUE(SecondStationLocks()) << c.what;
   }
+}
+
+TEST_F(GoodsReceivedSaveTest, APriceChangeWhoseGrossPassesTheColumnChangesNothing) {
+  ReceiptDocument doc = Doc({Line(12, 2, 8, 1000, 1000000)});
+  const long header = SaveReceipt(doc);
+  ASSERT_NE(header, 0);
+  const long batch = std::stol(Rows("SELECT ID FROM PZ")[0]);
+  const std::vector<std::string> before = Tables();
+  RecordingReporter reporter;
+  EXPECT_FALSE(StoreReceiptLinePrice(header, batch, 10000)) << "gross 10800000000.00";
+  EXPECT_TRUE(reporter.reports.empty());
+  EXPECT_EQ(Tables(), before);
+  EXPECT_FALSE(ProgramConnection().HoldsTableLock());
+  ASSERT_TRUE(StoreReceiptLinePrice(header, batch, 2000));
+  EXPECT_EQ(Rows("SELECT Brutto FROM PZH"), (std::vector<std::string>{"2160000000.00"}));
 }
 
 TEST_F(GoodsReceivedSaveTest, AFailedLockSendsNothingButTheGuardsOwn) {
