@@ -195,7 +195,7 @@ TFaktDial::TFaktDial(TRectangle rect, const char* title, SaleKind kind, int stat
   Insert(net_text_);
   gross_text_ = new TStaticText(TRectangle(52, 18, 73, 19), "Brutto: 0.0");
   Insert(gross_text_);
-  Insert(HLine(1, 19, 78, false));
+  Insert(HLine(1, 19, 79, false));
   remarks_ = new TSInputLine(TRectangle(8, 20, 42, 21), 80);
   Insert(remarks_);
   Insert(new TLabel(TRectangle(2, 20, 8, 21), "~U~wagi:", remarks_));
