@@ -171,13 +171,14 @@ Run under tests/support/private-server to get a socket of your own."
   rm -f "$socket" "$socket.lock"
 }
 
-# krx_srv_install <state dir> <data dir> <install log>: a new data directory
-# with root@localhost only, by password (unix_socket off).
+# krx_srv_install <state dir> <data dir> <install log> [socket]: a new data
+# directory with root@localhost only, by password (unix_socket off); with
+# "socket", root logs in through the socket only, as on a Debian machine.
 krx_srv_install() {
-  local state=$1 data=$2 log=$3
+  local state=$1 data=$2 log=$3 root_auth=${4:-normal}
   # --force: without it the install fails where the host name does not resolve.
   if ! mariadb-install-db --defaults-file="$state/my.cnf" --datadir="$data" \
-      --skip-test-db --force --auth-root-authentication-method=normal >"$log" 2>&1; then
+      --skip-test-db --force --auth-root-authentication-method="$root_auth" >"$log" 2>&1; then
     krx_srv_die "mariadb-install-db failed:
 $(cat "$log")
 The end of $state/error.log:
