@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -393,20 +394,21 @@ double TakenOutOf(const TransferDocument& doc, long goods_id) {
   return taken;
 }
 
-// Finds every item's target card under the save's lock, as the save
-// raises them item by item: by name and the batch's rate, a card an
-// earlier item creates included. Each stock an item leaves a card at is
-// held against the column before the first write, so a document that
-// would push one past it stores nothing. Nothing when a read failed
-// (reported) or a stock would not fit (the user is told).
-std::optional<TargetPlan> PlanTargets(TransactionGuard& guard, const TransferDocument& doc, StageBox& box) {
+// Finds every item's target card as the save raises them item by item:
+// by name and the batch's rate, a card an earlier item creates included.
+// Each stock an item leaves a card at is held against the column: under
+// the save's lock before its first write, so a document that would push
+// one past it stores nothing, and without a lock while the window is
+// open (no `box` then). Nothing when a read failed (reported) or a stock
+// would not fit (the user is told).
+std::optional<TargetPlan> PlanTargets(TransactionGuard& guard, const TransferDocument& doc, StageBox* box) {
   SqlConnection& db = ProgramConnection();
-  box.Stage("Stany magazynowe");
+  if (box != nullptr) box->Stage("Stany magazynowe");
   TargetPlan plan;
   std::vector<double> stock;  // per card, as the items so far leave it
   for (std::size_t i = 0; i < doc.items.size(); ++i) {
     const TransferItem& item = doc.items[i];
-    box.Step(static_cast<long>(i));
+    if (box != nullptr) box->Step(static_cast<long>(i));
     const SqlStatement find(db, "SELECT ID,Stan FROM Magazyn WHERE Filia_ID=? AND Nazwa=? AND StVAT_ID=?",
                             doc.target_id, item.name, item.vat_id);
     auto found = guard.Query(find, {kUnit, __LINE__});
@@ -493,6 +495,16 @@ bool StoreReceipt(TransactionGuard& guard, TransferDocument& doc, TargetPlan& pl
 
 }  // namespace
 
+bool TransferFits(const TransferDocument& doc) {
+  if (doc.target_id == 0 || doc.items.empty()) return true;
+  // A transaction without a table lock: the reads see one state of the
+  // cards and hold no other station up.
+  TransactionGuard guard(ProgramConnection(), {}, {kUnit, __LINE__});
+  if (!guard.ok()) return false;
+  const bool fits = PlanTargets(guard, doc, nullptr).has_value();
+  return guard.Commit({kUnit, __LINE__}) && fits;
+}
+
 bool SaveTransfer(TransferDocument& doc) {
   if (doc.items.empty()) {
     Inform(D("^cBrak wpisów.^n^cdokument MM-^n^cnie został wystawiony."_cp852));
@@ -510,7 +522,7 @@ bool SaveTransfer(TransferDocument& doc) {
                             {"PZ", LockMode::kWrite}},
                            {kUnit, __LINE__});
     std::optional<TargetPlan> plan;
-    if (guard.ok()) plan = PlanTargets(guard, doc, box);
+    if (guard.ok()) plan = PlanTargets(guard, doc, &box);
     stored = plan && LowerSourceStock(guard, doc, box) && StoreIssue(guard, doc, source, box) &&
              IssueSourceBatches(guard, doc, box) && StoreReceipt(guard, doc, *plan, box) &&
              guard.Commit({kUnit, __LINE__});
@@ -600,22 +612,27 @@ void TMMAdd1Dial::ReleaseParts() {
   TDialog::ReleaseParts();
 }
 
-// Step 2's list: Enter on a batch asks for its quantity.
+// Step 2's list: Enter on a batch asks for its quantity. The step ends
+// with OK only while `chosen_fit` holds, and the list keeps the focus to
+// have a quantity mended.
 class TMMAdd2ListBox : public TListBox {
  public:
-  TMMAdd2ListBox(TRectangle rect, TScrollBar* bar, long goods_id, std::vector<TransferBatch>* batches)
-      : TListBox(rect, 1, bar), goods_id_(goods_id), batches_(batches) {}
+  TMMAdd2ListBox(TRectangle rect, TScrollBar* bar, long goods_id, std::vector<TransferBatch>* batches,
+                 std::function<bool()> chosen_fit)
+      : TListBox(rect, 1, bar), goods_id_(goods_id), batches_(batches), chosen_fit_(std::move(chosen_fit)) {}
   const char* ItemText(int index, int) override {
     if (index < 0 || static_cast<std::size_t>(index) >= batches_->size()) return nullptr;
     row_ = TransferBatchText((*batches_)[static_cast<std::size_t>(index)], FrameBar());
     return row_.c_str();
   }
   void HandleEvent(TEventRecord* event) override;
+  int CanClose(std::uint16_t command) override { return command != cm::kOK || chosen_fit_() ? 1 : 0; }
   void EditBatchQuantity();
 
  private:
   long goods_id_;
   std::vector<TransferBatch>* batches_;
+  std::function<bool()> chosen_fit_;
   std::string row_;
 };
 
@@ -666,10 +683,11 @@ std::string BatchRuler() {
          D(" PRZESUNIĘCIE "_cp852) + FrameRule(frame::kHLine, 13);
 }
 
-// Step 2: the batches of one goods with a free quantity other than 0.
+// Step 2: the batches of one goods with a free quantity other than 0,
+// for `document` as the window holds it.
 class TMMAdd2Dial : public TDialog {
  public:
-  TMMAdd2Dial(TRectangle rect, const char* title, long goods_id, std::string name);
+  TMMAdd2Dial(TRectangle rect, const char* title, long goods_id, std::string name, TransferDocument document);
   void LoadBatches();
   // Gives back what this step reserved, and the goods' card when the
   // document holds nothing of it.
@@ -678,22 +696,27 @@ class TMMAdd2Dial : public TDialog {
   std::vector<TransferItem> ChosenItems() const;
 
  private:
+  // Whether the target cards take the document with the chosen items.
+  bool ChosenFit() const;
+
   long goods_id_;
   std::string name_;
+  TransferDocument document_;
   std::vector<TransferBatch> batches_;
   TMMAdd2ListBox* list_ = nullptr;
   TButton* cancel_ = nullptr;
 };
 
-TMMAdd2Dial::TMMAdd2Dial(TRectangle rect, const char* title, long goods_id, std::string name)
-    : TDialog(rect, title), goods_id_(goods_id), name_(std::move(name)) {
+TMMAdd2Dial::TMMAdd2Dial(TRectangle rect, const char* title, long goods_id, std::string name,
+                         TransferDocument document)
+    : TDialog(rect, title), goods_id_(goods_id), name_(std::move(name)), document_(std::move(document)) {
   options |= of::kCentreX | of::kCentreY;
   const char v = FrameBar();
   Insert(new TLabel(TRectangle(1, 2, 67, 3), Sprintf("^c%s", name_.c_str()).c_str(), nullptr));
   Insert(new TStaticText(TRectangle(2, 3, 68, 4), BatchRuler().c_str()));
   auto* bar = new TScrollBar(TRectangle(66, 5, 67, 13));
   Insert(bar);
-  list_ = new TMMAdd2ListBox(TRectangle(2, 5, 65, 13), bar, goods_id_, &batches_);
+  list_ = new TMMAdd2ListBox(TRectangle(2, 5, 65, 13), bar, goods_id_, &batches_, [this] { return ChosenFit(); });
   Insert(list_);
   Insert(new TStaticText(
       TRectangle(3, 4, 67, 5),
@@ -733,6 +756,14 @@ std::vector<TransferItem> TMMAdd2Dial::ChosenItems() const {
   return items;
 }
 
+bool TMMAdd2Dial::ChosenFit() const {
+  std::vector<TransferItem> chosen = ChosenItems();
+  if (chosen.empty()) return true;
+  TransferDocument after = document_;
+  for (TransferItem& item : chosen) after.items.push_back(std::move(item));
+  return TransferFits(after);
+}
+
 void TMMAdd2Dial::ReleaseChosen() {
   const std::vector<TransferItem> chosen = ChosenItems();
   if (chosen.empty()) {
@@ -750,6 +781,22 @@ std::string TransferLineText(const TransferItem& item) {
   line.quantity = item.quantity;
   return ReceiptLineText(line, FrameBar());
 }
+
+// The target line, whose warehouse's cards take the items: the window
+// ends with OK only while `items_fit` holds (items chosen before the
+// target, or kept when it changed).
+class TTargetLine : public TSInputLine {
+ public:
+  TTargetLine(TRectangle rect, int maxLength, std::function<bool()> items_fit)
+      : TSInputLine(rect, maxLength), items_fit_(std::move(items_fit)) {}
+  int CanClose(std::uint16_t command) override {
+    if (!TSInputLine::CanClose(command)) return 0;
+    return command != cm::kOK || items_fit_() ? 1 : 0;
+  }
+
+ private:
+  std::function<bool()> items_fit_;
+};
 
 class TMMDial : public TDialog {
  public:
@@ -775,7 +822,7 @@ TMMDial::TMMDial(TRectangle rect, const char* title) : TDialog(rect, title) {
   date_ = NewDateField(TRectangle(20, 1, 31, 2));
   Insert(date_);
   Insert(new TLabel(TRectangle(2, 1, 19, 2), "Data ~w~ystawienia:", date_));
-  target_ = new TSInputLine(TRectangle(20, 3, 51, 4), 30);
+  target_ = new TTargetLine(TRectangle(20, 3, 51, 4), 30, [this] { return TransferFits(Document()); });
   target_->SetValidator(new THistoryValidator(1));
   Insert(target_);
   targets_ = new TAddHistory(TRectangle(52, 3, 55, 4), target_, 0);
@@ -813,8 +860,8 @@ void TMMDial::AddItems() {
   if (!goods) return;
   // The goods is this station's from here until the document lets it go.
   if (HoldForTransfer(goods->first) != ReserveResult::kDone) return;
-  auto* step2 =
-      new TMMAdd2Dial(TRectangle(0, 0, 68, 18), D(" Dodaj pozycję 2/2 "_cp852).c_str(), goods->first, goods->second);
+  auto* step2 = new TMMAdd2Dial(TRectangle(0, 0, 68, 18), D(" Dodaj pozycję 2/2 "_cp852).c_str(), goods->first,
+                                goods->second, Document());
   if (gDeskTop->RunModal(step2) == cm::kOK) {
     // The reservations made in step 2 now belong to these items.
     std::vector<TransferItem> chosen = step2->ChosenItems();

@@ -92,6 +92,13 @@ struct TransferDocument {
   std::vector<TransferItem> items;
 };
 
+// Whether every target card of `doc` would still hold its stock once the
+// document is in, found as the save finds them and read now without a
+// lock, so that the window refuses an item while it is open; the save
+// holds the cards against the column again under its lock. True while the
+// document names no target warehouse; on false the user has been told.
+bool TransferFits(const TransferDocument& doc);
+
 // Stores the document out of the active warehouse (gConf) under "LOCK
 // TABLES Magazyn WRITE, WZH WRITE, WZ WRITE, PZH WRITE, PZ WRITE" in one
 // transaction: the source stock and batches, the MM- issue, the MM+

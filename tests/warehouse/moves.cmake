@@ -10,3 +10,4 @@ krx_add_e2e_gtest(warehouse_moves_server
   SERVER TIMEOUT 180
   PREFIX warehouse.moves.)
 krx_add_screen_test(warehouse.moves.transfer SCRIPT test_transfer.py SERVER TIMEOUT 600)
+krx_add_screen_test(warehouse.moves.transfer_column SCRIPT test_transfer_column.py SERVER TIMEOUT 120)

@@ -32,7 +32,10 @@ INSERT INTO WZH (Nr,Filia_ID,SP) VALUES (20,%(w)s,0);
 """
 
 
-class Transfer(unittest.TestCase):
+class TransferScreens:
+    """The company and the driving of the window, for every transfer script
+    (mixed into its unittest.TestCase)."""
+
     def setUp(self):
         self.co = self.company()
 
@@ -79,11 +82,15 @@ class Transfer(unittest.TestCase):
         s.wait_for(TITLE)
         s.key("tab")
         if target is not None:
+            self.pick_target(s, target)
+
+    def pick_target(self, s, target):
+        """On the target line: warehouse `target` of its drop-down list."""
+        s.key("down")
+        s.settle()
+        for _ in range(target):
             s.key("down")
-            s.settle()
-            for _ in range(target):
-                s.key("down")
-            s.key("enter")
+        s.key("enter")
 
     def to_batch(self, s):
         """From the target line: "Dodaj" (its hot letter is OK's too), step 1
@@ -127,7 +134,8 @@ class Transfer(unittest.TestCase):
         # From the target line back over the date and "Porzuć" to "OK".
         s.keys("btab", "btab", "btab", "enter")
 
-    # ---- scenarios ----
+
+class Transfer(TransferScreens, unittest.TestCase):
 
     def test_full_width_names_keep_the_stock_column(self):
         self.co.sql(full_width.goods_sql(self.w1, stock=5, vat_id=1))

@@ -212,6 +212,42 @@ TEST_F(TransferServerTest, ATargetStockPastTheColumnIsRefusedBeforeAnyWrite) {
             (Rows_{"9999999999.99|0", "1.00|2"}));
 }
 
+// The window holds its items against the target cards as the save will,
+// without writing or keeping anything: several items of one goods count
+// together, a card the save would create is matched by name as the server
+// matches it, and what leaves a card of the target warehouse comes back.
+TEST_F(TransferServerTest, TheWindowHoldsItemsAgainstTheTargetCardsAsTheSaveWill) {
+  Sql("INSERT INTO Magazyn (ID,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Stan,Filia_ID) VALUES "
+      "(13,'Cukier',3,'kg',1,6000000000,1),(14,'CUKIER ',3,'kg',1,6000000000,1),"
+      "(21,'Wo\"da \\\\ 1',3,'szt',1,9999999997,2)");
+  const char* water = "Wo\"da \\ 1";
+  const struct {
+    const char* what;
+    long target;
+    std::vector<TransferItem> items;
+    bool fits;
+  } cases[] = {
+      {"one item up to the largest stock", 2, {Item(11, 101, water, 2.5, 2.99, 1)}, true},
+      {"two items of one goods past it together", 2,
+       {Item(11, 101, water, 2.5, 2, 1), Item(11, 101, water, 2.5, 1, 1)}, false},
+      {"two goods of one name onto the card the first creates", 2,
+       {Item(13, 0, "Cukier", 1, 6000000000, 1), Item(14, 0, "CUKIER ", 1, 6000000000, 1)}, false},
+      {"no target chosen yet", 0,
+       {Item(13, 0, "Cukier", 1, 6000000000, 1), Item(14, 0, "CUKIER ", 1, 6000000000, 1)}, true},
+      {"into the active warehouse: the item leaves its card and comes back", 1,
+       {Item(11, 101, water, 2.5, 9999999990, 1)}, true},
+  };
+  const Rows_ before = Tables();
+  for (const auto& c : cases) {
+    RecordingReporter reporter;
+    EXPECT_EQ(TransferFits(Doc(c.target, c.items)), c.fits) << c.what;
+    EXPECT_TRUE(reporter.reports.empty()) << c.what;
+    EXPECT_EQ(Tables(), before) << c.what;
+    EXPECT_EQ(Rows("SELECT @@autocommit"), Rows_{"1"}) << c.what;
+    EXPECT_FALSE(ProgramConnection().HoldsTableLock()) << c.what;
+  }
+}
+
 TEST_F(TransferServerTest, ReservationsAreBoundedNowAndGiveBackOnlyTheirOwn) {
   // The document's other line holds 2 of batch 101's 10, 3 are issued.
   Sql("UPDATE PZ SET WzIlosc=3,RezerwaTMP=2 WHERE ID=101");
