@@ -100,7 +100,7 @@ TDialog* TVoucher::BuildDialog(bool prefilled) {
   dialog->Insert(new TLabel(TRectangle(2, 4, 7, 5), "~D~ata:", date_line_));
   // Wide enough for the largest amount a document can carry, which a
   // voucher for a document is offered whole, and for its negative rest.
-  amount_line_ = new TSInputLine(TRectangle(32, 4, 47, 5), 14);
+  amount_line_ = new TSInputLine(TRectangle(32, 4, 47, 5), kAmountTextWidth);
   // A voucher for an overpaid document is offered its negative rest.
   amount_line_->SetValidator(NewAmountValidator(1, AmountSign::kNegativeOffered));
   dialog->Insert(amount_line_);

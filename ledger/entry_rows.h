@@ -18,7 +18,6 @@ inline constexpr std::size_t kFirmWidth = 100;
 inline constexpr std::size_t kAddressWidth = 100;
 inline constexpr std::size_t kDescriptionWidth = 60;
 inline constexpr std::size_t kRemarksWidth = 40;
-inline constexpr std::size_t kAmountWidth = 10;
 
 // The eight amount columns (Przychod1, Przychod2, Koszt1 to Koszt5, Inne).
 inline constexpr std::size_t kAmountCount = 8;

@@ -9,6 +9,7 @@
 #include "app/db/sql.h"
 #include "app/registers/record_form_fields.h"
 #include "app/registers/sql_listbox.h"
+#include "app/toolkit/amount_column.h"
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
 #include "ledger/entry_rows.h"
@@ -228,21 +229,27 @@ class TData2Dial : public TDialog {
     Insert(new TStaticText(TRectangle(2, 5, 57, 6), Heading("─ Przychód "_cp852).c_str()));
     Insert(new TStaticText(TRectangle(2, 10, 61, 11), Heading("─ Wydatki (koszty) "_cp852).c_str()));
     struct AmountRow {
-      TRectangle line, label;
+      int x, y;  // the line's left column and its row
+      TRectangle label;
       const char* text;
     };
     const AmountRow rows[kAmountCount] = {
-        {{44, 6, 55, 7}, {2, 6, 43, 7}, "~W~artość sprzedanych towarów i usług.....:"_cp852},
-        {{44, 7, 55, 8}, {2, 7, 43, 8}, "~P~ozostałe przychody.....................:"_cp852},
-        {{44, 11, 55, 12}, {2, 11, 43, 12}, "Z~a~kup towarów handl.i mat. wg cen zakupu:"_cp852},
-        {{44, 12, 55, 13}, {2, 12, 43, 13}, "~K~oszty uboczne zakupu...................:"},
-        {{44, 13, 55, 14}, {2, 13, 43, 14}, "Koszty ~r~eprezentacji i reklamy..........:"},
-        {{44, 14, 55, 15}, {2, 14, 43, 15}, "W~y~nagrodzenia w gotówce i naturze.......:"_cp852},
-        {{44, 15, 55, 16}, {2, 15, 43, 16}, "Pozos~t~ałe wydatki.......................:"_cp852},
-        {{14, 17, 25, 18}, {2, 17, 14, 18}, "(16) Inne.:"},
+        {44, 6, {2, 6, 43, 7}, "~W~artość sprzedanych towarów i usług.....:"_cp852},
+        {44, 7, {2, 7, 43, 8}, "~P~ozostałe przychody.....................:"_cp852},
+        {44, 11, {2, 11, 43, 12}, "Z~a~kup towarów handl.i mat. wg cen zakupu:"_cp852},
+        {44, 12, {2, 12, 43, 13}, "~K~oszty uboczne zakupu...................:"},
+        {44, 13, {2, 13, 43, 14}, "Koszty ~r~eprezentacji i reklamy..........:"},
+        {44, 14, {2, 14, 43, 15}, "W~y~nagrodzenia w gotówce i naturze.......:"_cp852},
+        {44, 15, {2, 15, 43, 16}, "Pozos~t~ałe wydatki.......................:"_cp852},
+        {14, 17, {2, 17, 14, 18}, "(16) Inne.:"},
     };
+    // Every value the column holds is shown whole, so an entry confirmed
+    // untouched is saved as it was; a stored negative (no minus is typed
+    // here) comes back whole too, and nothing past the column gets in.
     for (std::size_t i = 0; i < kAmountCount; ++i) {
-      amounts_[i] = WithValidator(new TInputLine(rows[i].line, kAmountWidth), new TCyfryZKValidator(0));
+      const TRectangle line(rows[i].x, rows[i].y, rows[i].x + kAmountTextWidth + 1, rows[i].y + 1);
+      amounts_[i] = WithValidator(new TInputLine(line, kAmountTextWidth),
+                                  NewAmountValidator(0, AmountSign::kNegativeOffered));
       AddLine(this, amounts_[i], rows[i].label, D(rows[i].text));
     }
     remarks_ = new TInputLine(TRectangle(9, 19, 50, 20), kRemarksWidth);

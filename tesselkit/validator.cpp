@@ -141,8 +141,11 @@ int TLiteryValidator::CheckTyped(unsigned char* ch) {
 
 // --- decimal numbers ---------------------------------------------------
 
+// Polish users type the decimal comma; the text keeps the point that every
+// reader of the value (TextToDouble, the SQL statements) takes.
 int TCyfryZKValidator::CheckTyped(unsigned char* ch) {
   if (IsDigit(*ch)) return 1;
+  if (*ch == ',') *ch = '.';
   return *ch == '.' && std::strchr(Text(), '.') == nullptr ? 1 : 0;
 }
 

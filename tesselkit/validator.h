@@ -63,7 +63,8 @@ class TLiteryValidator : public TValidator {
   int CheckTyped(unsigned char* ch) override;
 };
 
-// A decimal number: digits and one point, neither first nor last.
+// A decimal number: digits and one point, neither first nor last; a typed
+// comma is taken as the point.
 class TCyfryZKValidator : public TValidator {
  public:
   using TValidator::TValidator;

@@ -29,6 +29,11 @@ constexpr double LargestInColumn(DoubleColumn column) {
 
 inline constexpr DoubleColumn kAmountColumn{12, 2};
 inline constexpr double kLargestAmount = LargestInColumn(kAmountColumn);
+// The longest text of a value an amount column holds: the minus, the
+// digits and the point ("-9999999999.99"). A field that shows a stored
+// amount takes this many characters, so that the value saved back
+// untouched is the value it held.
+inline constexpr int kAmountTextWidth = kAmountColumn.digits + 2;
 
 // Whether `value`, rounded to grosze as every statement sends it, is stored
 // unchanged in an amount column (of either sign). Not for NaN or infinity.

@@ -37,7 +37,7 @@ class Vouchers(unittest.TestCase):
             fill_voucher(s, "7", "przelew")
             s.wait_gone(" Przyjmij przelew bankowy ")
             open_voucher(s, "KW", cash=True)
-            fill_voucher(s, "4", "zakup")
+            fill_voucher(s, "12,50", "zakup")  # the decimal comma is the point
             s.wait_for(" Numeracja początkowa ")
             s.text("25")
             s.key("enter")
@@ -46,7 +46,7 @@ class Vouchers(unittest.TestCase):
         self.assertEqual(self.kp(), [["1", day, "12.50", "4", "0", "Za `towar`", "N"],
                                      ["2", day, "3.00", "3", "0", "druga", "N"],
                                      ["1", day, "7.00", "3", "0", "przelew", "T"]])
-        self.assertEqual(co.query("SELECT Nr,Kwota,Dost_ID,Bank FROM KW;"), [["25", "4.00", "5", "N"]])
+        self.assertEqual(co.query("SELECT Nr,Kwota,Dost_ID,Bank FROM KW;"), [["25", "12.50", "5", "N"]])
 
     def test_back_dating_spans_both_registers(self):
         co = self.co

@@ -86,7 +86,7 @@ class LedgerEntries(unittest.TestCase):
             s.wait_for("Dane wpisu 2/2")
             s.text("Opis 'a' \"b\" \\c")
             s.key("tab")
-            s.text("12.5")
+            s.text("12,50")  # the decimal comma is the point
             for _ in range(8):
                 s.key("tab")
             s.text("U'\"\\")
@@ -102,7 +102,16 @@ class LedgerEntries(unittest.TestCase):
             self.assertIn("2020.01.15│N'1\"\\2", s.row(4))
             self.assertIn("Zakup A", self.info(s))
 
-    def test_change_saves_untouched_texts_whole_and_empty_amounts_as_zero(self):
+    def test_change_saves_untouched_texts_and_amounts_whole_and_empty_amounts_as_zero(self):
+        # The widest values the amount columns hold, and grosze a field of
+        # 10 characters cut.
+        self.co.sql("INSERT INTO Kpir (Data,Nr_dowodu,Firma,Adres,Opis,Przychod1,Przychod2,Koszt5,Inne) "
+                    "VALUES ('2020-01-25','W','F','A','Szerokie',999999999,12345678.95,-9999999999.99,"
+                    "9999999999.99);")
+        wide = entry_id(self.co, "Data='2020-01-25'")
+        wide_amounts = "SELECT Przychod1,Przychod2,Koszt5,Inne FROM Kpir WHERE ID=%d" % wide
+        held = self.co.query(wide_amounts)
+        self.assertEqual(held, [["999999999.00", "12345678.95", "-9999999999.99", "9999999999.99"]])
         with pkpir.start(self.co) as s:
             self.open_ledger(s)
             imported = entry_id(self.co, "Data='2020-01-20'")
@@ -138,6 +147,21 @@ class LedgerEntries(unittest.TestCase):
                                what="the changed entry")
             self.assertEqual(self.co.query("SELECT Koszt1,Koszt2 FROM Kpir WHERE ID=%d" % first),
                              [["5.00", "0.00"]])
+
+            s.keys("down", "down", "enter")
+            s.wait_for("Dane wpisu 1/2")
+            s.key("ctrl-d")
+            s.wait_for("Dane wpisu 2/2")
+            page = s.screen_text()
+            for shown in ("usług.....:  999999999.00 ", "przychody.....................:  12345678.95 ",
+                          "wydatki.......................:  -9999999999.99 ", "Inne.:  9999999999.99 "):
+                self.assertIn(shown, page)
+            s.key("ctrl-o")
+            s.wait_gone("Dane wpisu 2/2")
+            self.assertNotIn("kropka", s.screen_text())
+            s.key("esc")
+            self.assertEqual(pkpir.quit(s).code, 0)
+        self.assertEqual(self.co.query(wide_amounts), held)
 
     def test_cancelled_pages_change_nothing(self):
         with pkpir.start(self.co) as s:

@@ -206,6 +206,43 @@ TEST(Validators, CheckTypedTable) {
   }
 }
 
+// Typed through the line, as the keyboard gives them in either display
+// encoding: a comma is the decimal point of every number field, and a
+// second one is dropped like a second point; dates keep their own rule.
+TEST(Validators, TypedCommaIsTheDecimalPoint) {
+  const struct {
+    const Make* make;
+    bool digitLine;
+    const char* typed;
+    const char* text;
+  } cases[] = {
+      {&kZK, false, "12,50", "12.50"},
+      {&kZK, false, "1,2,3", "1.23"},
+      {&kZK, false, "1.5,0", "1.50"},
+      {&kZK, false, ",5", ".5"},
+      {&kZKM, false, "-3,25", "-3.25"},
+      {&kMinMax, false, "99,9.9", "99.99"},
+      {&kMinMax, true, "1234,5", "1`234.5"},
+      {&kDate, false, "2024,05", "202405"},
+  };
+  const unsigned char saved = gEncoding;
+  for (const unsigned char mode : {encoding::kLatin2, encoding::kIso88592}) {
+    gEncoding = mode;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + " in mode " + std::to_string(mode));
+      ControlsHarness h;
+      TInputLine* line = c.digitLine ? new TDigitInputLine(TRectangle(1, 1, 16, 1), 14)
+                                     : new TInputLine(TRectangle(1, 1, 16, 1), 14);
+      h.Add(line);
+      line->SetValidator((*c.make)(0));
+      h.Focus(line);
+      h.Type(c.typed);
+      EXPECT_STREQ(line->text, c.text);
+    }
+  }
+  gEncoding = saved;
+}
+
 TEST(Validators, HistoryValidatorLineIgnoresEveryKey) {
   ControlsHarness h;
   auto* line = h.Add(new TInputLine(TRectangle(1, 1, 12, 1), 10));
