@@ -3,10 +3,12 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/db/sql.h"
 #include "app/registers/filter_forms.h"
+#include "app/registers/record_form_numbers.h"
 #include "app/registers/record_forms.h"
 #include "app/registers/sql_listbox.h"
 #include "app/registers/std_dial.h"
@@ -16,6 +18,7 @@
 #include "tesselkit/frame.h"
 #include "tesselkit/label.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/screen.h"
 
@@ -217,6 +220,22 @@ void RunRegister(TStdDial2* dial) {
 }
 
 }  // namespace
+
+bool CustomerDiscountUsable(std::string_view customer, double percent) {
+  if (percent >= 0 && percent <= kLargestDiscount) return true;
+  // A "^" in the name is shown as itself, not taken as a mark of the box.
+  std::string name;
+  for (char ch : customer) {
+    if (ch == '^') name += '^';
+    name += ch;
+  }
+  char lines[160];
+  std::snprintf(lines, sizeof lines, "^n^cma przyznany upust %s %%,^n^ca upust musi być od 0 do %.0f %%.^n^c"
+                "Popraw go w katalogu Odbiorcy."_cp852, Fixed2(percent).c_str(), kLargestDiscount);
+  const std::string text = ToDisplayCharset("^cOdbiorca^n^c") + name + ToDisplayCharset(lines);
+  MessageBox(text.c_str(), mf::kInformation | mf::kOKButton);
+  return false;
+}
 
 void ShowCustomers() {
   RunRegister(new TCounterpartyDial(TRectangle(0, 0, 76, 20), " Odbiorcy ", kRegisterButtons,

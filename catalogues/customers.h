@@ -29,6 +29,13 @@ std::string CounterpartyHeader(Counterparty who, unsigned kind, char separator);
 std::string CounterpartyRowText(Counterparty who, unsigned kind, const CounterpartyRow& row,
                                 char separator);
 
+// Whether a customer's stored discount may be applied to a sale: one
+// outside 0 to kLargestDiscount (written by hand, or before the form
+// refused it) would price goods below zero or above their price. When it
+// may not, the user is told which customer's card to mend. `customer` is
+// the name as stored.
+bool CustomerDiscountUsable(std::string_view customer, double percent);
+
 // The registers as the "Katalogi" menu opens them, run modally on the desktop.
 void ShowCustomers();
 void ShowSuppliers();

@@ -10,6 +10,7 @@
 #include "app/registers/record_forms.h"
 #include "app/registers/sql_listbox.h"
 #include "app/toolkit/toolkit_display.h"
+#include "catalogues/customers.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/application.h"
 #include "tesselkit/button.h"
@@ -389,6 +390,13 @@ void TTowInfoDial::ReadDiscount() {
   SilentSql silent;
   auto res = db.Query(sql, {kUnit, __LINE__});
   if (!res || !res->Next()) return;
+  // A discount past its bounds would show prices below zero: refused as the
+  // sale refuses it, so the window never shows what no sale would charge.
+  if (!CustomerDiscountUsable(name, TextToDouble(res->CStr(0)))) {
+    customer_->SetData(nullptr, __FILE__, __LINE__);
+    DrawViewNow(customer_);
+    return;
+  }
   discount_ = WholePercent(res->CStr(0));
 }
 

@@ -9,6 +9,7 @@
 #include "app/toolkit/amount_column.h"
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
+#include "catalogues/customers.h"
 #include "catalogues/small_catalogues.h"
 #include "mgbase/fiscal_menu.h"
 #include "mgbase/tconf.h"
@@ -225,15 +226,23 @@ void TFaktDial::LoadCustomers() {
   while (res->Next()) customers_->AddItem(TextToLong(res->CStr(0)), res->Text(1), res->Text(2));
 }
 
-void TFaktDial::LoadCustomerDiscount() {
+bool TFaktDial::LoadCustomerDiscount() {
   discount_percent_ = 0;
   const std::string name = customer_->text != nullptr ? customer_->text : "";
-  if (name.empty() || name == "paragon") return;
+  if (name.empty() || name == "paragon") return true;
   SqlConnection& db = ProgramConnection();
   SqlStatement sql(db, "SELECT UpustProc FROM Odb WHERE Nazwa=?", name);
   auto res = db.Query(sql, {kUnit, __LINE__});
-  if (!res || !res->Next()) return;
-  discount_percent_ = TextToDouble(res->CStr(0));
+  if (!res || !res->Next()) return true;
+  const double percent = TextToDouble(res->CStr(0));
+  // Taken as it stands, a discount past its bounds would store lines and a
+  // document below zero; the card is mended, or another customer picked.
+  if (!CustomerDiscountUsable(name, percent)) {
+    SetLineText(customer_, "");
+    return false;
+  }
+  discount_percent_ = percent;
+  return true;
 }
 
 void TFaktDial::ShowUnpaidInvoices() {
@@ -545,12 +554,12 @@ void TFaktDial::WarnMinimumStock() {
 void TFaktDial::HandleEvent(TEventRecord* event) {
   if (event->kind == evkind::kBroadcast) {
     if (event->command == kCmHistoryClosed && event->InfoView() == customer_) {
-      LoadCustomerDiscount();
+      const bool picked = LoadCustomerDiscount();
       discount_on_ = (rabat_->value & 1) != 0;
       list_->SetDiscount(discount_on_, discount_percent_);
       UpdateTotals();
       MarkEventHandled(event);
-      ShowUnpaidInvoices();
+      if (picked) ShowUnpaidInvoices();
       return;
     }
     if (event->command == kCmClusterPress && event->InfoView() == rabat_) {

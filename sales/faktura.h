@@ -64,7 +64,9 @@ class TFaktDial : public TDialog {
   // hold; tells the user when not.
   bool TotalsFit(const std::vector<SaleLine>& lines) const;
   void LoadCustomers();
-  void LoadCustomerDiscount();
+  // The picked customer's discount; false, with the customer line emptied,
+  // when the customer is refused for a discount past its bounds.
+  bool LoadCustomerDiscount();
   void ShowUnpaidInvoices();
   void ShowLines();
 

@@ -99,7 +99,7 @@ class TFilterDial2 : public TDialog {
     auto res = db.Query(MetadataQuery(db, table_, columns_), {kUnit, __LINE__});
     if (!res) return;
     for (unsigned i = 0; i < res->FieldCount() && lines_.size() < kMaxFormFields; ++i) {
-      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, res->Field(i), false));
+      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, res->Field(i), false, {}));
     }
     LoadPickLists(lines_, true);
     FinishForm(this, lines_);

@@ -25,7 +25,11 @@ struct FormLine {
 // Inserts the row of `column` (as the server describes it) at row `row` of
 // `dialog`: the "%19s:" label, the input line and, for a pick column, its
 // list with a THistoryValidator (`required`: the field may not stay empty).
-FormLine AddFieldRow(TDialog* dialog, int row, const MYSQL_FIELD& column, bool required);
+// A number column takes what FormRange gives for `table` in an add or change
+// form; a filter, which looks for whatever is stored, passes no table and
+// takes what the column holds. The line is wide enough for the longest
+// number the column holds.
+FormLine AddFieldRow(TDialog* dialog, int row, const MYSQL_FIELD& column, bool required, std::string_view table);
 
 // Gives every typed number line a validator that keeps the form open, its
 // message shown and the focus on that line, while the text is no number

@@ -1,5 +1,6 @@
 #include "app/registers/record_form_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,32 @@ std::optional<NumberColumn> FixedPoint(unsigned digits, unsigned scale, bool is_
   const double max = LargestInColumn({static_cast<int>(digits), static_cast<int>(scale)});
   return NumberColumn{static_cast<int>(scale), is_unsigned ? 0 : -max, max};
 }
+
+// A bound a form holds a number column to, where a value past it means
+// nothing to the documents that read the column.
+struct DeclaredRange {
+  const char* table;
+  const char* column;
+  double min;
+  double max;
+};
+
+// The largest value the column holds, whatever it is.
+constexpr double kHeld = std::numeric_limits<double>::infinity();
+
+// Prices, quantities, days, VAT rates and discounts are never below zero. A
+// margin keeps its minus, goods may be sold below cost, down to -100 %, where
+// the price it gives reaches zero.
+constexpr DeclaredRange kDeclaredRanges[] = {
+    {"Magazyn", "Cena", 0, kHeld},
+    {"Magazyn", "Stan_Min", 0, kHeld},
+    {"Magazyn", "MarzaProc", -100, kHeld},
+    {"Uslugi", "Cena_Jedn", 0, kHeld},
+    {"StVAT", "Procent", 0, kHeld},
+    {"Zaplata", "Czas", 0, kHeld},
+    {"Odb", "UpustProc", 0, kLargestDiscount},
+    {"Dost", "UpustProc", 0, kLargestDiscount},
+};
 
 }  // namespace
 
@@ -104,6 +131,21 @@ std::string NumberRangeMessage(const NumberColumn& column) {
                   static_cast<long>(column.min), static_cast<long>(column.max));
   }
   return message;
+}
+
+int NumberWidth(const NumberColumn& column) {
+  char text[64];
+  const int min = std::snprintf(text, sizeof text, "%.*f", column.scale, column.min);
+  const int max = std::snprintf(text, sizeof text, "%.*f", column.scale, column.max);
+  return std::max(min, max);
+}
+
+NumberColumn FormRange(std::string_view table, std::string_view column, const NumberColumn& held) {
+  for (const DeclaredRange& range : kDeclaredRanges) {
+    if (table != range.table || column != range.column) continue;
+    return {held.scale, std::max(held.min, range.min), std::min(held.max, range.max)};
+  }
+  return held;
 }
 
 }  // namespace krx

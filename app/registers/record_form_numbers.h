@@ -42,4 +42,18 @@ std::optional<std::string> NumberText(std::string_view typed, const NumberColumn
 // The text of the range message for `column`, in the display encoding.
 std::string NumberRangeMessage(const NumberColumn& column);
 
+// The characters the longest value of `column` takes, written with its
+// decimals ("9999999999.99" is 13, "-9999999999.99" 14).
+int NumberWidth(const NumberColumn& column);
+
+// The largest discount a customer or supplier may be given, in percent.
+inline constexpr double kLargestDiscount = 100;
+
+// What the add and change forms accept in `column` of `table`: `held`, what
+// the column's size holds, narrowed where the system declares that a value
+// past a bound means nothing (a price or a quantity below 0, a discount
+// above kLargestDiscount). The schema keeps these columns signed; the bounds
+// are the forms', so existing databases need no change.
+NumberColumn FormRange(std::string_view table, std::string_view column, const NumberColumn& held);
+
 }  // namespace krx

@@ -1,5 +1,6 @@
 #include "app/registers/record_forms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -84,10 +85,26 @@ void SetLineText(TInputLine* line, std::string_view text) {
   line->marked = 0;
 }
 
-FormLine AddFieldRow(TDialog* dialog, int row, const MYSQL_FIELD& column, bool required) {
-  const FieldGeometry geometry = FieldGeometryFor(column.length);
+namespace {
+
+// The display length a field of `column` needs: the server's, or more for a
+// number whose longest value with its minus and point is longer
+// ("-9999999999.99" in a double(12,2), whose length the server gives as 12).
+unsigned long ShownLength(const MYSQL_FIELD& column, const std::optional<NumberColumn>& number) {
+  if (!number) return column.length;
+  return std::max(column.length, static_cast<unsigned long>(NumberWidth(*number)));
+}
+
+}  // namespace
+
+FormLine AddFieldRow(TDialog* dialog, int row, const MYSQL_FIELD& column, bool required, std::string_view table) {
   FormLine field;
   field.name = column.name;
+  if (!IsPickColumn(field.name)) field.number = NumberColumnOf(column);
+  // As wide as anything the column holds: a value stored outside the form's
+  // range is shown whole, then refused with the range.
+  const FieldGeometry geometry = FieldGeometryFor(ShownLength(column, field.number));
+  if (field.number && !table.empty()) field.number = FormRange(table, field.name, *field.number);
   dialog->Insert(new TStaticText(TRectangle(1, row, 20, row + 1), Label("%19s:", ColumnLabel(field.name)).c_str()));
   field.line = new TSInputLine(TRectangle(21, row, geometry.right_edge, row + 1), geometry.max_length);
   dialog->Insert(field.line);
@@ -96,8 +113,6 @@ FormLine AddFieldRow(TDialog* dialog, int row, const MYSQL_FIELD& column, bool r
                                  field.line, 0);
     field.line->SetValidator(new THistoryValidator(required ? 1 : 0));
     dialog->Insert(field.pick);
-  } else {
-    field.number = NumberColumnOf(column);
   }
   return field;
 }
@@ -190,7 +205,7 @@ class TAddDial : public TDialog {
     for (unsigned i = 0; i < res->FieldCount() && lines_.size() < kMaxFormFields; ++i) {
       const MYSQL_FIELD& column = res->Field(i);
       if (std::strcmp(column.name, "ID") == 0) continue;
-      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, column, false));
+      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, column, false, table_));
     }
     CheckNumberLines(lines_);
     LoadPickLists(lines_, false);
@@ -232,7 +247,7 @@ class TChangeDial : public TDialog {
     if (!res) return;
     for (unsigned i = 0; i < res->FieldCount() && lines_.size() < kMaxFormFields; ++i) {
       const MYSQL_FIELD& column = res->Field(i);
-      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, column, true));
+      lines_.push_back(AddFieldRow(this, static_cast<int>(lines_.size()) + 1, column, true, table_));
     }
     CheckNumberLines(lines_);
     stored_.assign(lines_.size(), std::string());
@@ -276,7 +291,7 @@ class TDelDial : public TDialog {
     for (unsigned i = 0; i < count; ++i) {
       const MYSQL_FIELD& column = res->Field(i);
       const int r = static_cast<int>(i) + 1;
-      const int width = FieldGeometryFor(column.length).max_length;
+      const int width = FieldGeometryFor(ShownLength(column, NumberColumnOf(column))).max_length;
       const int right = width >= 50 ? 73 : width + 23;
       Insert(new TStaticText(TRectangle(1, r, 20, r + 1), Label("%20s:", column.name).c_str()));
       std::string value = "---";

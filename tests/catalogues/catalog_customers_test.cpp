@@ -84,6 +84,12 @@ TEST(CounterpartyRowTest, DiscountIsAWholePercentHeldWithinSixteenBits) {
   }
 }
 
+TEST(CustomerDiscountTest, OnlyADiscountFromNoneToAllIsApplied) {
+  // Without a desktop the refusal's message is not shown.
+  for (double percent : {0.0, 7.5, 100.0}) EXPECT_TRUE(CustomerDiscountUsable("A", percent)) << percent;
+  for (double percent : {-0.01, -5.0, 100.01, 150.0}) EXPECT_FALSE(CustomerDiscountUsable("A", percent)) << percent;
+}
+
 TEST(GoodsListTest, HeaderAndRowOfEveryKind) {
   const GoodsRow row{"5901234123457", "Napoje", "Woda mineralna 1,5 l"};
   struct Case {

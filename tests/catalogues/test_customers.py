@@ -114,15 +114,30 @@ class CustomersAndSuppliers(unittest.TestCase):
                                what="the customers left")
             s.wait_gone("Adam Sklep")
 
-            # Add: listed at once, Widoczny from the column's default.
+            # Add: listed at once, Widoczny from the column's default. A
+            # discount above 100 or below 0 is refused, the form kept open.
             s.key("ctrl-d")
             s.wait_for(" Dodaj dane ")
             s.text("K0")
             s.key("tab")
             s.text("Nowy Odbiorca")
+            s.keys(*["tab"] * 10)  # Nazwa .. Osoba to UpustProc
+            for refused in ("150", "-5"):
+                s.keys("end", "backspace", "backspace", "backspace")
+                s.text(refused)
+                s.key("enter")
+                s.wait_for("To pole musi zawierać liczbę z zakresu")
+                self.assertIn("od: 0.00", s.screen_text())
+                self.assertIn("do: 100.00", s.screen_text())
+                s.key("enter")
+                s.wait_gone("To pole musi zawierać liczbę")
+                self.assertIn("Przyznany upust %: " + refused, s.screen_text())
+            self.assertEqual(co.query("SELECT ID FROM Odb WHERE Nazwa='Nowy Odbiorca';"), [])
+            s.keys("end", "backspace", "backspace")
+            s.text("12,5")
             s.key("enter")
-            krxtest.wait_until(lambda: co.query("SELECT Kod,Widoczny FROM Odb WHERE Nazwa='Nowy Odbiorca';"),
-                               [["K0", "T"]], what="the added customer")
+            krxtest.wait_until(lambda: co.query("SELECT Kod,Widoczny,UpustProc FROM Odb WHERE Nazwa='Nowy Odbiorca';"),
+                               [["K0", "T", "12.50"]], what="the added customer")
             s.wait_gone(" Dodaj dane ")
             s.wait_for("Nowy Odbiorca")
             self.assertEqual(order(s, ["Nowy Odbiorca", "Cezary Hurt"]), ["Nowy Odbiorca", "Cezary Hurt"])

@@ -25,7 +25,7 @@ INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,MarzaProc,Cena,Stan,Fili
 INSERT INTO PZ (Magazyn_ID,Cena,Ilosc,WzIlosc,Filia_ID) VALUES
  (1,10,10,0,1),(1,14,10,2,1),(1,50,5,5,1),(1,3,5,0,2);
 INSERT INTO Odb (Nazwa,NIP,UpustProc,Widoczny) VALUES
- ('Firma "Cudzy\\slow"','111',10,'T'),('Ukryty','222',30,'N');
+ ('Firma "Cudzy\\slow"','111',10,'T'),('Ukryty','222',30,'N'),('Zawyżony','333',150,'T');
 """
 
 
@@ -66,6 +66,18 @@ class GoodsInfo(unittest.TestCase):
             s.wait_for("[X] Rabat    10%")
             self.assertRow(s, 21, "│netto         13.50           90.00 ")
             self.assertRow(s, 22, "│brutto        16.47          109.80 ")
+            # A discount stored past 100 % is refused by name, as a sale
+            # refuses it: no price below zero is shown.
+            s.keys("btab", "down", "down", "enter")
+            s.wait_for("ma przyznany upust 150.00 %,")
+            self.assertIn("Zawyżony", s.screen_text())
+            s.key("enter")
+            s.wait_gone("ma przyznany upust")
+            s.wait_for("[X] Rabat     0%")
+            self.assertRow(s, 21, "│netto         15.00          100.00 ")
+            s.keys("down", "up", "enter")
+            s.wait_for("[X] Rabat    10%")
+            s.key("tab")
 
             # Goods without stock or batches; the calculator at its VAT of 7 %.
             s.keys("btab", "btab", "down")

@@ -2,7 +2,8 @@
 warehouse with their category (none: an empty group), no delete, a new card added through
 the pick lists into the active warehouse, a filter on the category, and a
 card changed with a decimal comma in its price, after a price that is no
-number was refused in the form."""
+number and one below zero were refused in the form, then reopened and
+confirmed with its largest price kept to the grosz."""
 
 import unittest
 
@@ -110,12 +111,33 @@ class GoodsList(unittest.TestCase):
             self.assertIn("1,5", s.row(price_row + 1))
             self.assertEqual(s.cursor[0], price_row, s.dump())
             self.assertEqual(co.query("SELECT Cena,Stan_Min FROM Magazyn WHERE Kod='W1';"), [["0.00", "0.00"]])
+            # A price below zero is refused the same way.
             s.key("end")
             s.keys("backspace", "backspace", "backspace")
-            s.text("12,99")
+            s.text("-5")
+            s.key("enter")
+            s.wait_for("To pole musi zawierać liczbę z zakresu")
+            self.assertIn("od: 0.00", s.screen_text())
+            s.key("enter")
+            s.wait_gone("To pole musi zawierać liczbę")
+            self.assertIn("-5", s.row(price_row))
+            # The largest price the column holds, to its last grosz.
+            s.keys("end", "backspace", "backspace")
+            s.text("9999999999,99")
             s.key("enter")
             krxtest.wait_until(lambda: co.query("SELECT Cena,Stan_Min FROM Magazyn WHERE Kod='W1';"),
-                               [["12.99", "1.50"]], what="the changed card")
+                               [["9999999999.99", "1.50"]], what="the changed card")
+            s.wait_gone(" Zmień dane ")
+            # Reopened, the price is shown whole and goes back as it was.
+            s.key("ctrl-e")
+            s.wait_for(" Zmień dane ")
+            s.settle()
+            self.assertIn("Cena sprzedaży: 9999999999.99", s.row(price_row))
+            s.keys(*["tab"] * 8)
+            s.text("2")
+            s.key("enter")
+            krxtest.wait_until(lambda: co.query("SELECT Cena,Stan_Min FROM Magazyn WHERE Kod='W1';"),
+                               [["9999999999.99", "2.00"]], what="the card confirmed")
             s.wait_gone(" Zmień dane ")
 
         # Another warehouse at the next start: its cards only.

@@ -23,7 +23,8 @@ INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,MarzaProc,Cena,Stan,Reze
  (4,'D004','Klucz',1,1,0,20,10,0,1);
 INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,WzIlosc,RezerwaTMP,Filia_ID) VALUES
  (1,1,10,3,0,0,1),(2,1,12,5,0,0,1),(3,2,7,5,0,2,1),(4,3,7,5,0,5,1),(5,4,5,9.99,0,0,1);
-INSERT INTO Odb (ID,Nazwa,NIP,UpustProc,Widoczny) VALUES (1,'Klient "A\\B"','111',5,'T'),(2,'Czysty','222',0,'T');
+INSERT INTO Odb (ID,Nazwa,NIP,UpustProc,Widoczny) VALUES (1,'Klient "A\\B"','111',5,'T'),(2,'Czysty','222',0,'T'),
+ (3,'Zawyżony','333',150,'T');
 INSERT INTO Zaplata (ID,Nazwa,Kasa,Czas) VALUES (1,'przelew','N',14);
 INSERT INTO Fakt (Nr,Odb_ID,Zaplata_ID,Data_sp,Filia_ID,Brutto,BruttoZ) VALUES
  (7,1,1,'2020-01-01',1,100,0),(8,2,1,'2020-01-01',1,50,50);
@@ -98,8 +99,19 @@ class SaleDocument(unittest.TestCase):
             s.wait_for("Netto: 47.88")
             s.wait_for("Brutto: 58.89")
             self.assertIn("│     11.40│    3.00", s.screen_text(), s.dump())
-            s.key("space")
+            # A customer whose card holds 150 % is refused by name, the line
+            # left empty: no line or total below zero.
+            s.keys("btab", "down", "down", "enter")
+            s.wait_for("ma przyznany upust 150.00 %,")
+            self.assertIn("Zawyżony", s.screen_text())
+            s.key("enter")
+            s.wait_gone("ma przyznany upust")
             s.wait_for("Netto: 50.40")
+            self.assertIn("│     12.00│    3.00", s.screen_text(), s.dump())
+            self.assertRegex(s.row(5), r"Odbiorca: +▌v▐ \[X\] Rabat", s.dump())
+            s.keys("tab", "space")
+            s.settle()
+            self.assertIn("Netto: 50.40", s.screen_text())
 
             # A service at 30.00 and 8 %.
             add_service(s, "2", "30")

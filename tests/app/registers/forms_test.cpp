@@ -261,9 +261,9 @@ TEST(FormNumberTest, AFormRefusesANumberFieldItsColumnCannotHoldAndSendsTheRestA
   RecordedMessages messages;
   auto* dialog = new TDialog(TRectangle(0, 0, 74, 21), "test");
   const std::vector<FormLine> lines = {
-      AddFieldRow(dialog, 1, Column("Cena", MYSQL_TYPE_DOUBLE, 12, 2), false),
-      AddFieldRow(dialog, 2, Column("Czas", MYSQL_TYPE_LONG, 11, 0), false),
-      AddFieldRow(dialog, 3, Column("Uwagi", MYSQL_TYPE_VAR_STRING, 80, 0, 0), false),
+      AddFieldRow(dialog, 1, Column("Cena", MYSQL_TYPE_DOUBLE, 12, 2), false, {}),
+      AddFieldRow(dialog, 2, Column("Czas", MYSQL_TYPE_LONG, 11, 0), false, {}),
+      AddFieldRow(dialog, 3, Column("Uwagi", MYSQL_TYPE_VAR_STRING, 80, 0, 0), false, {}),
   };
   CheckNumberLines(lines);
   const std::string range_price = "^cTo pole musi zawierać liczbę z zakresu^n^n od: -9999999999.99^n do: 9999999999.99"_cp852;
@@ -305,6 +305,92 @@ TEST(FormNumberTest, AFormRefusesANumberFieldItsColumnCannotHoldAndSendsTheRestA
   // Cancel never asks.
   SetLineText(lines[0].line, "12x");
   EXPECT_NE(dialog->TGroup::CanClose(cm::kCancel), 0);
+  dialog->DisposeObject(dialog);
+}
+
+TEST(FormNumberTest, DeclaredBoundsNarrowTheColumnsOfTheAddAndChangeForms) {
+  gEncoding = encoding::kLatin2;
+  const MYSQL_FIELD amount = Column("Cena", MYSQL_TYPE_DOUBLE, 12, 2);
+  const NumberColumn held = *NumberColumnOf(amount);
+  struct Range {
+    const char* table;
+    const char* column;
+    double min, max;
+  };
+  const Range ranges[] = {
+      {"Magazyn", "Cena", 0, 9999999999.99},
+      {"Magazyn", "Stan_Min", 0, 9999999999.99},
+      {"Magazyn", "MarzaProc", -100, 9999999999.99},
+      {"Uslugi", "Cena_Jedn", 0, 9999999999.99},
+      {"StVAT", "Procent", 0, 9999999999.99},
+      {"Odb", "UpustProc", 0, 100},
+      {"Dost", "UpustProc", 0, 100},
+      // Not declared: what the column holds.
+      {"Magazyn", "Stan", -9999999999.99, 9999999999.99},
+      {"Fakt", "Cena", -9999999999.99, 9999999999.99},
+  };
+  for (const Range& r : ranges) {
+    const NumberColumn range = FormRange(r.table, r.column, held);
+    EXPECT_EQ(range.scale, 2) << r.table << "." << r.column;
+    EXPECT_DOUBLE_EQ(range.min, r.min) << r.table << "." << r.column;
+    EXPECT_DOUBLE_EQ(range.max, r.max) << r.table << "." << r.column;
+  }
+  const NumberColumn days = FormRange("Zaplata", "Czas", *NumberColumnOf(Column("Czas", MYSQL_TYPE_LONG, 11, 0)));
+  EXPECT_DOUBLE_EQ(days.min, 0);
+  EXPECT_DOUBLE_EQ(days.max, 2147483647.0);
+  EXPECT_EQ(NumberWidth(held), 14);
+  EXPECT_EQ(NumberWidth(FormRange("Magazyn", "Cena", held)), 13);
+  EXPECT_EQ(NumberWidth(days), 10);
+
+  // A form's field shows the longest number its column holds, and the
+  // range message names the range.
+  RecordedMessages messages;
+  auto* dialog = new TDialog(TRectangle(0, 0, 74, 21), "test");
+  const std::vector<FormLine> lines = {
+      AddFieldRow(dialog, 1, amount, false, "Magazyn"),
+      AddFieldRow(dialog, 2, Column("UpustProc", MYSQL_TYPE_DOUBLE, 12, 2), false, "Odb"),
+      AddFieldRow(dialog, 3, Column("MarzaProc", MYSQL_TYPE_DOUBLE, 12, 2), false, "Magazyn"),
+      AddFieldRow(dialog, 4, Column("Czas", MYSQL_TYPE_LONG, 11, 0), false, "Zaplata"),
+      // A filter looks for whatever is stored.
+      AddFieldRow(dialog, 5, amount, false, {}),
+  };
+  CheckNumberLines(lines);
+  const int widths[] = {14, 14, 14, 11, 14};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].line->maxLen, widths[i]) << lines[i].name;
+    EXPECT_EQ(lines[i].line->bounds.b.x, widths[i] + 22) << lines[i].name;
+  }
+  const std::string to = "^cTo pole musi zawierać liczbę z zakresu^n^n od: "_cp852;
+  struct Case {
+    int line;
+    const char* typed;
+    std::string message;  // empty: taken
+  };
+  const Case cases[] = {
+      {0, "-5", to + "0.00^n do: 9999999999.99"},
+      {0, "9999999999,99", ""},
+      {1, "150", to + "0.00^n do: 100.00"},
+      {1, "-5", to + "0.00^n do: 100.00"},
+      {1, "100,004", ""},
+      {1, "100,01", to + "0.00^n do: 100.00"},
+      {2, "-20", ""},
+      {2, "-100,01", to + "-100.00^n do: 9999999999.99"},
+      {3, "-1", to + "0^n do: 2147483647"},
+      {4, "-5", ""},
+  };
+  for (const Case& c : cases) {
+    for (const FormLine& field : lines) SetLineText(field.line, "1");
+    SetLineText(lines[c.line].line, c.typed);
+    messages.texts.clear();
+    const bool closes = dialog->TGroup::CanClose(cm::kOK) != 0;
+    EXPECT_EQ(closes, c.message.empty()) << lines[c.line].name << " " << c.typed;
+    if (closes) {
+      EXPECT_TRUE(messages.texts.empty());
+    } else {
+      EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.typed;
+      EXPECT_EQ(dialog->current, lines[c.line].line);
+    }
+  }
   dialog->DisposeObject(dialog);
 }
 
