@@ -92,8 +92,11 @@ bool Before(TPackedDate a, TPackedDate b) {
 
 // ---- the line list ----
 
-TFaListBox::TFaListBox(TRectangle rect, TScrollBar* bar, const std::vector<SaleLine>* lines)
-    : TListBox(rect, 1, bar), lines_(lines) {}
+TFaListBox::TFaListBox(TRectangle rect, TScrollBar* bar, const std::vector<SaleLine>* lines,
+                       std::function<bool()> fits)
+    : TListBox(rect, 1, bar), lines_(lines), fits_(std::move(fits)) {}
+
+int TFaListBox::CanClose(std::uint16_t command) { return command != cm::kOK || fits_() ? 1 : 0; }
 
 void TFaListBox::SetDiscount(bool on, double percent) {
   discount_on_ = on;
@@ -178,7 +181,10 @@ TFaktDial::TFaktDial(TRectangle rect, const char* title, SaleKind kind, int stat
   Insert(new TButton(TRectangle(64, 6, 78, 8), D("[F4] Usuń"_cp852).c_str(), kCmDeleteLine, 0));
   auto* bar = new TScrollBar(TRectangle(76, 9, 77, 17));
   Insert(bar);
-  list_ = new TFaListBox(TRectangle(2, 9, 75, 17), bar, &lines_);
+  // Goods come from the picker already reserved and the discount may be
+  // switched off: the document is held against the column when it is
+  // issued, and stays open to be mended.
+  list_ = new TFaListBox(TRectangle(2, 9, 75, 17), bar, &lines_, [this] { return TotalsFit(lines_); });
   Insert(list_);
   list_->SetItemCount(0);
   const char v = VLine();
@@ -569,13 +575,6 @@ void TFaktDial::HandleEvent(TEventRecord* event) {
       MarkEventHandled(event);
       return;
     }
-  }
-  // Goods come from the picker already reserved and the discount may be
-  // switched off: the document is held against the column when it is
-  // issued, and stays open to be mended.
-  if (event->kind == evkind::kCommand && event->command == cm::kOK && !TotalsFit(lines_)) {
-    MarkEventHandled(event);
-    return;
   }
   const bool receipt = kind_ == SaleKind::kReceipt;
   if (event->kind == evkind::kKey &&

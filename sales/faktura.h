@@ -3,6 +3,7 @@
 // until the issue consumes them or a way out gives them back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,19 @@ void IssueSalesDocument(SaleKind kind);
 class TFaktDial;
 
 // The document's lines with the customer's discount applied while on.
+// The window closes with OK only while `fits` says its total can be
+// stored: the OK button ends the window inside the dialog's own handling,
+// so the refusal lives where every way of closing asks.
 class TFaListBox : public TListBox {
  public:
-  TFaListBox(TRectangle rect, TScrollBar* bar, const std::vector<SaleLine>* lines);
+  TFaListBox(TRectangle rect, TScrollBar* bar, const std::vector<SaleLine>* lines, std::function<bool()> fits);
   void SetDiscount(bool on, double percent);
   const char* ItemText(int index, int width) override;
+  int CanClose(std::uint16_t command) override;
 
  private:
   const std::vector<SaleLine>* lines_;
+  std::function<bool()> fits_;
   bool discount_on_ = false;
   double discount_percent_ = 0;
   std::string text_;
