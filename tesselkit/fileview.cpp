@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tesselkit/encoding.h"
+#include "tesselkit/frame.h"
 #include "tesselkit/polish.h"
 
 namespace {
@@ -38,16 +39,24 @@ CopyTable MakeCopyTable(unsigned char encoding) {
   table.byte[static_cast<unsigned char>('.')] = ',';
   table.role[static_cast<unsigned char>('\'')] = Role::Blank;
 
-  // The report's rules: the frame codes of set 2 in display mode 4, whose
-  // bytes would be letters if read as code page 852, else the box
-  // characters of code page 852.
-  const unsigned char horizontal = iso ? 0x8A : 0xC4;
-  static constexpr unsigned char kIsoRules[] = {0x83, 0x85, 0x86, 0x87, 0x89,
-                                                0x8B, 0x8C, 0x8D, 0x8E, 0x8F};
-  static constexpr unsigned char kCp852Rules[] = {179, 180, 191, 192, 193,
-                                                  194, 195, 197, 217, 218};
-  table.role[horizontal] = Role::Blank;
-  for (unsigned char rule : iso ? kIsoRules : kCp852Rules) table.role[rule] = Role::Rule;
+  // The report's lines are the display's frame characters: the box
+  // characters of code page 852, or in display mode 4 private codes that
+  // stand for them (their bytes would be letters if read as code page
+  // 852). Each is written as the box character of its frame position is,
+  // so the copy is the same file in both modes: the single horizontal line
+  // a blank, the other single lines separators, the double lines as they
+  // are in code page 852.
+  const unsigned char* lines = FrameSetFor(encoding);
+  const unsigned char* boxes = FrameSetFor(encoding::kLatin2);
+  for (int position = frame::kHLine; position <= frame::kDBottomRight; ++position) {
+    const unsigned char line = lines[position - 1];
+    table.byte[line] = boxes[position - 1];
+    if (position == frame::kHLine) {
+      table.role[line] = Role::Blank;
+    } else if (position <= frame::kCross) {
+      table.role[line] = Role::Rule;
+    }
+  }
   return table;
 }
 

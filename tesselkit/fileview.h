@@ -58,9 +58,11 @@ std::string ViewerStatusText(const TViewerPosition& position, std::size_t count,
 // display encoding (code page 852, or ISO-8859-2 in display mode 4) become
 // Windows-1250, "," becomes ";", "." becomes ",", "'" and the horizontal
 // rule become blanks; the first vertical rule or corner of the line becomes
-// a blank and every later one a tab. In display mode 4 the rules are the
-// frame codes 0x83 to 0x8F of the preview, elsewhere the box characters of
-// code page 852.
+// a blank and every later one a tab. The rules are the display's frame
+// characters: in display mode 4 its private frame codes, which come out
+// as the code page 852 box characters of the same frame positions would,
+// so that a report gives the same copy in both modes. Text from the
+// database counts as the display encoding's, as the preview shows it.
 std::string ConvertLineForCopy(std::string_view line, unsigned char encoding);
 
 // "<home>/<title>.txt", with "/" in the title made "_" so that the name

@@ -89,13 +89,33 @@ void TScreenAdm::FlushRect(TRectangle rect) {
   for (int y = top; y <= bottom && y < kRows - 1; ++y) flushRow(y, left, right);
   // Row 24 goes whole but for its last cell: writing (79,24) would scroll
   // the terminal.
-  if (bottom == kRows - 1) flushRow(kRows - 1, 0, kColumns - 2);
+  if (bottom == kRows - 1) {
+    // ncurses sends only the cells that changed. The status line's blank
+    // tail first went out as one erase, which not every terminal (nor a
+    // capture of it) shows in the erase's colour; blanks sent one by one
+    // later, where a box's help stood, would then differ from the erased
+    // ones beside them. A changed row goes out whole, as it first did.
+    if (LastRowChanged()) ForgetTerminalCells(0, kRows - 1, kColumns - 1);
+    flushRow(kRows - 1, 0, kColumns - 2);
+  }
   // A parked cursor is one no view wants: hidden where the terminal can
   // hide it, else left in the corner.
   ShowTerminalCursor(cursorX_ != 0 || cursorY_ != 0);
   MoveTerminalCursor(cursorX_, cursorY_);
   RefreshTerminal();
   flushed = 1;
+}
+
+bool TScreenAdm::LastRowChanged() {
+  bool changed = false;
+  for (int x = 0; x < kColumns - 1; ++x) {
+    const unsigned char ch = cells_[Offset(x, kRows - 1)];
+    const unsigned char index = cells_[kCells + Offset(x, kRows - 1)];
+    changed = changed || sentLastRow_[x] != ch || sentLastRow_[kColumns + x] != index;
+    sentLastRow_[x] = ch;
+    sentLastRow_[kColumns + x] = index;
+  }
+  return changed;
 }
 
 void TScreenAdm::FlushRectAndMark(TRectangle rect) { FlushRect(rect); }

@@ -4,6 +4,8 @@
 // whole screen is flushed. The cell in column 79 of row 24 is never
 // written to the terminal, so it never scrolls.
 
+#include <array>
+
 #include "tesselkit/object.h"
 #include "tesselkit/rect.h"
 
@@ -67,9 +69,16 @@ class TScreenAdm : public TObject {
   static bool Inside(int x, int y) { return x >= 0 && x < kColumns && y >= 0 && y < kRows; }
   static int Offset(int x, int y) { return x * kRows + y; }
 
+  // True when row 24 differs from what the last copy sent of it; keeps
+  // the row as it is now.
+  bool LastRowChanged();
+
   unsigned char cursorX_ = 0;
   unsigned char cursorY_ = 0;
   unsigned char* cells_ = nullptr;
+  // Characters, then palette indices, of row 24 as last sent (its last
+  // cell is never sent).
+  std::array<unsigned char, 2 * kColumns> sentLastRow_{};
 };
 
 // The program's one shadow screen, made by CreateScreen.

@@ -171,6 +171,14 @@ class CursesSink final : public TerminalSink {
   // text another program wrote over them would stay: the next refresh
   // clears the terminal and draws it from scratch.
   void Forget() override { clearok(curscr, TRUE); }
+  // Through a window over just those cells: a cell outside it (the
+  // bottom right one, never written) keeps what ncurses knows of it.
+  void ForgetCells(int x, int y, int count) override {
+    WINDOW* cells = derwin(stdscr, 1, count, y, x);
+    if (cells == nullptr) return;
+    wredrawln(cells, 0, 1);
+    delwin(cells);
+  }
 
  private:
   bool inside_ = true;
@@ -379,6 +387,7 @@ void PutCell(unsigned char ch) {
 
 void RefreshTerminal() { Sink().Refresh(); }
 void ForgetTerminalContents() { Sink().Forget(); }
+void ForgetTerminalCells(int x, int y, int count) { Sink().ForgetCells(x, y, count); }
 void BeepTerminal() { Sink().Beep(); }
 
 bool WaitForTerminalInput(int ms) {

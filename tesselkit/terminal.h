@@ -46,6 +46,9 @@ class TerminalSink {
   // What the terminal shows is no longer known (another program may have
   // written to it): the next Refresh sends every cell.
   virtual void Forget() {}
+  // The next Refresh sends the count cells of row y from column x as it
+  // sends cells the terminal does not show yet.
+  virtual void ForgetCells(int /*x*/, int /*y*/, int /*count*/) {}
 };
 
 // ncurses-style reads: a character or a key code, or kNoRead.
@@ -115,6 +118,9 @@ void RefreshTerminal();
 // The next RefreshTerminal sends the whole screen, not only the cells
 // that changed since the last one.
 void ForgetTerminalContents();
+// The next RefreshTerminal sends the count cells of row y from column x
+// anew, even those that did not change.
+void ForgetTerminalCells(int x, int y, int count);
 void BeepTerminal();
 // Waits up to ms milliseconds for a key (a negative ms: until one comes);
 // true when one is waiting.

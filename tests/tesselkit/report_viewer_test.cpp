@@ -8,7 +8,10 @@
 
 #include "tesselkit/encoding.h"
 #include "tesselkit/fileview.h"
+#include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/prnmgr.h"
+#include "tesselkit/table.h"
 #include "tests/tesselkit/print_fakes.h"
 
 namespace {
@@ -129,6 +132,56 @@ TEST(ReportViewer, CopyConversionFollowsTheDisplayEncoding) {
   for (const Case& c : cases) {
     EXPECT_EQ(ConvertLineForCopy(c.in, c.encoding), c.out) << int(c.encoding);
   }
+}
+
+TEST(ReportViewer, SavedCopyOfAReportIsTheSameFileInBothDisplayModes) {
+  const unsigned char savedEncoding = gEncoding;
+  unsigned char savedFrames[kFrameCharCount + 1];
+  std::copy(FrameChars, FrameChars + kFrameCharCount + 1, savedFrames);
+  std::string copies[2];
+  const unsigned char modes[2] = {encoding::kLatin2, encoding::kIso88592};
+  for (int i = 0; i < 2; ++i) {
+    // The report as a program composes it in each mode: its texts in the
+    // display encoding, the table's rules and a double rule of the mode's
+    // frame characters, the amount in words, and a name as that mode's
+    // station stores what is typed.
+    const bool iso = modes[i] == encoding::kIso88592;
+    gEncoding = modes[i];
+    FillFrameChars(modes[i], false);
+    TempDir dir;
+    auto* report = new TPrnMgr((dir / "cfg").c_str(), dir.path().c_str());
+    report->SetPrinterCodes(false);
+    report->AddText(iso ? "Stan na dzień"_iso88592 : "Stan na dzień"_cp852);
+    report->AddText(std::string(12, static_cast<char>(FrameChars[frame::kDHLine])).c_str());
+    TTableColumn* columns = NewTableColumn("Kwota", kCellDouble, 9, kAlignRight, nullptr);
+    columns = NewTableColumn(iso ? "Nazwa ł"_iso88592 : "Nazwa ł"_cp852, kCellText, 8, kAlignLeft, columns);
+    auto* table = new TTable(columns, nullptr, nullptr);
+    table->AddRow({iso ? "Żółw"_iso88592 : "Żółw"_cp852, 1234.5});
+    report->AddTable(table);
+    report->AddAmountInWords(2, 60, 12);
+    ASSERT_TRUE(report->WriteFile((dir / "preview").c_str()));
+    report->DisposeObject(report);
+    TFileLines file;
+    ASSERT_EQ(file.Load((dir / "preview").c_str()), TFileLines::Status::Read);
+    ASSERT_TRUE(SaveCopy((dir / "copy.txt").c_str(), file.lines, modes[i]));
+    copies[i] = ReadAll(dir / "copy.txt");
+  }
+  gEncoding = savedEncoding;
+  std::copy(savedFrames, savedFrames + kFrameCharCount + 1, FrameChars);
+
+  EXPECT_EQ(copies[1], copies[0]);
+  // Windows-1250 letters, tab-separated columns, decimal commas; the
+  // double rule as code page 852 has it, which the copy leaves as it is.
+  EXPECT_EQ(copies[0],
+            "Stan na dzie\xF1\r\n" + std::string(12, '\xCD') +
+                "\r\n"
+                "         \t         \t\r\n"
+                " Nazwa \xB3 \tKwota    \t\r\n"
+                "         \t         \t\r\n"
+                " \xAF\xF3\xB3w    \t  1234,50\t\r\n"
+                "         \t         \t\r\n"
+                "   S\xB3ownie z\xB3otych : \r\n"
+                "  dwana\x9C" "cie z\xB3otych   \r\n");
 }
 
 TEST(ReportViewer, SavedCopyEndsLinesWithCrLfAndLeavesNothingOnFailure) {

@@ -11,6 +11,7 @@ import tempfile
 import time
 import unittest
 
+import pyte
 import screen
 
 TKDEMO = screen.build_path("tesselkit/demo/tkdemo")
@@ -63,12 +64,47 @@ def focused_row(s, top, rows, column):
     return found[0] if len(found) == 1 else None
 
 
+class _ErasingInDefaultColours(screen._Screen):
+    """A terminal that erases in its own colours whatever colours are set,
+    as a capture of the screen shows erased cells."""
+
+
+def _erase_in_default_colours(name):
+    erase = getattr(pyte.Screen, name)
+
+    def plain_erase(self, *args, **kwargs):
+        attrs = self.cursor.attrs
+        self.cursor.attrs = self.default_char
+        try:
+            erase(self, *args, **kwargs)
+        finally:
+            self.cursor.attrs = attrs
+    setattr(_ErasingInDefaultColours, name, plain_erase)
+
+
+for _name in ("erase_characters", "erase_in_line", "erase_in_display"):
+    _erase_in_default_colours(_name)
+
+
+def status_row(s):
+    """Row 24 but its never written last cell, each cell's character and
+    colours, as the terminal shows it and as one erasing in its own colours
+    would from the same output. The caller has waited for the frame."""
+    other = _ErasingInDefaultColours(s.cols, s.rows_count, lambda data: None)
+    stream = screen._Stream(other)
+    stream.use_utf8 = False
+    stream.feed(bytes(s.output).decode(s.encoding, "replace"))
+    return ([tuple(s.cell(24, c)) for c in range(79)],
+            [(c.data, c.fg, c.bg) for c in (other.buffer[24][x] for x in range(79))])
+
+
 class MenuAndMessages(unittest.TestCase):
     def test_menu_message_boxes_and_end(self):
         for term in ("linux", "xterm"):
             with self.subTest(term=term), start_demo(term=term) as s:
                 self.assertTrue(s.row(0).startswith(" Plik  Okna  Awaria "))
                 self.assertTrue(s.row(24).startswith(STATUS))
+                status = status_row(s)
                 s.keys("f10", "enter")
                 s.wait_for("Komunikat...")
                 self.assertIn("F3", s.row(2))
@@ -78,10 +114,14 @@ class MenuAndMessages(unittest.TestCase):
                 self.assertIn(" Informacja ", s.row(7))
                 s.key("enter")
                 s.wait_for(re.compile(r"^(?!.*Komunikat testowy)", re.S))
+                # The box's help on row 24 leaves nothing behind.
+                self.assertEqual(status_row(s), status)
                 # The direct key of an item inside a submenu.
                 s.key("f3")
                 s.wait_for("Komunikat testowy.")
                 s.key("esc")
+                s.wait_gone("Komunikat testowy.")
+                self.assertEqual(status_row(s), status)
                 # Down skips the separator; the disabled item does nothing.
                 s.keys("f10", "enter", "down", "down", "enter")
                 self.assertNotIn("Informacja", s.screen_text())
@@ -96,6 +136,7 @@ class MenuAndMessages(unittest.TestCase):
 
     def test_colour_question(self):
         with start_demo(term="linux") as s:
+            status = status_row(s)
             s.key("f12")
             s.wait_for(" Potwierdzenie ")
             self.assertIn("Zmienić tryb wyświetlania ?", s.row(9))
@@ -105,6 +146,7 @@ class MenuAndMessages(unittest.TestCase):
             self.assertEqual(s.cell(14, nie).bg, "red", "Nie is focused")
             s.key("esc")
             s.wait_for(re.compile(r"^(?!.*Potwierdzenie)", re.S))
+            self.assertEqual(status_row(s), status)
             open_from_menu(s, "O", "d")
             s.wait_for("Pozycja 000")
             row = focused_row(s, BIG_LIST_TOP, 10, 30)
