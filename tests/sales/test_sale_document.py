@@ -125,6 +125,34 @@ class SaleDocument(unittest.TestCase):
             s.key("enter")
             s.wait_gone("Wartość brutto")
             self.assertIn("Brutto: 126.79", s.screen_text())
+            # A line that fits only with the discount, the discount then
+            # switched off: the total is held against the column when the
+            # document is confirmed, whichever way OK is given (the button
+            # by Enter or Ctrl+O ends the window inside the dialog's own
+            # handling), and the window stays open with its lines.
+            s.key("ctrl-z")
+            s.keys("down", "enter")
+            s.wait_for("przelew")
+            s.key("ctrl-d")
+            s.keys("down", "up", "enter")  # the list opens on Zawyżony, the last one picked
+            s.wait_for("Niezapłacone faktury")
+            s.key("esc")
+            s.wait_gone("Niezapłacone faktury")
+            s.keys("tab", "space")
+            s.wait_for("Netto: 104.88")
+            add_service(s, "1", "9500000000")
+            s.wait_for("Ilość pozycji: 4")
+            s.key("space")
+            s.wait_for("Brutto: 10260000126.79")
+            # Ctrl+B and two tabs reach the OK button.
+            for way in (("ctrl-b", "tab", "tab", "enter"), ("ctrl-o",), ("f5",)):
+                s.keys(*way)
+                s.wait_for("Wartość brutto dokumentu")
+                self.assertIn("przekracza 9999999999.99", s.screen_text(), way)
+                s.key("enter")
+                s.wait_gone("Wartość brutto")
+                self.assertIn("[F5] OK", s.screen_text(), "%s\n%s" % (way, s.dump()))
+                self.assertIn("Ilość pozycji: 4", s.screen_text())
 
             # Porzuć gives everything back.
             s.key("esc")
