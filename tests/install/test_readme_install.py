@@ -21,6 +21,7 @@ import subprocess
 import tempfile
 import unittest
 
+import adminsession
 import krxmg
 import krxtest
 import screen
@@ -150,19 +151,8 @@ class ReadmeInstall(unittest.TestCase):
     def add_company_and_user(self, admin_password):
         with screen.start(as_station(self.root + "/usr/local/bin/krx-admin"), term="linux",
                           home=self.home, cwd=self.home) as s:
-            s.wait_for("Administrator:", timeout=20)
-            s.text(ADMIN)
-            s.key("tab")
-            s.text(admin_password)
-            s.key("enter")
-            s.wait_gone("Login administratora")
-
-            s.key("f10")
-            s.text("b")
-            s.wait_for("Bazy podstawowe")
-            s.text("b")
-            s.wait_for("Bazy danych systemu KRX")
-            s.settle()
+            adminsession.login(s, ADMIN, admin_password)
+            adminsession.open_databases(s)
             s.key("ctrl-d")
             s.wait_for("Dodaj nową bazę danych")
             s.key("tab")
@@ -201,11 +191,7 @@ class ReadmeInstall(unittest.TestCase):
                                what="every right saved for the first user")
             s.key("esc")
             s.wait_gone("═Użytkownicy═")
-            s.key("f10")
-            s.text("y")
-            s.wait_for("Koniec")
-            s.text("n")
-            self.assertEqual(s.wait_exit(timeout=20).code, 0)
+            self.assertEqual(adminsession.quit(s).code, 0)
 
     def test_from_a_clone_to_the_menu(self):
         admin_password = secrets.token_hex(8)
