@@ -113,6 +113,12 @@ std::optional<std::string> NumberText(std::string_view typed, const NumberColumn
     }
   }
   if (digits == 0 || points > 1) return std::nullopt;
+  // A whole-number column would store the fraction rounded away: "3,5" days
+  // are not 4 days. Zeros after the point ("3,0") change nothing.
+  const std::size_t point = text.find('.');
+  if (column.scale == 0 && point != std::string::npos && text.find_first_not_of('0', point + 1) != std::string::npos) {
+    return std::nullopt;
+  }
   // The server keeps `scale` decimals and rounds the rest away. Half away
   // from zero is never below what it keeps, so nothing the server would
   // clip gets through.

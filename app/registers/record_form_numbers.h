@@ -34,9 +34,10 @@ std::optional<NumberColumn> NumberColumnOf(const MYSQL_FIELD& field);
 // "," read as the decimal point, then an optional sign and digits with at
 // most one point ("12,99", "-3", ",5"). Gives the text to send ("12.99"),
 // "" for an empty text (the server stores it as 0, as it always has), and
-// nothing for a text that is no number ("12x", "1e9", "0x1F", "1.234,5")
-// or whose value, rounded to the column's decimals as the server rounds
-// it, lies outside the column's range.
+// nothing for a text that is no number ("12x", "1e9", "0x1F", "1.234,5"),
+// for a fraction in a whole-number column ("3,5"), or for a value that,
+// rounded to the column's decimals as the server rounds it, lies outside
+// the column's range.
 std::optional<std::string> NumberText(std::string_view typed, const NumberColumn& column);
 
 // The text of the range message for `column`, in the display encoding.

@@ -137,7 +137,17 @@ class SmallCatalogues(unittest.TestCase):
             s.key("tab")
             s.text("T")
             s.key("tab")
-            s.text("3")
+            # A fraction of a day is refused, not rounded: the form stays
+            # open with the focus on the field, which keeps what was typed.
+            s.text("3,5")
+            s.key("enter")
+            s.wait_for("To pole musi zawierać liczbę z zakresu")
+            self.assertIn("od: 0", s.screen_text())
+            s.key("enter")
+            s.wait_gone("To pole musi zawierać")
+            self.assertIn("Ilość dni na zapłatę 3,5", s.screen_text(), s.dump())
+            self.assertEqual(co.query("SELECT ID FROM Zaplata"), [])
+            s.keys("end", "backspace", "backspace")
             s.key("enter")
             krxtest.wait_until(lambda: co.query("SELECT Nazwa,Kasa,Czas FROM Zaplata"), [["Gotowka", "T", "3"]],
                                what="the added payment method")

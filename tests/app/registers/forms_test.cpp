@@ -225,9 +225,17 @@ TEST(FormNumberTest, ReadsACommaAsThePointAndRefusesWhatIsNoNumberOfTheColumn) {
       {&days, "2147483647", "2147483647"},
       {&days, "2147483648", nullptr},
       {&days, "-2147483648", "-2147483648"},
-      {&days, "1,4", "1.4"},
+      // A whole-number column takes no fraction, not even one the server
+      // would round to a value in range; zeros after the point are no
+      // fraction.
+      {&days, "3,5", nullptr},
+      {&days, "1,4", nullptr},
+      {&days, "0,01", nullptr},
+      {&days, "3,00", "3.00"},
+      {&days, "3,", "3."},
       {&count, "-1", nullptr},
-      {&count, "-0,4", "-0.4"},
+      {&count, "-0,4", nullptr},
+      {&count, "-0,0", "-0.0"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> sent = NumberText(c.typed, *c.column);
@@ -280,6 +288,7 @@ TEST(FormNumberTest, AFormRefusesANumberFieldItsColumnCannotHoldAndSendsTheRestA
       {"12x", "", range_price, 0, {}},
       {"99999999999", "14", range_price, 0, {}},
       {" 7 ", "3000000000", range_days, 1, {}},
+      {"7", "3,5", range_days, 1, {}},
       {"", "30", "", -1, {"", "30", "1,5 x"}},
   };
   for (const Case& c : cases) {
