@@ -89,13 +89,15 @@ PurchasePrices ReadPurchasePrices(const GoodsInfoCard& item) {
 
 // The value slots' rectangles, in slot order.
 constexpr int kSlotRect[kInfoSlots][4] = {
-    {9, 15, 21, 16},  {9, 16, 49, 17},  {34, 15, 38, 16}, {19, 19, 22, 20}, {54, 15, 65, 16},
+    {9, 15, 21, 16},  {9, 16, 49, 17},  {34, 15, 38, 16}, {19, 19, 26, 20}, {54, 15, 65, 16},
     {66, 15, 78, 16}, {54, 16, 65, 17}, {66, 16, 78, 17}, {54, 17, 65, 18}, {66, 17, 78, 18},
     {9, 20, 21, 21},  {9, 21, 21, 22},  {25, 20, 37, 21}, {25, 21, 37, 22}, {25, 13, 30, 14},
 };
 
 // What each slot's text takes on the screen.
-constexpr std::size_t kSlotWidth[kInfoSlots] = {12, 40, 4, 3, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 4};
+constexpr std::size_t kSlotWidth[kInfoSlots] = {12, 40, 4, 7, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 4};
+// The margin's digits, minus and point: the slot less its "%".
+constexpr std::size_t kMarginDigits = kSlotWidth[3] - 1;
 
 }  // namespace
 
@@ -116,11 +118,9 @@ PurchasePrices PurchasePricesOf(const char* lowest, const char* highest) {
   return p;
 }
 
-double MarginPrice(double middle, int marginPercent) { return middle + marginPercent * middle / 100; }
+double MarginPrice(double purchase, double marginPercent) { return purchase * (1 + marginPercent / 100); }
 
 double Discounted(double v, bool on, int discount) { return on ? v - v * discount / 100 : v; }
-
-double CalculatorNet(double amount, long marginPercent) { return (marginPercent / 100.0 + 1) * amount; }
 
 // ---- texts ----
 
@@ -164,7 +164,7 @@ std::string GoodsInfoRow(const GoodsInfoCard& item, unsigned kind) {
     case 2:
       return FitColumn(item.name, 40) + v + price;
     case 3:
-      return FitColumn(item.name, 37) + v + FitColumn(item.code, 13) + v + price + v + Whole(item.margin, 3) + "%";
+      return FitColumn(item.name, 37) + v + FitColumn(item.code, 13) + v + price + v + MarginText(item.margin);
     default:
       return " ";
   }
@@ -172,13 +172,21 @@ std::string GoodsInfoRow(const GoodsInfoCard& item, unsigned kind) {
 
 std::string GoodsInfoSearchText(const GoodsInfoCard& item, unsigned kind) { return kind == 0 ? item.code : item.name; }
 
+std::string MarginText(double margin) {
+  std::string number = Fixed2(margin);
+  number.erase(number.find_last_not_of('0') + 1);
+  if (number.back() == '.') number.pop_back();
+  if (number.size() > kMarginDigits) number.assign(kMarginDigits, '*');
+  return R(number, 3) + "%";
+}
+
 GoodsInfoTexts GoodsInfoValues(const GoodsInfoCard& item, const PurchasePrices& prices, bool discountOn, int discount) {
   GoodsInfoTexts t;
   t[0] = AmountText(item.stock, 12, true);
   // The remarks box is 40 wide: a longer remark would run over its frame.
   t[1] = FitColumn(item.remarks, 40);
   t[2] = Whole(item.vat, 3) + "%";
-  t[3] = Whole(item.margin, 3);
+  t[3] = Pad(MarginText(item.margin), kSlotWidth[3], true);
   const double purchase[3] = {prices.lowest, prices.highest, prices.middle};
   for (int i = 0; i < 3; ++i) {
     t[4 + 2 * i] = AmountText(purchase[i], 12);
@@ -326,7 +334,7 @@ void TTowInfoDial::LoadGoods() {
     item->name = res->Text(2).substr(0, 37);
     item->unit = res->Text(3);
     item->vat = WholePercent(res->CStr(4));
-    item->margin = WholePercent(res->CStr(5));
+    item->margin = TextToDouble(res->CStr(5));
     item->price = TextToDouble(res->CStr(6));
     item->stock = TextToDouble(res->CStr(7));
     item->category = res->Text(8);
@@ -430,7 +438,7 @@ const char* TTowInfoDial::SearchText(int index) {
 
 void TTowInfoDial::ShowCalculator() {
   const double amount = TextToDouble(amount_->text);
-  const double net = CalculatorNet(amount, TextToLong(margin_->text));
+  const double net = MarginPrice(amount, TextToLong(margin_->text));
   const GoodsInfoCard* item = FocusedCard();
   const int vat = item != nullptr ? item->vat : 0;
   DeleteStr(calc_net_->text);

@@ -50,9 +50,9 @@ struct GoodsInfoCard {
   std::string category;
   std::string remarks;  // "---" for NULL
   std::string unit;
-  unsigned char vat = 0;     // whole percent, 0 to 255
-  unsigned char margin = 0;  // whole percent, 0 to 255
-  double price = 0;          // the set net sale price
+  unsigned char vat = 0;  // whole percent, 0 to 255
+  double margin = 0;      // percent as stored, below 0 for a sale below cost
+  double price = 0;       // the set net sale price
   double stock = 0;
 };
 
@@ -80,12 +80,12 @@ struct PurchasePrices {
 };
 PurchasePrices PurchasePricesOf(const char* lowest, const char* highest);
 
-// middle + margin * middle / 100.
-double MarginPrice(double middle, int marginPercent);
+// The net sale price of goods bought at `purchase` sold at a margin:
+// purchase * (1 + margin / 100). The sale prices its lines by it, so F9
+// and the calculators show the grosze a sale would charge.
+double MarginPrice(double purchase, double marginPercent);
 // v less `discount` percent of it when `on`; v otherwise.
 double Discounted(double v, bool on, int discount);
-// The calculator: (margin / 100 + 1) * amount.
-double CalculatorNet(double amount, long marginPercent);
 
 // ---- texts ----
 
@@ -103,11 +103,17 @@ std::string GoodsInfoHeader(unsigned kind);
 std::string GoodsInfoRow(const GoodsInfoCard& item, unsigned kind);
 // What the list's type-ahead compares: the code in kind 0, else the name.
 std::string GoodsInfoSearchText(const GoodsInfoCard& item, unsigned kind);
+// A card's margin as stored, with its minus and without zero decimals,
+// right-aligned in 3 and followed by "%" (" 25%", "-20%", "-100%",
+// "12.5%"); a margin of more than 6 characters fills them with "*".
+std::string MarginText(double margin);
 
 // The value texts of the window, slots 0 to 14: stock, remarks, VAT,
 // margin, the purchase prices lowest, highest and middle (net and gross
 // each), the sale price at the margin and the set price (net and gross),
 // and the discount ("%3d%%", or four blanks when the discount is off).
+// The margin's slot takes the "%" after it and the blanks up to "cena
+// ustal.", so that "-100%" shows whole.
 inline constexpr int kInfoSlots = 15;
 using GoodsInfoTexts = std::array<std::string, kInfoSlots>;
 GoodsInfoTexts GoodsInfoValues(const GoodsInfoCard& item, const PurchasePrices& prices, bool discountOn, int discount);

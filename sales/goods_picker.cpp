@@ -462,7 +462,7 @@ void TDodajDial::BuildPriceSection() {
 void TDodajDial::UpdateCalculator() {
   const double amount = TextToDouble(amount_->text);
   const double margin = TextToDouble(calc_margin_->text);
-  SetLineText(net_price_, Fixed2((1 + margin / 100) * amount));
+  SetLineText(net_price_, Fixed2(MarginPrice(amount, margin)));
 }
 
 void TDodajDial::HandleEvent(TEventRecord* event) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "catalogues/goods_info.h"
 #include "tesselkit/column.h"
 
 namespace krx {
@@ -72,13 +73,13 @@ double PartPrice(const Pricing& pricing, double purchase) {
   double price = 0;
   switch (static_cast<PriceMethod>(pricing.method)) {
     case PriceMethod::kCardMargin:
-      price = purchase * (1 + pricing.card_margin / 100);
+      price = MarginPrice(purchase, pricing.card_margin);
       break;
     case PriceMethod::kCalculated:
       price = pricing.calculated;
       break;
     case PriceMethod::kPickerMargin:
-      price = purchase * (1 + pricing.picker_margin / 100);
+      price = MarginPrice(purchase, pricing.picker_margin);
       break;
     case PriceMethod::kCardPrice:
       price = pricing.card_price;

@@ -11,6 +11,7 @@
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/numtext.h"
 
 namespace krx {
 namespace {
@@ -32,7 +33,7 @@ class GoodsInfoText : public ::testing::Test {
   unsigned char saved_ = gEncoding;
 };
 
-GoodsInfoCard Item(const char* code, const char* name, double stock, double price, int vat, int margin) {
+GoodsInfoCard Item(const char* code, const char* name, double stock, double price, int vat, double margin) {
   GoodsInfoCard item;
   item.id = 7;
   item.code = code;
@@ -40,7 +41,7 @@ GoodsInfoCard Item(const char* code, const char* name, double stock, double pric
   item.stock = stock;
   item.price = price;
   item.vat = static_cast<unsigned char>(vat);
-  item.margin = static_cast<unsigned char>(margin);
+  item.margin = margin;
   item.remarks = "---";
   return item;
 }
@@ -97,14 +98,50 @@ TEST_F(GoodsInfoText, PricesNetAndGrossWithAndWithoutDiscount) {
     EXPECT_EQ(t[14], c.discountText);
     EXPECT_EQ(t[0], "3.00        ");
     EXPECT_EQ(t[2], " 22%");
-    EXPECT_EQ(t[3], " 25");
+    EXPECT_EQ(t[3], " 25%   ");
+  }
+}
+
+// The card's margin as stored, a sale below cost included, and the prices
+// the sale would charge at it: batches at 10.00 and 14.00, VAT 22.
+TEST_F(GoodsInfoText, TheStoredMarginAndThePricesTheSaleGivesAtIt) {
+  struct Case {
+    double margin;
+    const char* slot;  // the margin slot, up to "cena ustal."
+    const char* row;   // the margin column of list kind 3
+    const char* net;   // the sale price at the margin, net and gross
+    const char* gross;
+  };
+  const Case cases[] = {
+      {25, " 25%   ", " 25%", "15.00", "18.30"},
+      {0, "  0%   ", "  0%", "12.00", "14.64"},
+      {-20, "-20%   ", "-20%", "9.60", "11.71"},
+      {-100, "-100%  ", "-100%", "0.00", "0.00"},
+      {12.5, "12.5%  ", "12.5%", "13.50", "16.47"},
+      {-99.99, "-99.99%", "-99.99%", "0.00", "0.00"},
+      {256, "256%   ", "256%", "42.72", "52.12"},
+      {999999, "999999%", "999999%", "120011.88", "146414.49"},
+      // Past the slot: a mark, never another figure.
+      {1000000, "******%", "******%", "120012.00", "146414.64"},
+      {1234.56, "******%", "******%", "160.15", "195.38"},
+  };
+  const PurchasePrices prices = PurchasePricesOf("10.00", "14.00");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.margin);
+    const GoodsInfoCard item = Item("A1", "X", 3, 100, 22, c.margin);
+    const GoodsInfoTexts t = GoodsInfoValues(item, prices, false, 0);
+    EXPECT_EQ(t[3], c.slot);
+    // Name, code and price with their bars take the row's first 65 cells.
+    EXPECT_EQ(GoodsInfoRow(item, 3).substr(65), c.row);
+    EXPECT_EQ(t[10], AmountText(TextToDouble(c.net), 12));
+    EXPECT_EQ(t[11], AmountText(TextToDouble(c.gross), 12));
   }
 }
 
 TEST_F(GoodsInfoText, CalculatorAndPercentColumns) {
-  EXPECT_EQ(AmountText(CalculatorNet(100, 20), 12), "      120.00");
-  EXPECT_EQ(AmountText(GrossOf(CalculatorNet(100, 20), 7), 12), "      128.40");
-  EXPECT_EQ(AmountText(CalculatorNet(0, 500), 12), "        0.00");
+  EXPECT_EQ(AmountText(MarginPrice(100, 20), 12), "      120.00");
+  EXPECT_EQ(AmountText(GrossOf(MarginPrice(100, 20), 7), 12), "      128.40");
+  EXPECT_EQ(AmountText(MarginPrice(0, 500), 12), "        0.00");
 
   // Whole percents: the fraction dropped, clamped rather than wrapped.
   const std::pair<const char*, int> percents[] = {{"22.00", 22},        {"7.5", 7}, {"255", 255}, {"256", 255},

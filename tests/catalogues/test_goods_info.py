@@ -6,6 +6,7 @@ the filter, closing with F9 and opening it from inside another dialog."""
 import unittest
 
 import krxmg
+import krxtest
 
 TITLE = "Informacje o towarach"
 
@@ -137,6 +138,21 @@ class GoodsInfo(unittest.TestCase):
             s.wait_for("STAWKA VAT  22%")
             self.assertRow(s, 5, "Wiertarka ")
             self.assertNotIn("Gwozdzie", s.screen_text())
+
+            # A margin below cost, down to -100 %, as the form stores it and
+            # with the prices a sale charges at it (middle 12.00, VAT 22).
+            self.assertRow(s, 20, "marża 25%    cena ustal.")
+            for typed, shown, net, gross in (("-20", "marża-20%    cena ustal.", "9.60", "11.71"),
+                                             ("-100", "marża-100%   cena ustal.", "0.00", "0.00")):
+                s.key("enter")
+                s.wait_for("Zmień dane")
+                s.text(typed)
+                s.key("enter")
+                krxtest.wait_until(lambda: co.query("SELECT MarzaProc FROM Magazyn WHERE ID=1"), [[typed + ".00"]],
+                                   what="the margin stored")
+                s.wait_for(shown)
+                self.assertRow(s, 21, "│netto  %12s          100.00 " % net)
+                self.assertRow(s, 22, "│brutto %12s          122.00 " % gross)
             s.key("esc")
             s.wait_gone(TITLE)
 
