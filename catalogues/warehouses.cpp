@@ -1,10 +1,10 @@
 #include "catalogues/warehouses.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/registers/filter_forms.h"
 #include "app/registers/record_forms.h"
+#include "app/session/company_choice.h"
 #include "app/toolkit/toolkit_display.h"
 #include "mgbase/tconf.h"
 #include "tesselkit/application.h"
@@ -58,11 +58,13 @@ TMagazynyDial::TMagazynyDial(TRectangle rect, const char* title, std::uint16_t f
   SetQuery(kQuery);
 }
 
+std::string WarehouseRow(std::string_view symbol, std::string_view name) {
+  return FitColumn(symbol, kWarehouseSymbolWidth) + ' ' + static_cast<char>(FrameChars[frame::kVLine]) + ' ' +
+         FitColumn(name, kWarehouseNameWidth);
+}
+
 TLBItem* TMagazynyDial::FormatRow(const SqlResult& row) {
-  char text[128];
-  std::snprintf(text, sizeof text, "%s %c %s", FitColumn(row.Text(1), 3).c_str(), FrameChars[frame::kVLine],
-                FitColumn(row.Text(2), 30).c_str());
-  return NewRowItem(text, std::atol(row.CStr(0)));
+  return NewRowItem(WarehouseRow(row.Text(1), row.Text(2)).c_str(), std::atol(row.CStr(0)));
 }
 
 void TMagazynyDial::AddEntry() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/registers/std_dial.h"
 
@@ -19,9 +20,14 @@ class TMagazynyDial : public TStdDial {
   void DeleteEntry() override;
   void ChangeEntry() override;
   void FilterList() override;
-  // "<Symbol> │ <Nazwa>", the id the row's ID.
+  // WarehouseRow of the row, the id the row's ID.
   TLBItem* FormatRow(const SqlResult& row) override;
 };
+
+// The register's row: the symbol padded to the 4 characters its column
+// holds, so every symbol shows whole and the bars stay in one column, the
+// frame's vertical line, and the name.
+std::string WarehouseRow(std::string_view symbol, std::string_view name);
 
 // Why warehouse `id` may not be deleted, as the message box shows it (code
 // page 852); nothing when it may. A failed statement is reported and

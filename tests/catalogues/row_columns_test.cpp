@@ -10,6 +10,7 @@
 #include "catalogues/customers.h"
 #include "catalogues/goods_info.h"
 #include "catalogues/goods_list.h"
+#include "catalogues/warehouses.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tests/support/full_width.h"
@@ -66,6 +67,21 @@ TEST_F(RowColumns, GoodsInformationInEveryKind) {
     ExpectUnderHeader(GoodsInfoHeader(kind), GoodsInfoRow(card, kind),
                       "goods information kind " + std::to_string(kind));
   }
+}
+
+// Every symbol Filia holds shows whole ("MAG1" and "MAG2" are two
+// warehouses), the bar in one column whatever the symbol's length.
+TEST_F(RowColumns, WarehousesShowTheWholeSymbol) {
+  const std::string bar(1, Bar());
+  const std::pair<const char*, std::string> rows[] = {
+      {"M", "M    " + bar + " Centrala"},    {"M1", "M1   " + bar + " Centrala"},
+      {"MAG", "MAG  " + bar + " Centrala"},  {"MAG1", "MAG1 " + bar + " Centrala"},
+      {"MAG2", "MAG2 " + bar + " Centrala"}, {"", "     " + bar + " Centrala"},
+  };
+  for (const auto& [symbol, want] : rows) {
+    EXPECT_EQ(WarehouseRow(symbol, "Centrala"), want + std::string(22, ' ')) << symbol;
+  }
+  EXPECT_EQ(WarehouseRow("MAG1", std::string(30, 'n')), "MAG1 " + bar + " " + std::string(30, 'n'));
 }
 
 }  // namespace

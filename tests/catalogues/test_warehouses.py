@@ -32,8 +32,10 @@ def list_rows(s):
 
 class Warehouses(unittest.TestCase):
     def test_register_add_filter_and_delete_refusals(self):
-        warehouses = (("M1", "Centrala"), ("FA", "Zeta"), ("MG", "Beta"), ("PZ", "Delta"),
-                      ("PH", "Epsilon"), ("WH", "Gamma"), ("WZ", "Jota"), ("X", "Omega"))
+        # Symbols of every length the column holds, two of them alike in
+        # their first three characters.
+        warehouses = (("M1", "Centrala"), ("FA", "Zeta"), ("MAG1", "Beta"), ("PZ", "Delta"),
+                      ("PH", "Epsilon"), ("MAG2", "Gamma"), ("WZ", "Jota"), ("X", "Omega"))
         with krxmg.Company(warehouses=warehouses) as co:
             ids = {name: int(i) for i, name in co.query("SELECT ID,Nazwa FROM Filia")}
             # One referring row each, nothing else in the tables.
@@ -48,7 +50,8 @@ class Warehouses(unittest.TestCase):
                 self.assertEqual([n for _, n in list_rows(s)],
                                  ["Beta", "Centrala", "Delta", "Epsilon", "Gamma", "Jota", "Omega", "Zeta"],
                                  s.dump())
-                self.assertIn("M1  │ Centrala", s.screen_text())
+                for row in ("M1   │ Centrala", "MAG1 │ Beta", "MAG2 │ Gamma", "X    │ Omega"):
+                    self.assertIn(row, s.screen_text())
 
                 # Each refusal, in the order of the list; the list's own
                 # type-ahead finds the row.
@@ -76,7 +79,7 @@ class Warehouses(unittest.TestCase):
                 s.key("tab")
                 s.text("Alfa")
                 s.key("enter")
-                s.wait_for("NW  │ Alfa")
+                s.wait_for("NW   │ Alfa")
                 self.assertEqual(list_rows(s)[0], ("NW", "Alfa"), s.dump())
                 self.assertEqual(co.query("SELECT Symbol FROM Filia WHERE Nazwa='Alfa'"), [["NW"]])
 
@@ -89,7 +92,7 @@ class Warehouses(unittest.TestCase):
                 s.keys("end", "home")
                 s.text("Z")
                 s.key("enter")
-                s.wait_for("NW  │ ZAlfa")
+                s.wait_for("NW   │ ZAlfa")
                 self.assertEqual([n for _, n in list_rows(s)][-3:], ["Omega", "ZAlfa", "Zeta"], s.dump())
                 self.assertEqual(co.query("SELECT Symbol FROM Filia WHERE Nazwa='ZAlfa'"), [["NW"]])
 
@@ -135,7 +138,7 @@ class Warehouses(unittest.TestCase):
                 s.key("tab")
                 s.text("Pierwszy")
                 s.key("enter")
-                s.wait_for("M1  │ Pierwszy")
+                s.wait_for("M1   │ Pierwszy")
                 s.key("esc")
                 s.wait_for("Wybierz magazyn")
                 s.key("enter")
@@ -161,7 +164,7 @@ class Warehouses(unittest.TestCase):
                 s.key("tab")
                 s.text("Drugi")
                 s.key("enter")
-                s.wait_for("M2  │ Drugi")
+                s.wait_for("M2   │ Drugi")
                 s.key("ctrl-u")
                 s.wait_for("Usuń dane")
                 self.assertNotIn(REFUSED, s.screen_text())
