@@ -53,7 +53,9 @@ SqlStatement WarrantyNotesWhere(const SqlConnection& conn, long warehouse_id, co
 }
 
 std::string WarrantyItemText(const WarrantyItem& item, char vline) {
-  return Sprintf("%s %c %s %c %s", FitColumn(item.name, 15).c_str(), vline, FitColumn(item.period, 10).c_str(), vline,
+  // The period takes the blank before the bar, as the header's "Okres
+  // gwar." does: the usual "12 miesięcy" and "24 miesiące" show whole.
+  return Sprintf("%s %c %s%c %s", FitColumn(item.name, 15).c_str(), vline, FitColumn(item.period, 11).c_str(), vline,
                  item.serial.c_str());
 }
 

@@ -11,6 +11,7 @@
 #include "sales/correction_lines.h"
 #include "sales/correction_registers.h"
 #include "sales/warranties.h"
+#include "tesselkit/literal.h"
 
 namespace krx {
 namespace {
@@ -130,9 +131,11 @@ TEST(CorrectionRegisterTest, RowsAndQueryByKind) {
 
 TEST(WarrantyTextTest, DetailsRowCutsNameAndPeriodAndTheFilterTakesTheGivenBounds) {
   WarrantyItem item{1, "Wiertarka udarowa 750W", "SN-1\"2'", "12 miesiecy i wiecej"};
-  // The period is cut to its 10 columns, so the separator after it stands
-  // under the header's.
-  EXPECT_EQ(WarrantyItemText(item, kV), "Wiertarka udaro | 12 miesiec | SN-1\"2'");
+  // The period fills the 11 columns under "Okres gwar." and is cut there,
+  // so the separator after it stands under the header's.
+  EXPECT_EQ(WarrantyItemText(item, kV), "Wiertarka udaro | 12 miesiecy| SN-1\"2'");
+  const std::string period = "24 miesiące"_cp852;
+  EXPECT_EQ(WarrantyItemText({1, "Klej", "", period}, kV), "Klej            | " + period + "| ");
   EXPECT_EQ(WarrantyItemText({1, "Klej", "", ""}, kV), "Klej            |            | ");
   SqlConnection conn;
   EXPECT_EQ(WarrantyNotesWhere(conn, 3, {}).text(), "WHERE WZH.Odb_ID=Odb.ID AND WZH.Filia_ID=3 AND WZH.SP=0");

@@ -377,17 +377,18 @@ class Corrections(unittest.TestCase):
             s.wait_for("Numer serii:")
             s.text("SN-0001/A")
             s.key("tab")
-            s.text("12 m-cy")
+            s.text("12 miesiecy")  # as long as the column under "Okres gwar."
             s.key("enter")
             s.wait_for("SN-0001/A")
             s.key("ctrl-o")
             s.wait_gone(DETAILS)
             krxtest.wait_until(
                 lambda: self.co.query("SELECT WZH_Nr,WZ_ID,Serial,Period FROM Gwarancja ORDER BY WZ_ID;"),
-                [["3", "1", "SN-0001/A", "12 m-cy"], ["3", "2", " ", " "], ["3", "3", " ", " "]], what="the warranty")
+                [["3", "1", "SN-0001/A", "12 miesiecy"], ["3", "2", " ", " "], ["3", "3", " ", " "]],
+                what="the warranty")
             s.key("enter")
             s.wait_for(DETAILS)
-            s.wait_for("│ 12 m-cy    │ SN-0001/A")
+            s.wait_for("│ 12 miesiecy│ SN-0001/A")
             s.key("esc")
             s.wait_gone(DETAILS)
         # A serial number with quotes and a backslash (written directly)
