@@ -102,6 +102,7 @@ TEST(RowColumns, TheLargestFiguresShowWholeInTheRowsWidth) {
   const Case cases[] = {
       {"document lines", {L, L}, [](unsigned, double v) { return DocumentLineText(FullLine(v), false, 0, false, kBar); }},
       {"chosen lines", {L, L}, [](unsigned, double v) { return ChosenLineText(FullLine(v), false, kBar); }},
+      {"correction lines", {L, L}, [](unsigned, double v) { return CorrectionRowText(kFullName, v, v, kBar); }},
       {"picker's stock", {L},
        [](unsigned k, double v) { return StockRowText({kFullCode, kFullCategory, kFullName, v, true, true}, k, kBar); }},
   };
