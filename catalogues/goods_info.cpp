@@ -128,7 +128,7 @@ std::string AmountText(double value, int width, bool left) {
   return Pad(Fixed2(value), static_cast<std::size_t>(width), left);
 }
 
-std::string StockText(double stock) { return stock == 0 ? R("<brak>", 10) : AmountText(stock, 10); }
+std::string StockText(double stock) { return stock == 0 ? "<brak>" : Fixed2(stock); }
 
 std::string GoodsInfoHeader(unsigned kind) {
   const char v = Frame(frame::kVLine);
@@ -155,16 +155,18 @@ std::string GoodsInfoHeader(unsigned kind) {
 
 std::string GoodsInfoRow(const GoodsInfoCard& item, unsigned kind) {
   const char v = Frame(frame::kVLine);
-  const std::string price = AmountText(item.price, 12);
+  const std::string price = Fixed2(item.price);
+  const std::string stock = StockText(item.stock);
   switch (kind) {
     case 0:
-      return FitColumn(item.code, 13) + v + FitColumn(item.name, 37) + v + StockText(item.stock) + v + price;
+      return FitColumn(item.code, 13) + v + TextAndFigureColumns(item.name, 37, v, {{stock, 10}, {price, 12}});
     case 1:
-      return FitColumn(item.name, 40) + v + StockText(item.stock) + v + price;
+      return TextAndFigureColumns(item.name, 40, v, {{stock, 10}, {price, 12}});
     case 2:
-      return FitColumn(item.name, 40) + v + price;
+      return TextAndFigureColumns(item.name, 40, v, {{price, 12}});
     case 3:
-      return FitColumn(item.name, 37) + v + FitColumn(item.code, 13) + v + price + v + MarginText(item.margin);
+      return FitColumn(item.name, 37) + v + TextAndFigureColumns(item.code, 13, v, {{price, 12}}) + v +
+             MarginText(item.margin);
     default:
       return " ";
   }

@@ -92,8 +92,8 @@ double Discounted(double v, bool on, int discount);
 // `value` with two decimals in `width` characters, right-aligned
 // ("%12.2lf"), or left-aligned when `left` ("%-12.2lf").
 std::string AmountText(double value, int width, bool left = false);
-// The list's stock column: "%10.2lf", or "<brak>" right-aligned in 10
-// when the stock is 0.
+// What the list's stock column shows: the stock with two decimals, or
+// "<brak>" when it is 0.
 std::string StockText(double stock);
 
 // The list header of a kind (77 characters, with the "~" of the hot

@@ -1,6 +1,5 @@
 #include "ledger/entry_rows.h"
 
-#include <cstdio>
 #include <numeric>
 
 #include "app/toolkit/toolkit_display.h"
@@ -24,10 +23,8 @@ std::string ShownText(std::string_view stored) { return stored.empty() ? "---" :
 
 std::string EntryRowText(std::string_view date, std::string_view number, std::string_view firm, double amount,
                          char vline) {
-  char total[64];
-  std::snprintf(total, sizeof total, "%10.2lf", Round2(amount));
-  return std::string(date) + vline + FitColumn(number, 20) + vline + FitColumn(firm, 30) + vline +
-         total;
+  return std::string(date) + vline + FitColumn(number, 20) + vline +
+         TextAndFigureColumns(firm, 30, vline, {{Fixed2(amount), 10}});
 }
 
 std::string EntryInfoText(std::string_view description, bool revenue) {

@@ -44,7 +44,8 @@ ListedAmount ListAmount(const EntryAmounts& amounts);
 std::string ShownText(std::string_view stored);
 
 // "%s%c%-20s%c%-30s%c%10.2lf": date, number cut to 20 characters, firm cut
-// to 30 characters, amount; `vline` between them.
+// to 30 characters, amount; `vline` between them. An amount wider than its
+// 10 characters takes the cells it lacks from the firm.
 std::string EntryRowText(std::string_view date, std::string_view number, std::string_view firm, double amount,
                          char vline);
 

@@ -18,8 +18,12 @@ char ChangeMarker(double current, double fresh, char vline) {
 }
 
 std::string CorrectionRowText(std::string_view name, double current, double fresh, char vline) {
-  const std::string n = FitColumn(name, 40);
-  return Sprintf("%s %c %12.2lf %c %12.2lf", n.c_str(), vline, current, ChangeMarker(current, fresh, vline), fresh);
+  // The blanks around each separator belong to the columns beside it, so a
+  // figure too wide for its column takes them first.
+  std::string row = TextAndFigureColumns(FitColumn(name, 40), 41, vline,
+                                         {{Fixed2(current) + " ", 14}, {Fixed2(fresh), 13}});
+  row[row.rfind(vline)] = ChangeMarker(current, fresh, vline);
+  return row;
 }
 
 std::string CorrectionTotalsText(double current, double fresh, char vline) {

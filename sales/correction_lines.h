@@ -21,7 +21,8 @@ namespace krx {
 // ">" when `fresh` is below `current`, "<" when above, `vline` when equal
 // (compared as the doubles they are).
 char ChangeMarker(double current, double fresh, char vline);
-// One line of a correction dialog: "%-40s %c %12.2lf %c %12.2lf".
+// One line of a correction dialog: "%-40s %c %12.2lf %c %12.2lf"; a figure
+// wider than its column takes the cells it lacks from the name.
 std::string CorrectionRowText(std::string_view name, double current, double fresh, char vline);
 // The dialog's totals: "RAZEM: %12.2lf %c %12.2lf".
 std::string CorrectionTotalsText(double current, double fresh, char vline);

@@ -17,13 +17,6 @@ std::string Format(const char* format, double value) {
   return buffer;
 }
 
-std::string Right(std::string_view text, std::size_t width) {
-  if (text.size() >= width) return std::string(text);
-  return std::string(width - text.size(), ' ') + std::string(text);
-}
-
-std::string Amount(double value, std::size_t width) { return Right(Fixed2(value), width); }
-
 // The stock list's header label is this wide; a wider text would overwrite
 // the picker's right border.
 constexpr std::size_t kStockHeaderWidth = 75;
@@ -167,30 +160,28 @@ bool BatchesMatchCard(double card_free, double batches_free) { return Cents(card
 
 std::string StockRowText(const StockRow& row, unsigned kind, char vline) {
   const std::string name = FitColumn(row.name, 37);
-  const std::string free = Amount(row.free, 10);
+  const std::string category = row.held_elsewhere ? "ZABLOK.N/D" : row.category;
+  const std::string free = Fixed2(row.free);
   std::string text;
-  std::size_t first_line = 0, category_at = 0;
+  std::size_t first_line = 0;
   switch (kind) {
     case 0:
-      text = FitColumn(row.code, 13) + vline + FitColumn(row.category, 10) + vline + name + vline + free;
+      text = FitColumn(row.code, 13) + vline + FitColumn(category, 10) + vline +
+             TextAndFigureColumns(row.name, 37, vline, {{free, 10}});
       first_line = 13;
-      category_at = 14;
       break;
     case 1:
-      text = FitColumn(row.category, 10) + vline + name + vline + FitColumn(row.code, 13) + vline + free;
+      text = FitColumn(category, 10) + vline + name + vline + TextAndFigureColumns(row.code, 13, vline, {{free, 10}});
       first_line = 10;
-      category_at = 0;
       break;
     case 2:
-      text = name + vline + FitColumn(row.code, 13) + vline + FitColumn(row.category, 10) + vline + free;
+      text = name + vline + FitColumn(row.code, 13) + vline + TextAndFigureColumns(category, 10, vline, {{free, 10}});
       first_line = 37;
-      category_at = 52;
       break;
     default:
       return " ";
   }
   if (row.reserved) text[first_line] = '*';
-  if (row.held_elsewhere) text.replace(category_at, 10, "ZABLOK.N/D");
   return text;
 }
 
@@ -220,15 +211,15 @@ std::string StockHeaderText(unsigned kind, char vline, std::string_view amount) 
 std::string DocumentLineText(const SaleLine& line, bool discount_on, double discount_percent, bool gross, char vline) {
   double price = DiscountedNet(line.net, discount_on, discount_percent);
   if (gross) price = price * line.vat_percent / 100 + price;
-  return FitColumn(line.code, 13) + vline + FitColumn(line.name, 37) + vline + Amount(price, 10) + vline +
-         Right(Fixed2(line.quantity), 8);
+  return FitColumn(line.code, 13) + vline +
+         TextAndFigureColumns(line.name, 37, vline, {{Fixed2(price), 10}, {Fixed2(line.quantity), 8}});
 }
 
 std::string ChosenLineText(const SaleLine& line, bool gross, char vline) {
   double price = line.net;
   if (gross) price = price * line.vat_percent / 100 + price;
-  return FitColumn(line.code, 13) + vline + FitColumn(line.name, 37) + vline + Amount(line.quantity, 10) + vline +
-         Amount(price, 10);
+  return FitColumn(line.code, 13) + vline +
+         TextAndFigureColumns(line.name, 37, vline, {{Fixed2(line.quantity), 10}, {Fixed2(price), 10}});
 }
 
 // ---- releases ----

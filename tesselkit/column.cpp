@@ -13,3 +13,22 @@ std::string FitColumn(std::string_view text, std::size_t width, ColumnAlign alig
   AppendColumn(column, text, width, align);
   return column;
 }
+
+std::string TextAndFigureColumns(std::string_view text, std::size_t text_width, char separator,
+                                 std::initializer_list<FigureColumn> figures) {
+  std::size_t lacking = 0;
+  for (const FigureColumn& f : figures) lacking += f.text.size() > f.width ? f.text.size() - f.width : 0;
+  const bool whole = lacking <= text_width;
+  std::string row = FitColumn(text, whole ? text_width - lacking : text_width);
+  for (const FigureColumn& f : figures) {
+    row += separator;
+    if (f.text.size() <= f.width) {
+      AppendColumn(row, f.text, f.width, ColumnAlign::kRight);
+    } else if (whole) {
+      row.append(f.text);
+    } else {
+      row.append(f.width, '*');
+    }
+  }
+  return row;
+}

@@ -113,8 +113,10 @@ double ReceiptGrossTotal(const std::vector<ReceiptLine>& lines) {
 }
 
 std::string ReceiptLineText(const ReceiptLine& line, char separator) {
-  return Sprintf("%s %c %12.2lf %c %6.2lf", FitColumn(line.name, 40).c_str(), separator, line.net_price, separator,
-                 line.quantity);
+  // The blanks around each separator belong to the columns beside it, so a
+  // figure too wide for its column takes them first.
+  return TextAndFigureColumns(FitColumn(line.name, 40), 41, separator,
+                              {{Fixed2(line.net_price) + " ", 14}, {Fixed2(line.quantity), 7}});
 }
 
 std::string PickerRowText(std::string_view code, std::string_view group, std::string_view name, char separator) {

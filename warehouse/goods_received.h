@@ -45,7 +45,8 @@ std::string GrossText(const ReceiptTotals& totals);
 double ReceiptGrossTotal(const std::vector<ReceiptLine>& lines);
 
 // A row of the document's list: "%-40s %c %12.2lf %c %6.2lf" (name, net
-// price, quantity), `separator` being the frame's vertical line.
+// price, quantity), `separator` being the frame's vertical line; a figure
+// wider than its column takes the cells it lacks from the name.
 std::string ReceiptLineText(const ReceiptLine& line, char separator);
 
 // A row of the picker's goods list: "%-13s %c%-10s%c %-37s" (code, group,

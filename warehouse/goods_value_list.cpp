@@ -13,17 +13,15 @@
 namespace krx {
 
 std::string GoodsKindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
-                             std::size_t name_width, std::string_view last, char separator) {
+                             std::size_t name_width, FigureColumn last, char separator) {
   const std::string k = FitColumn(code, 13), g = FitColumn(group, 10), n = FitColumn(name, name_width);
   const char c = separator;
-  std::string line;
   switch (kind) {
-    case 0: line = k + c + g + c + n; break;
-    case 1: line = g + c + n + c + k; break;
-    case 2: line = n + c + k + c + g; break;
+    case 0: return k + c + g + c + TextAndFigureColumns(name, name_width, c, {last});
+    case 1: return g + c + n + c + TextAndFigureColumns(code, 13, c, {last});
+    case 2: return n + c + k + c + TextAndFigureColumns(group, 10, c, {last});
     default: return " ";
   }
-  return line.append(1, c).append(last);
 }
 
 TTable* AddGoodsTable(TPrnMgr* report, TTableColumn* values) {

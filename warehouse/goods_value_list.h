@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/db/sql.h"
+#include "tesselkit/column.h"
 #include "app/registers/std_dial.h"
 #include "warehouse/export_file.h"
 #include "warehouse/report_common.h"
@@ -26,10 +27,12 @@ namespace krx {
 
 // A line of a goods list in list kind `kind` (0 by code, 1 by group,
 // 2 by name): code (13), group (10) and name (`name_width`) in the kind's
-// order, each cut or padded and followed by `separator`, then `last`. A
-// blank for another kind.
+// order, each cut or padded and followed by `separator`, then `last`
+// right-aligned in its width and never cut: a wider figure takes the cells
+// it lacks from the column before it (TextAndFigureColumns). A header
+// gives its title its own width. A blank for another kind.
 std::string GoodsKindColumns(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
-                             std::size_t name_width, std::string_view last, char separator);
+                             std::size_t name_width, FigureColumn last, char separator);
 
 // The table of a register's printout, added to `report` (which owns it):
 // the goods' Kod (13), Grupa (10), Nazwa (40) and Jedn. (10), then the

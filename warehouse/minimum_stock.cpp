@@ -8,6 +8,7 @@
 #include "tesselkit/clock.h"
 #include "tesselkit/desktop.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/prnmgr.h"
 #include "tesselkit/screen.h"
 #include "tesselkit/table.h"
@@ -33,12 +34,12 @@ SqlStatement BelowMinimum(const WarehouseContext& ctx) {
 }  // namespace
 
 std::string MinimumStockHeader(unsigned kind, char separator) {
-  return Sprintf("%-72s", GoodsKindColumns(kind, "KOD", "Grupa", "Nazwa", 32, "Stan mag.", separator).c_str());
+  return Sprintf("%-72s", GoodsKindColumns(kind, "KOD", "Grupa", "Nazwa", 32, {"Stan mag.", 9}, separator).c_str());
 }
 
 std::string MinimumStockRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                             double stock, char separator) {
-  return GoodsKindColumns(kind, code, group, name, 32, Sprintf("%12.2lf", stock), separator);
+  return GoodsKindColumns(kind, code, group, name, 32, {Fixed2(stock), 12}, separator);
 }
 
 bool BuildMinimumStockReport(TPrnMgr* report, const WarehouseContext& ctx) {

@@ -79,13 +79,11 @@ std::string OpeningStockHeader(unsigned kind, char v) {
 std::string OpeningStockRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                             double quantity, double price, char v) {
   const std::string c = FitColumn(code, 13), g = FitColumn(group, 10), n = FitColumn(name, 27);
+  const std::string q = Fixed2(quantity), p = Fixed2(price);
   switch (kind) {
-    case 1:
-      return Sprintf("%s%c%s%c%s%c%7.2lf%c%9.2lf", g.c_str(), v, c.c_str(), v, n.c_str(), v, quantity, v, price);
-    case 2:
-      return Sprintf("%s%c%s%c%s%c%7.2lf%c%9.2lf", n.c_str(), v, g.c_str(), v, c.c_str(), v, quantity, v, price);
-    default:
-      return Sprintf("%s%c%s%c%s%c%7.2lf%c%9.2lf", c.c_str(), v, g.c_str(), v, n.c_str(), v, quantity, v, price);
+    case 1: return g + v + c + v + TextAndFigureColumns(name, 27, v, {{q, 7}, {p, 9}});
+    case 2: return n + v + g + v + TextAndFigureColumns(code, 13, v, {{q, 7}, {p, 9}});
+    default: return c + v + g + v + TextAndFigureColumns(name, 27, v, {{q, 7}, {p, 9}});
   }
 }
 

@@ -57,13 +57,13 @@ std::string PriceListHeader(unsigned kind, char separator) {
 
 std::string PriceListRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                          double price, char separator) {
-  const std::string k13 = FitColumn(code, 13), k10 = FitColumn(code, 10), g = FitColumn(group, 10),
-                    n = FitColumn(name, 32);
+  const std::string k13 = FitColumn(code, 13), g = FitColumn(group, 10), n = FitColumn(name, 32);
+  const std::string p = Fixed2(price);
   const char c = separator;
   switch (kind) {
-    case 0: return Sprintf("%s%c%s%c%s%c%12.2lf", k13.c_str(), c, g.c_str(), c, n.c_str(), c, price);
-    case 1: return Sprintf("%s%c%s%c%s%c%12.2lf", g.c_str(), c, n.c_str(), c, k10.c_str(), c, price);
-    case 2: return Sprintf("%s%c%s%c%s%c%12.2lf", n.c_str(), c, k13.c_str(), c, g.c_str(), c, price);
+    case 0: return k13 + c + g + c + TextAndFigureColumns(name, 32, c, {{p, 12}});
+    case 1: return g + c + n + c + TextAndFigureColumns(code, 10, c, {{p, 12}});
+    case 2: return n + c + k13 + c + TextAndFigureColumns(group, 10, c, {{p, 12}});
     default: return " ";
   }
 }

@@ -118,8 +118,8 @@ void TPZZmienDial::ChangeEntry() {
 
 std::string PriceChangeRow(std::string_view name, double quantity, std::string_view unit, double price,
                            char separator) {
-  return Sprintf("%s%c%10.2lf%c%s%c%10.2lf", FitColumn(name, 40).c_str(), separator, quantity, separator,
-                 FitColumn(unit, 7).c_str(), separator, price);
+  return TextAndFigureColumns(name, 40, separator, {{Fixed2(quantity), 10}}) + separator +
+         TextAndFigureColumns(unit, 7, separator, {{Fixed2(price), 10}});
 }
 
 double GrossAfterLineChanges(double gross, const std::vector<ReceiptLine>& before,

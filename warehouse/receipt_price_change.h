@@ -14,8 +14,9 @@
 
 namespace krx {
 
-// A line of the window: "%-40s%c%10.2lf%c%-7s%c%10.2lf" (goods name, not
-// cut; quantity; unit; net price).
+// A line of the window: "%-40s%c%10.2lf%c%-7s%c%10.2lf" (goods name,
+// quantity, unit, net price); a figure wider than its column takes the
+// cells it lacks from the text before it.
 std::string PriceChangeRow(std::string_view name, double quantity, std::string_view unit, double price,
                            char separator);
 

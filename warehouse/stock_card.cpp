@@ -100,14 +100,14 @@ struct Sum {
 }  // namespace
 
 std::string StockCardHeader(unsigned kind, char separator) {
-  const std::string text = GoodsKindColumns(kind, "KOD", "Grupa", "Nazwa", 37, "Stan", separator);
+  const std::string text = GoodsKindColumns(kind, "KOD", "Grupa", "Nazwa", 37, {"Stan", 4}, separator);
   return Sprintf("%-77s", text.c_str());
 }
 
 std::string StockCardRow(unsigned kind, std::string_view code, std::string_view group, std::string_view name,
                          double stock, char separator) {
   if (kind > 2) return "-";
-  return GoodsKindColumns(kind, code, group, name, 37, Sprintf("%12.2lf", stock), separator);
+  return GoodsKindColumns(kind, code, group, name, 37, {Fixed2(stock), 12}, separator);
 }
 
 bool BuildStockCard(TPrnMgr* report, long goods_id, const StockCardPeriod& period, const WarehouseContext& ctx) {

@@ -30,6 +30,7 @@
 #include "tesselkit/label.h"
 #include "tesselkit/listbox.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/screen.h"
@@ -579,8 +580,7 @@ void TMMAdd1Dial::LoadGoods(const std::string& condition) {
     std::string text;
     AppendColumn(text, row.Text(1), 10);
     text.append(1, ' ').append(1, v).append(1, ' ');
-    AppendColumn(text, row.Text(2), 40);
-    return text + Sprintf(" %c%6.2lf", v, ColumnDouble(row, 3));
+    return text + TextAndFigureColumns(FitColumn(row.Text(2), 40), 41, v, {{Fixed2(ColumnDouble(row, 3)), 6}});
   });
   CloseBusyBox();
   ShowRegisterRows(*this, *list_, cancel_, rows, remembered);

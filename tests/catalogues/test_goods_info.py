@@ -42,6 +42,9 @@ class GoodsInfo(unittest.TestCase):
 
     def test_prices_discount_calculator_change_and_closing(self):
         co = self.co
+        # Stock and price past their columns show whole: the name gives up the cells.
+        co.sql("INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,Cena,Stan,Filia_ID) "
+               "VALUES (5,'E005','Zloto',1,1,9999999999.99,99999999.99,1);")
         with co.start() as s:
             s.key("f9")
             s.wait_for(TITLE)
@@ -50,6 +53,7 @@ class GoodsInfo(unittest.TestCase):
             self.assertRow(s, 6, "B002         │Gwozdzie", "│    <brak>│       20.00")
             self.assertNotIn("C003", s.screen_text())
             self.assertRow(s, 7, "D004         │Bez kategorii")
+            self.assertRow(s, 8, "E005         │Zloto" + " " * 30 + "│99999999.99│9999999999.99")
             self.assertRow(s, 16, "STAN:5.00 ", "STAWKA VAT  22%", "│min       10.00       12.20│")
             self.assertRow(s, 17, "UWAGI:Z walizka ", "│max       14.00       17.08│")
             self.assertRow(s, 18, "│śre       12.00       14.64│")
@@ -123,6 +127,7 @@ class GoodsInfo(unittest.TestCase):
             self.assertRow(s, 5, "Bez kategorii ")
             self.assertRow(s, 6, "Gwozdzie                                │    <brak>│       25.00 ")
             self.assertRow(s, 7, "Wiertarka ")
+            self.assertRow(s, 8, "Zloto" + " " * 33 + "│99999999.99│9999999999.99")
             s.key("f9")
             s.wait_gone(TITLE)
             s.key("f9")

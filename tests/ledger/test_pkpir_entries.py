@@ -50,6 +50,11 @@ class LedgerEntries(unittest.TestCase):
         return s.rows()[19]
 
     def test_list_rows_and_info_line(self):
+        # Amounts past their 10 columns show whole, the firm giving up the cells.
+        self.co.sql("INSERT INTO Kpir (Data,Nr_dowodu,Firma,Adres,Opis,Przychod1,Przychod2,Koszt1) VALUES "
+                    "('2020-01-21','FV/21','%s','a','o',999999999,0,0),"
+                    "('2020-01-22','FV/22','%s','a','o',0,0,-9999999999.99),"
+                    "('2020-01-23','FV/23','%s','a','o',9999999999.99,12.5,0);" % ((LONG_FIRM,) * 3))
         with pkpir.start(self.co) as s:
             self.open_ledger(s)
             rows = s.rows()
@@ -57,6 +62,9 @@ class LedgerEntries(unittest.TestCase):
             # The long number cut to its 20 columns, the firm to 30: the
             # amounts stay under their header.
             self.assertIn("2020.01.20│" + LONG_NUMBER[:20] + "│" + LONG_FIRM[:30] + "│    100.00", rows[4])
+            self.assertIn("│" + LONG_FIRM[:28] + "│999999999.00", rows[5])
+            self.assertIn("│" + LONG_FIRM[:26] + "│-9999999999.99", rows[6])
+            self.assertIn("│" + LONG_FIRM[:26] + "│10000000012.49", rows[7])
             self.assertIn("Zakup A" + " " * 53 + " (Koszt   )", self.info(s))
             s.key("down")
             self.assertIn("Sprzedaz B" + " " * 50 + " (Przychód)", self.info(s))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/toolkit/amount_column.h"
 #include "sales/correction_lines.h"
 #include "sales/correction_registers.h"
 #include "sales/invoice_printout.h"
@@ -16,6 +17,7 @@
 #include "sales/warranties.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
+#include "tesselkit/money.h"
 #include "tests/support/full_width.h"
 
 namespace krx {
@@ -75,6 +77,42 @@ TEST(RowColumns, DocumentAndRegisterRowsKeepTheirColumns) {
       {"receipt register", RetailReceiptRow(123, "2026-01-15", 1234.5, kFullNumber, kBar), {16, 29, 49}},
   };
   for (const Case& c : cases) EXPECT_EQ(Bars(c.row, kBar), c.bars) << c.list << "\n" << c.row;
+}
+
+// A line of full-width texts at `figure` for its price and quantity.
+SaleLine FullLine(double figure) {
+  SaleLine line;
+  line.code = kFullCode;
+  line.name = kFullName;
+  line.net = figure;
+  line.quantity = figure;
+  return line;
+}
+
+// The largest price, quantity or stock a line holds shows whole, and the
+// row stays as wide as with small ones: the name (or the column beside)
+// gives up the cells.
+TEST(RowColumns, TheLargestFiguresShowWholeInTheRowsWidth) {
+  const std::string L = Fixed2(kLargestAmount);
+  struct Case {
+    const char* list;
+    std::vector<std::string> last_cells;
+    std::string (*row)(unsigned, double);
+  };
+  const Case cases[] = {
+      {"document lines", {L, L}, [](unsigned, double v) { return DocumentLineText(FullLine(v), false, 0, false, kBar); }},
+      {"chosen lines", {L, L}, [](unsigned, double v) { return ChosenLineText(FullLine(v), false, kBar); }},
+      {"correction lines", {L, L}, [](unsigned, double v) { return CorrectionRowText(kFullName, v, v, kBar); }},
+      {"picker's stock", {L},
+       [](unsigned k, double v) { return StockRowText({kFullCode, kFullCategory, kFullName, v, true, true}, k, kBar); }},
+  };
+  for (const Case& c : cases) {
+    for (unsigned kind = 0; kind < 3; ++kind) {
+      const std::string row = c.row(kind, kLargestAmount);
+      EXPECT_EQ(row.size(), c.row(kind, 1).size()) << c.list << ", kind " << kind << "\n" << row;
+      EXPECT_EQ(LastCells(row, kBar, c.last_cells.size()), c.last_cells) << c.list << ", kind " << kind << "\n" << row;
+    }
+  }
 }
 
 }  // namespace

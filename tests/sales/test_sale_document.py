@@ -144,6 +144,9 @@ class SaleDocument(unittest.TestCase):
             s.wait_for("Ilość pozycji: 4")
             s.key("space")
             s.wait_for("Brutto: 10260000126.79")
+            # The unit price past its column shows whole, the quantity kept
+            # in its place: the name gives up the cells.
+            self.assertIn("U1           │Montaz" + " " * 28 + "│9500000000.00│    1.00", s.screen_text(), s.dump())
             # Ctrl+B and two tabs reach the OK button.
             for way in (("ctrl-b", "tab", "tab", "enter"), ("ctrl-o",), ("f5",)):
                 s.keys(*way)

@@ -4,6 +4,7 @@
 // checked to keep their separators under the header's.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,23 @@ inline std::vector<std::size_t> Bars(std::string_view line, char bar) {
   for (std::size_t i = 0; i < line.size(); ++i)
     if (line[i] == bar) at.push_back(i);
   return at;
+}
+
+// The last `count` columns of `line` (between its `bar`s), blanks trimmed.
+inline std::vector<std::string> LastCells(std::string_view line, char bar, std::size_t count) {
+  std::vector<std::string> cells;
+  std::size_t begin = 0;
+  for (std::size_t at : Bars(line, bar)) {
+    cells.emplace_back(line.substr(begin, at - begin));
+    begin = at + 1;
+  }
+  cells.emplace_back(line.substr(begin));
+  for (std::string& cell : cells) {
+    cell.erase(0, std::min(cell.find_first_not_of(' '), cell.size()));
+    cell.erase(cell.find_last_not_of(' ') + 1);
+  }
+  cells.erase(cells.begin(), cells.end() - static_cast<std::ptrdiff_t>(std::min(count, cells.size())));
+  return cells;
 }
 
 }  // namespace krx::testsupport

@@ -95,6 +95,34 @@ TEST(Columns, EveryTextTakesExactlyItsWidth) {
   }
 }
 
+// A figure shows whole or as "*"s, never cut to another number; the row
+// keeps its width either way.
+TEST(Columns, FigureTakesItsCellsFromTheTextBeside) {
+  struct Case {
+    const char* why;
+    std::size_t text_width;
+    std::initializer_list<FigureColumn> figures;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"fits", 6, {{"12.50", 8}}, "Cement|   12.50"},
+      {"exactly fills", 6, {{"99999.99", 8}}, "Cement|99999.99"},
+      {"one over", 6, {{"999999.99", 8}}, "Cemen|999999.99"},
+      {"negative", 6, {{"-9999999.99", 8}}, "Cem|-9999999.99"},
+      {"the text's every cell", 6, {{"99999999999.99", 8}}, "|99999999999.99"},
+      {"one cell too few", 5, {{"99999999999.99", 8}}, "Cemen|********"},
+      {"a sum past a later column", 6, {{"10000000012.49", 10}, {"1.00", 6}}, "Ce|10000000012.49|  1.00"},
+      {"both over", 6, {{"100.00", 4}, {"1000.00", 5}}, "Ce|100.00|1000.00"},
+      {"only the one too wide starred", 3, {{"100.00", 4}, {"1.00", 4}, {"1000.00", 5}}, "Cem|****|1.00|*****"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextAndFigureColumns("Cement", c.text_width, '|', c.figures), c.row) << c.why;
+    std::size_t width = c.text_width;
+    for (const FigureColumn& f : c.figures) width += 1 + f.width;
+    EXPECT_EQ(c.row.size(), width) << c.why;
+  }
+}
+
 TEST(PackedDate, ParseAndFormat) {
   struct Case {
     const char* text;

@@ -59,11 +59,13 @@ TEST(GoodsReceivedTest, RowTexts) {
   const std::string name = "Woda \"Zdroj\" 'n' \\";
   EXPECT_EQ(ReceiptLineText(Line(10, 2, 23, name.c_str()), '|'),
             name + std::string(40 - name.size(), ' ') + " |        10.00 |   2.00");
-  EXPECT_EQ(ReceiptLineText(Line(123456.789, 1234567, 23), '|').substr(41),
-            "|    123456.79 | 1234567.00");  // wider values are not cut
+  const std::string long_name(45, 'n');
+  EXPECT_EQ(ReceiptLineText(Line(10, 2, 23, long_name.c_str()), '|'),
+            std::string(40, 'n') + " |        10.00 |   2.00");
+  // A wider value is not cut: the blank and the name before it give up the cells.
+  EXPECT_EQ(ReceiptLineText(Line(123456.789, 1234567, 23), '|').substr(38), "|    123456.79 |1234567.00");
   EXPECT_EQ(PickerRowText("K1", "Napoje", "Woda", '|'),
             "K1" + std::string(12, ' ') + "|Napoje    | Woda" + std::string(33, ' '));
-  const std::string long_name(45, 'n');
   EXPECT_EQ(PickerRowText("", "", long_name, '|'), "              |          | " + std::string(37, 'n'));
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/toolkit/amount_column.h"
+#include "tesselkit/money.h"
 #include "tests/support/full_width.h"
 #include "warehouse/goods_received.h"
 #include "warehouse/minimum_stock.h"
@@ -70,6 +72,42 @@ TEST(RowColumns, PickerAndDocumentRowsKeepTheirColumns) {
        {6, 19, 42, 44}},
   };
   for (const Case& c : cases) EXPECT_EQ(Bars(c.row, kBar), c.bars) << c.list << "\n" << c.row;
+}
+
+// The largest figures a card or document holds show whole, and the row
+// stays as wide as with small ones: the text column beside them gives up
+// the cells.
+TEST(RowColumns, TheLargestFiguresShowWholeInTheRowsWidth) {
+  const std::string L = Fixed2(kLargestAmount);
+  struct Case {
+    const char* list;
+    std::vector<std::string> last_cells;
+    std::string (*row)(unsigned, double);
+  };
+  const Case cases[] = {
+      {"price list", {L}, [](unsigned k, double v) { return PriceListRow(k, kFullCode, kFullCategory, kFullName, v, kBar); }},
+      {"opening stock", {L, L},
+       [](unsigned k, double v) { return OpeningStockRow(k, kFullCode, kFullCategory, kFullName, v, v, kBar); }},
+      {"minimum stock", {L},
+       [](unsigned k, double v) { return MinimumStockRow(k, kFullCode, kFullCategory, kFullName, v, kBar); }},
+      {"stock card", {L}, [](unsigned k, double v) { return StockCardRow(k, kFullCode, kFullCategory, kFullName, v, kBar); }},
+      {"goods-received lines", {L, L},
+       [](unsigned, double v) {
+         ReceiptLine line;
+         line.name = kFullName;
+         line.net_price = v;
+         line.quantity = v;
+         return ReceiptLineText(line, kBar);
+       }},
+      {"price change", {L, "opak", L}, [](unsigned, double v) { return PriceChangeRow(kFullName, v, kFullUnit, v, kBar); }},
+  };
+  for (const Case& c : cases) {
+    for (unsigned kind = 0; kind < 3; ++kind) {
+      const std::string row = c.row(kind, kLargestAmount);
+      EXPECT_EQ(row.size(), c.row(kind, 1).size()) << c.list << ", kind " << kind << "\n" << row;
+      EXPECT_EQ(LastCells(row, kBar, c.last_cells.size()), c.last_cells) << c.list << ", kind " << kind << "\n" << row;
+    }
+  }
 }
 
 }  // namespace

@@ -127,13 +127,19 @@ class StockReports(unittest.TestCase):
     def test_full_width_names_stay_in_the_price_list_columns(self):
         wid = self.co.query("SELECT MIN(ID) FROM Filia;")[0][0]
         self.co.sql(full_width.goods_sql(wid, stock=5))
+        # The largest price a card holds shows whole, the name giving up a cell.
+        self.co.sql("INSERT INTO Magazyn (Kod,Nazwa,Kategoria_ID,StVAT_ID,Cena,Filia_ID) "
+                    "SELECT 'ZZ-MAX',Nazwa,Kategoria_ID,StVAT_ID,9999999999.99,Filia_ID FROM Magazyn WHERE Kod='%s';"
+                    % full_width.CODE)
         with self.start(()) as s:
             self.menu(s, "c")
             s.wait_for(" Cennik sprzedaży towarów ")
             s.wait_for(full_width.NAME[:32])
             row = full_width.row_under_header(self, s.screen_text(), ("Cena jedn.",), full_width.NAME[:32])
             self.assertIn(full_width.CODE[:13] + "│" + full_width.CATEGORY[:10] + "│", row)
-            self.assertIn("12.50", row)
+            self.assertIn(full_width.NAME[:32] + "│       12.50", row)
+            self.assertIn("ZZ-MAX       │" + full_width.CATEGORY[:10] + "│" + full_width.NAME[:31] + "│9999999999.99",
+                          s.screen_text(), s.dump())
 
     def test_exports_under_home_in_both_display_modes(self):
         self.co.sql("UPDATE Magazyn SET Nazwa='G1 <b>&', Cena=10.00, Stan_Min=10 WHERE Kod='G1';")
