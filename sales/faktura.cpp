@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 #include <cstdio>
+#include <optional>
 #include <tuple>
 
 #include "app/db/sql.h"
@@ -37,6 +38,8 @@ namespace krx {
 
 namespace {
 
+const TRectangle kUnpaidList(1, 1, 49, 13);
+
 constexpr const char* kUnit = kSalesUnit;
 constexpr std::uint16_t kCmAddGoods = 220;
 constexpr std::uint16_t kCmChangePrice = 221;
@@ -68,7 +71,8 @@ void ShowRowsWindow(const char* title, TRectangle rect, TRectangle list_rect, TR
   list->SetData(&data, __FILE__, __LINE__);
   int y = list_rect.b.y + 1;
   for (const std::string& note : notes) {
-    dialog->Insert(new TStaticText(TRectangle(1, y, 32, y + 1), note.c_str()));
+    // Up to the button: a total of the largest amounts needs 33 cells.
+    dialog->Insert(new TStaticText(TRectangle(1, y, close_rect.a.x - 1, y + 1), note.c_str()));
     ++y;
   }
   dialog->Insert(new TButton(close_rect, "Zamknij", cm::kCancel, 0));
@@ -251,6 +255,34 @@ bool TFaktDial::LoadCustomerDiscount() {
   return true;
 }
 
+std::string UnpaidInvoiceRow(long number, std::string_view symbol, std::string_view index, std::string_view sale_date,
+                             double amount, bool overdue, std::size_t width) {
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%5ld", number);
+  std::string head = std::string(digits) + "/" + std::string(symbol) + "/" + std::string(index);
+  if (overdue) {
+    if (head[0] == ' ') {
+      head[0] = '!';
+    } else {
+      head.insert(head.begin(), '!');
+    }
+  }
+  const std::string date = " (z " + std::string(sale_date) + ")";
+  const std::string figure = Fixed2(amount);
+  const std::string unit = " " + D("zł"_cp852);
+  // The blanks the row's own layout puts before the amount, then at least one.
+  const auto joined = [&](const std::string& left, const std::string& right) -> std::optional<std::string> {
+    const std::size_t used = left.size() + figure.size() + right.size();
+    if (used + 1 > width) return std::nullopt;
+    const std::size_t blanks = std::min(width - used, 2 + (figure.size() < 12 ? 12 - figure.size() : 0));
+    return left + std::string(blanks, ' ') + figure + right;
+  };
+  if (auto row = joined(head + date, unit)) return *row;
+  if (auto row = joined(head + date, "")) return *row;
+  if (auto row = joined(head, "")) return *row;
+  return head + " " + figure;
+}
+
 void TFaktDial::ShowUnpaidInvoices() {
   const long customer = customers_ != nullptr ? customers_->IndexOfText(customer_->text) : 0;
   TPackedDate today{};
@@ -270,24 +302,20 @@ void TFaktDial::ShowUnpaidInvoices() {
     const double amount = TextToDouble(res->CStr(2));
     if (Cents(amount) == 0) continue;
     unpaid += amount;
-    char number[64];
-    std::snprintf(number, sizeof number, "%5ld/%s/%s", TextToLong(res->CStr(1)), symbol.c_str(), index.c_str());
-    char text[160];
-    std::snprintf(text, sizeof text, "%s (z %s)  %12.2lf %s", number, res->CStr(3), amount, D("zł"_cp852).c_str());
     TPackedDate due{};
     DateTextToPacked(res->Text(3), due);
     due = AddDaysToDate(due, TextToLong(res->CStr(4)), 1);
-    if (Before(due, today)) {
-      overdue += amount;
-      text[0] = '!';
-    }
-    rows->Insert(NewRow(text, TextToLong(res->CStr(0))));
+    const bool late = Before(due, today);
+    if (late) overdue += amount;
+    rows->Insert(NewRow(UnpaidInvoiceRow(TextToLong(res->CStr(1)), symbol, index, res->Text(3), amount, late,
+                                         kUnpaidList.b.x - kUnpaidList.a.x - 1),
+                        TextToLong(res->CStr(0))));
   }
   if (rows->Count() == 0) {
     rows->DisposeObject(rows);
     return;
   }
-  ShowRowsWindow(D(" Niezapłacone faktury "_cp852).c_str(), TRectangle(0, 0, 50, 16), TRectangle(1, 1, 49, 13),
+  ShowRowsWindow(D(" Niezapłacone faktury "_cp852).c_str(), TRectangle(0, 0, 50, 16), kUnpaidList,
                  TRectangle(38, 14, 49, 16), rows,
                  {D("Razem niezapłacone"_cp852) + ": " + Fixed2(unpaid), "       po terminie: " + Fixed2(overdue)});
   rows->DisposeObject(rows);

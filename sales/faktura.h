@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/registers/pick_lists.h"
@@ -22,6 +23,14 @@ namespace krx {
 void IssueSalesDocument(SaleKind kind);
 
 class TFaktDial;
+
+// One row of the customer's unpaid invoices, in the `width` cells its list
+// shows: the number, the sale date, the unpaid amount and "zł". A row too
+// wide for them gives up whole parts, never digits: first the blanks before
+// the amount, then "zł", then the date. An overdue invoice is marked by "!"
+// in the number's leading blank, or before a number that has none.
+std::string UnpaidInvoiceRow(long number, std::string_view symbol, std::string_view index, std::string_view sale_date,
+                             double amount, bool overdue, std::size_t width);
 
 // The document's lines with the customer's discount applied while on.
 // The window closes with OK only while `fits` says its total can be

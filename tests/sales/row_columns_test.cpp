@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/toolkit/amount_column.h"
+#include "app/toolkit/toolkit_display.h"
 #include "sales/correction_lines.h"
 #include "sales/correction_registers.h"
+#include "sales/faktura.h"
 #include "sales/invoice_printout.h"
 #include "sales/invoice_register.h"
 #include "sales/receipt_register.h"
@@ -17,6 +19,7 @@
 #include "sales/warranties.h"
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
+#include "tesselkit/literal.h"
 #include "tesselkit/money.h"
 #include "tests/support/full_width.h"
 
@@ -112,6 +115,36 @@ TEST(RowColumns, TheLargestFiguresShowWholeInTheRowsWidth) {
       EXPECT_EQ(row.size(), c.row(kind, 1).size()) << c.list << ", kind " << kind << "\n" << row;
       EXPECT_EQ(LastCells(row, kBar, c.last_cells.size()), c.last_cells) << c.list << ", kind " << kind << "\n" << row;
     }
+  }
+}
+
+// The unpaid invoices list shows 47 cells: a row too wide for them gives
+// up whole parts before the list's edge would cut the amount.
+TEST(RowColumns, UnpaidInvoiceRowsNeverCutTheNumberOrTheAmount) {
+  const std::string zl = " " + ToDisplayCharset("zł"_cp852);
+  struct Case {
+    long number;
+    const char* symbol;
+    const char* index;
+    double amount;
+    bool overdue;
+    std::string row;
+  };
+  const Case cases[] = {
+      // The row as laid out: eight blanks before a short amount.
+      {7, "M1", "2026", 100, false, "    7/M1/2026 (z 2020-01-01)        100.00" + zl},
+      {7, "MAG1", "2026", 100, true, "!   7/MAG1/2026 (z 2020-01-01)        100.00" + zl},
+      // A longer index takes blanks before the amount, and "zł" stays.
+      {7, "M1", "IDX2026", 100, true, "!   7/M1/IDX2026 (z 2020-01-01)       100.00" + zl},
+      {7, "MAG1", "IDX2026", 9999999999.99, false, "    7/MAG1/IDX2026 (z 2020-01-01) 9999999999.99"},
+      // A number of five digits keeps its first one; the mark goes before.
+      {12345, "MAG1", "2026", 100, true, "!12345/MAG1/2026 (z 2020-01-01)       100.00" + zl},
+      {123456, "MAG1", "IDX2026ABC", 9999999999.99, true, "!123456/MAG1/IDX2026ABC  9999999999.99"},
+  };
+  for (const Case& c : cases) {
+    const std::string row = UnpaidInvoiceRow(c.number, c.symbol, c.index, "2020-01-01", c.amount, c.overdue, 47);
+    EXPECT_EQ(row, c.row);
+    EXPECT_LE(row.size(), 47u) << row;
   }
 }
 

@@ -90,7 +90,7 @@ class SaleDocument(unittest.TestCase):
             self.assertNotIn("Niezapłacone", s.screen_text())
             s.keys("down", "down", "enter")
             s.wait_for("Niezapłacone faktury")
-            self.assertIn("!   7/M1/IDX2026 (z 2020-01-01)        100.00", s.screen_text(), s.dump())
+            self.assertIn("!   7/M1/IDX2026 (z 2020-01-01)       100.00 zł", s.screen_text(), s.dump())
             self.assertIn("Razem niezapłacone: 100.00", s.screen_text())
             self.assertIn("po terminie: 100.00", s.screen_text())
             s.key("esc")
