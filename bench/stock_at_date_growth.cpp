@@ -3,22 +3,41 @@
 // ten batches each) and n/2 issue lines (on issues of ten lines each), two
 // years of documents, the report at a date half way. Built at 100,000 and
 // at 400,000 batches in two company databases:
-//   stock_at_date_growth      the server's part (the report's two grouped
-//                             sums, the server's and the client library's
-//                             processor time: bench_support.h's
-//                             ConnectionCpu) at 400,000 batches over
-//                             100,000, best of runs taken in turns (target
-//                             4.9: n log n gives 4 x log 400000 / log 100000
-//                             = 4.48, and the larger tables' deeper keys and
-//                             caches missed add a little; a plan that keeps
-//                             a running sum per card measured 6.3-7.4)
+//   stock_at_date_growth_reads  rows and index entries the server reads for
+//                             the whole report (its Handler_read counters on
+//                             the program's connection) at 400,000 batches
+//                             over 100,000: a count, which the load on the
+//                             machine does not move. Every card, line and
+//                             header is read once by a scan and every
+//                             look-up (a card's group, a line's header among
+//                             those up to the date, an issue's batch price)
+//                             is one descent, counted once however deep the
+//                             key: 4 for 4 times the batches. Target n log n,
+//                             4 x log 400000 / log 100000 = 4.48, the growth
+//                             the report may have (it sorts the lines by
+//                             card, which reads nothing more). A plan that
+//                             reads a table again for each line or card
+//                             grows with their product; joining the headers
+//                             with no key on their number (each buffer of
+//                             lines reads them all again) measured 4.96
 //   stock_at_date_400k_cpu    processor seconds the whole report takes at
 //                             400,000 batches: this program's and the
-//                             server's together (target 2)
+//                             server's together (target 2; the join above
+//                             took 250)
+// Printed as information: the two grouped sums as the report sends them,
+// by the processor time of the server's thread and the client library's
+// (bench_support.h's ConnectionCpu) at both sizes, best of runs taken in
+// turns, and how it grows: 4.0-4.3 times on a quiet machine, 3.9-5.2 on a
+// loaded one, where other work evicts the tables from the processor's
+// caches more or less often, so it is no target. A plan that keeps a
+// running sum per card in a table looked up for every line reads no more
+// per line, yet its time grew 6.3-7.4 times.
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +67,7 @@ constexpr int kSamples = 15;
 constexpr const char* kDate = "2026-01-31";
 
 using krx::bench::Sql;
+using krx::bench::Value;
 
 // The warehouse of `batches` batches in `conn`'s database, with a second
 // warehouse holding documents of the same numbers.
@@ -125,6 +145,14 @@ double ServerCpuSeconds(MYSQL* conn) {
          static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Rows and index entries the server has read for `conn`'s session so far:
+// every row a scan stepped to and every key looked up or stepped along.
+std::uint64_t SessionReads(MYSQL* conn) {
+  return std::stoull(Value(conn,
+                           "SELECT SUM(VARIABLE_VALUE) FROM information_schema.SESSION_STATUS "
+                           "WHERE VARIABLE_NAME LIKE 'HANDLER\\_READ\\_%'"));
+}
+
 double ProcessCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -160,6 +188,27 @@ int Run() {
   ctx.name = "Centrala";
   ctx.temp_dir = large_db.home();
   const StockAtDateChoice choice{"2026.01.31", true, true};
+
+  // A reading of the counters adds its own reads after taking them, so
+  // each shows in the next: what one costs is taken off. The report ends
+  // in the larger database, where it is timed next.
+  MYSQL* program = ProgramConnection().handle();
+  const std::uint64_t first_reading = SessionReads(program);
+  const std::uint64_t reading = SessionReads(program) - first_reading;
+  const auto reads_in = [&](const std::string& database) {
+    if (!ProgramConnection().SelectDatabase(database, {"bench", __LINE__}))
+      throw std::runtime_error("cannot enter " + database);
+    auto* report = new TPrnMgr("./cfg", ctx.temp_dir.c_str());
+    const std::uint64_t before = SessionReads(program);
+    const StockAtDateResult result = BuildStockAtDate(report, choice, ctx);
+    const std::uint64_t reads = SessionReads(program) - before - reading;
+    report->DisposeObject(report);
+    if (result != StockAtDateResult::kBuilt) throw std::runtime_error("report not built");
+    return reads;
+  };
+  const std::uint64_t small_reads = reads_in(small_db.name());
+  const std::uint64_t large_reads = reads_in(large_db.name());
+
   double best_cpu = 1e9, best_wall = 1e9, own_cpu = 0;
   for (int i = 0; i < kSamples; ++i) {
     auto* report = new TPrnMgr("./cfg", ctx.temp_dir.c_str());
@@ -176,10 +225,14 @@ int Run() {
     best_cpu = std::min(best_cpu, cpu);
     best_wall = std::min(best_wall, wall);
   }
-  std::printf("stock_at_date_growth server part %.3f processor s at %d batches, %.3f at %d (best of %d); "
-              "report at %d: %.3f s, %.3f processor s (%.3f of them this program's)\n",
-              t.first, kSmall, t.second, kLarge, kSamples, kLarge, best_wall, best_cpu, own_cpu);
-  bool ok = bench::Figure("stock_at_date_growth", t.second / t.first, 4.9);
+  std::printf(
+      "stock_at_date_growth report reads %llu rows and index entries at %d batches, %llu at %d; "
+      "server part %.3f processor s at %d, %.3f at %d, %.2f times (best of %d); "
+      "report at %d: %.3f s, %.3f processor s (%.3f of them this program's)\n",
+      static_cast<unsigned long long>(small_reads), kSmall, static_cast<unsigned long long>(large_reads), kLarge,
+      t.first, kSmall, t.second, kLarge, t.second / t.first, kSamples, kLarge, best_wall, best_cpu, own_cpu);
+  const double n_log_n = 4.0 * std::log(kLarge) / std::log(kSmall);
+  bool ok = bench::Figure("stock_at_date_growth_reads", static_cast<double>(large_reads) / small_reads, n_log_n);
   ok = bench::Figure("stock_at_date_400k_cpu", best_cpu, 2.0) && ok;
   return ok ? 0 : 1;
 }
