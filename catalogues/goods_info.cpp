@@ -125,7 +125,10 @@ double Discounted(double v, bool on, int discount) { return on ? v - v * discoun
 // ---- texts ----
 
 std::string AmountText(double value, int width, bool left) {
-  return Pad(Fixed2(value), static_cast<std::size_t>(width), left);
+  const std::string figure = Fixed2(value);
+  const auto cells = static_cast<std::size_t>(width);
+  if (figure.size() > cells) return std::string(cells, '*');
+  return Pad(figure, cells, left);
 }
 
 std::string StockText(double stock) { return stock == 0 ? "<brak>" : Fixed2(stock); }

@@ -90,7 +90,9 @@ double Discounted(double v, bool on, int discount);
 // ---- texts ----
 
 // `value` with two decimals in `width` characters, right-aligned
-// ("%12.2lf"), or left-aligned when `left` ("%-12.2lf").
+// ("%12.2lf"), or left-aligned when `left` ("%-12.2lf"). A figure wider
+// than `width` fills it with "*": its slot has no cells to spare, and the
+// next slot would cut it into another number.
 std::string AmountText(double value, int width, bool left = false);
 // What the list's stock column shows: the stock with two decimals, or
 // "<brak>" when it is 0.

@@ -142,6 +142,11 @@ TEST_F(GoodsInfoText, CalculatorAndPercentColumns) {
   EXPECT_EQ(AmountText(MarginPrice(100, 20), 12), "      120.00");
   EXPECT_EQ(AmountText(GrossOf(MarginPrice(100, 20), 7), 12), "      128.40");
   EXPECT_EQ(AmountText(MarginPrice(0, 500), 12), "        0.00");
+  // The largest price a card holds, and its gross, are wider than a slot.
+  EXPECT_EQ(AmountText(999999999.99, 12), "999999999.99");
+  EXPECT_EQ(AmountText(9999999999.99, 12), "************");
+  EXPECT_EQ(AmountText(GrossOf(9999999999.99, 23), 12, true), "************");
+  EXPECT_EQ(AmountText(-99999999.99, 12), "-99999999.99");
 
   // Whole percents: the fraction dropped, clamped rather than wrapped.
   const std::pair<const char*, int> percents[] = {{"22.00", 22},        {"7.5", 7}, {"255", 255}, {"256", 255},

@@ -60,6 +60,13 @@ class GoodsInfo(unittest.TestCase):
             self.assertRow(s, 20, "marża 25%")
             self.assertRow(s, 21, "│netto         15.00          100.00 ")
             self.assertRow(s, 22, "│brutto        18.30          122.00 ")
+            # Its set price is wider than the slot: a mark, not a cut figure.
+            s.keys("down", "down", "down")
+            s.wait_for("STAN:99999999.99")
+            self.assertRow(s, 21, "│netto          0.00    ************ ")
+            self.assertRow(s, 22, "│brutto         0.00    ************ ")
+            s.keys("up", "up", "up")
+            s.wait_for("STAN:5.00 ")
 
             # The customer from the pick list (visible ones only), then "Rabat".
             s.keys("tab", "down")
