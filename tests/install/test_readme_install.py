@@ -1,20 +1,28 @@
 """README.md's "Installing" section as its reader follows it: every command
 of its code blocks, read from the README, run in order by one root shell
 (in the clone, HOME a scratch root home), then krx-admin adds the first
-company database and user and krx-mg admits that user to the menu, both as
-the station's account at 80x25. Run inside tests/support/private-server
+company database and user and krx-mg admits that user, both as the
+station's account at 80x25 in the locale of the station's ~/.profile; an
+error or message window of theirs fails the test at once, its text first.
+At krx-mg's menu the company gets its document index, and a KP prints
+through the README's printer configuration and profile to the test's own
+lpr, which keeps the page. Run inside tests/support/private-server
 --no-server: the server started here stands for the machine's, at
 Debian's socket with root through the socket only.
 
 The commands that cannot run here as written are rewritten or skipped by
 REWRITES, the one place that says so; every other command runs as it
-stands, so a broken one fails the test.
+stands, so a broken one fails the test, naming it first. ReadmePackages
+checks the packages of the skipped apt-get install lines.
 """
 
+import concurrent.futures
+import configparser
 import os
 import pwd
 import re
 import secrets
+import shlex
 import shutil
 import stat
 import subprocess
@@ -22,6 +30,7 @@ import tempfile
 import unittest
 
 import adminsession
+import capture
 import krxmg
 import krxtest
 import screen
@@ -37,9 +46,12 @@ NOBODY = pwd.getpwnam("nobody").pw_uid
 # {build}, {root} and {home} are this test's tree, scratch root and the
 # station's scratch home. Every row must still match a command of the README.
 REWRITES = (
+    (r"^apt-get update$", SKIP,
+     "fetches the machine's package lists; the package check reads them as they are"),
     (r"^apt-get install ", SKIP,
-     "installs packages on the machine; the tests' machine has those this test runs "
-     "(it runs neither CUPS nor lpr)"),
+     "installs packages on the machine (the tests' machine has those this test runs; it runs "
+     "neither CUPS nor lpr): stood for by ReadmePackages, which finds each package named in the "
+     "machine's package index"),
     (r"^cmake -S \. -B build ", SKIP,
      "configures a tree: the test runs on the tree it belongs to, configured and built already "
      "(configuring it anew, perhaps with other options, would rebuild all of it)"),
@@ -52,17 +64,21 @@ REWRITES = (
     (r"/usr/local/", "{root}/usr/local/", "what the install put under the scratch root"),
     (r"^useradd ", SKIP,
      "the namespace shares the machine's /etc/passwd: nobody stands for the station's account, "
-     "with a scratch home made as useradd -m makes one"),
+     "with a scratch home made as useradd -m makes one (/etc/skel copied)"),
     (r"~kasa\b", "{home}", "the station's scratch home"),
     (r"\bkasa:", "nobody:", "the account standing for the station's"),
     (r"^lpadmin ", SKIP,
-     "needs the CUPS daemon and a printer; the test reads the queue's name from the printer configuration"),
+     "needs the CUPS daemon and a printer: the queue it makes is the one the KP must be sent to, "
+     "by the test's own lpr first on the station's PATH"),
 )
 
 ADMIN = "krxadmin"
 DATABASE = ("firma", "Sklep na rogu")
 USER = ("anna", "Anna", "Kowalska", "haslo1", "Kasa 1")
-WAREHOUSE = ("M1", "Sklep")
+WAREHOUSE = ("MAG1", "Sklep")
+INDEX = "2026"  # the company's document index, as the README suggests
+CUSTOMER = "Gospoda Żuraw"
+KP = ("12.50", "Zaliczka za catering wesołych gości")
 
 
 def section_commands():
@@ -79,11 +95,13 @@ def section_commands():
 
 
 def rewritten(commands, values):
-    """The commands as this test runs them; fails on a table row that no
-    longer matches anything, and on a placeholder left unfilled."""
+    """(README command, command as this test runs it) of every command not
+    skipped; fails on a table row that no longer matches anything, and on
+    a placeholder left unfilled."""
     used = set()
     result = []
-    for command in commands:
+    for original in commands:
+        command = original
         for i, (pattern, replacement, _) in enumerate(REWRITES):
             if not re.search(pattern, command):
                 continue
@@ -98,10 +116,25 @@ def rewritten(commands, values):
             command = command.replace("<%s>" % placeholder, value)
         left = re.findall(r"<[a-z][a-z ]*>", command)
         assert not left, "placeholder %s in: %s" % (left, command)
-        result.append(command)
+        result.append((original, command))
     stale = [REWRITES[i][0] for i in range(len(REWRITES)) if i not in used]
     assert not stale, "no README command matches %s" % stale
     return result
+
+
+def install_packages():
+    """The package names of the section's apt-get install lines."""
+    names = []
+    for command in section_commands():
+        if command.startswith("apt-get install "):
+            names += [word for word in shlex.split(command)[2:] if not word.startswith("-")]
+    return names
+
+
+def menu(s, *letters):
+    """krx-mg's menu item of the hot letters, from the menu bar (which
+    opens by itself once a window closes) or from no menu at all."""
+    s.keys("esc", "f10", *letters)
 
 
 def server_shell(script, *args):
@@ -109,19 +142,31 @@ def server_shell(script, *args):
                    check=True, timeout=120)
 
 
-def as_station(program):
-    return ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", program]
+def as_station(*argv):
+    return ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *argv]
 
 
 class ReadmeInstall(unittest.TestCase):
+    longMessage = False  # a failure's first line names the README's step
+
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="krx-readme-")
         os.chmod(self.root, 0o755)  # the station's account reaches its home and the programs
         self.admin_home = os.path.join(self.root, "root")
         self.home = os.path.join(self.root, "kasa")
         os.mkdir(self.admin_home, 0o700)
-        os.mkdir(self.home, 0o700)
-        shutil.chown(self.home, "nobody", "nogroup")
+        shutil.copytree("/etc/skel", self.home)
+        os.chmod(self.home, 0o700)
+        for path in [self.home] + [os.path.join(self.home, name) for name in os.listdir(self.home)]:
+            shutil.chown(path, "nobody", "nogroup")
+        # The test's own lpr, first on the station's PATH: it keeps what it
+        # is given in `printed`.
+        self.printer = capture.Capture(os.path.join(self.root, "printed"))
+        os.mkdir(self.printer.capture)
+        shutil.chown(self.printer.capture, "nobody", "nogroup")
+        self.lpr_dir = os.path.join(self.root, "lpr")
+        os.mkdir(self.lpr_dir)
+        os.symlink(capture.CAPTURE_PRINT, os.path.join(self.lpr_dir, "lpr"))
         self.state = os.path.join(self.root, "server")
         server_shell('krx_srv_write_cnf "$1" "$1/data" "$2" throwaway && '
                      'krx_srv_install "$1" "$1/data" "$1/install.log" socket && '
@@ -133,24 +178,54 @@ class ReadmeInstall(unittest.TestCase):
         shutil.rmtree(self.root, ignore_errors=True)
 
     def mariadb(self, statement, database="krx"):
-        """Rows of a statement run as the machine's root through the socket."""
-        res = subprocess.run(["mariadb", "--batch", "--skip-column-names", database, "-e", statement],
+        """Rows of a statement run as the machine's root through the socket,
+        code page 852 both ways."""
+        res = subprocess.run(["mariadb", "--batch", "--skip-column-names", "--default-character-set=latin1",
+                              database, "-e", statement.encode("cp852")],
                              env=dict(os.environ, HOME=self.admin_home), stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, check=True)
         return [line.split("\t") for line in res.stdout.decode("cp852").splitlines()]
 
     def run_section(self, values):
         commands = rewritten(section_commands(), values)
-        res = subprocess.run(["bash", "-e", "-x", "-c", "\n".join(commands)], cwd=SOURCE,
+        # Each command is preceded by its number, which the trace shows
+        # before the command runs.
+        script = "".join("KRX_STEP=%d\n%s\n" % (i, command) for i, (_, command) in enumerate(commands))
+        res = subprocess.run(["bash", "-e", "-x", "-c", script], cwd=SOURCE,
                              env=dict(os.environ, HOME=self.admin_home,
                                       PATH=self.root + "/usr/local/bin:" + os.environ["PATH"]),
                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                              timeout=120)
-        self.assertEqual(res.returncode, 0, "a command of the section failed:\n" + res.stdout.decode(errors="replace"))
+        if res.returncode != 0:
+            output = res.stdout.decode(errors="replace")
+            steps = re.findall(r"(?m)^\+ KRX_STEP=(\d+)$", output)
+            original, command = commands[int(steps[-1])] if steps else ("?", "?")
+            self.fail("README command failed: %s\n(run as: %s)\n%s" % (original, command, output))
+
+    def station_locale(self):
+        """The locale the station's ~/.profile sets, for a UTF-8 terminal."""
+        res = subprocess.run(as_station("bash", "-c", '. "$HOME/.profile" >/dev/null 2>&1; '
+                                        'printf %s "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}"'),
+                             env={"HOME": self.home, "PATH": "/usr/bin:/bin"}, cwd=self.home,
+                             stdout=subprocess.PIPE, check=True, timeout=10)
+        locale = res.stdout.decode()
+        self.assertRegex(locale.upper().replace("-", ""), "UTF8",
+                         "~/.profile: the station's locale %r is no UTF-8 one, which its UTF-8 terminal needs"
+                         % locale)
+        return locale
+
+    def start_station(self, program):
+        """`program` installed under the scratch root, run as the station in
+        its home and locale, at a UTF-8 linux console; an error or message
+        window fails a wait at once."""
+        return screen.start(as_station(self.root + "/usr/local/bin/" + program), term="linux",
+                            locale=self.locale, encoding="utf-8", home=self.home, cwd=self.home,
+                            env=dict(self.printer.env,
+                                     PATH=self.lpr_dir + ":" + self.root + "/usr/local/bin:" + os.environ["PATH"]),
+                            alarms=screen.MESSAGE_WINDOWS)
 
     def add_company_and_user(self, admin_password):
-        with screen.start(as_station(self.root + "/usr/local/bin/krx-admin"), term="linux",
-                          home=self.home, cwd=self.home) as s:
+        with self.start_station("krx-admin") as s:
             adminsession.login(s, ADMIN, admin_password)
             adminsession.open_databases(s)
             s.key("ctrl-d")
@@ -174,11 +249,11 @@ class ReadmeInstall(unittest.TestCase):
             for value in (login, first, last):
                 s.text(value)
                 s.key("tab")
-            s.keys("space", "down", "space", "tab")  # both modules
+            s.keys("space", "down", "space", "tab")  # both modules, as the README says
             s.text(password)
             s.key("tab")
             s.text(cashier)
-            s.key("enter")
+            s.keys("tab", "enter")  # OK, as the README says
             s.wait_for("%-10s│%-10s│%s" % (login, first, last))
             s.key("ctrl-w")  # Upr~w~nienia do MG
             s.wait_for("Uprawniania dla użytkownika %s %s" % (first, last))
@@ -191,25 +266,113 @@ class ReadmeInstall(unittest.TestCase):
                                what="every right saved for the first user")
             s.key("esc")
             s.wait_gone("═Użytkownicy═")
-            self.assertEqual(adminsession.quit(s).code, 0)
+            self.assertEqual(adminsession.quit(s).code, 0, "krx-admin's Koniec: not status 0")
 
-    def test_from_a_clone_to_the_menu(self):
+    def give_document_index(self, s):
+        """S~y~stem / Kon~f~iguracja / ~O~pcje: the row "Indeks dokumentów"
+        changed, then the warehouse chosen again to take the index."""
+        menu(s, "y", "f", "o")
+        s.wait_for("Główne parametry programu")
+        s.settle()
+        at = next(i for i, row in enumerate(s.rows()) if "Indeks dokumentów    │" in row)
+        for _ in range(at - s.cursor[0]):  # from the focused row, the first
+            s.key("down")
+        s.key("ctrl-e")  # Zmi~e~ń
+        s.wait_for("Zmień dane")
+        s.text(INDEX)
+        s.key("enter")
+        krxtest.wait_until(lambda: self.mariadb("SELECT Wart FROM Opcje WHERE Nazwa='Indeks'", DATABASE[0]),
+                           [[INDEX]], what="the document index")
+        s.key("esc")
+        # M~a~gazyn / Zmień a~k~tywny magazyn, whose letter the menu's
+        # ~K~artoteka takes first: the second item from the bottom.
+        menu(s, "a", "up", "up", "enter")
+        s.wait_for("Wybierz magazyn")
+        s.key("enter")
+        s.wait_for("MAGAZYN: %s /%s" % (WAREHOUSE[1], INDEX))
+
+    def print_kp(self, s):
+        """The KP's print mode "Drukuj (domyślna)" in S~y~stem /
+        Kon~f~iguracja / Opcje ~w~ydruków, then a KP taken from CUSTOMER
+        and printed on printer 1."""
+        menu(s, "y", "f", "w")
+        s.wait_for("Opcje wydruków")
+        s.keys("tab", "tab", "down", "enter")  # KP: Drukuj (domyślna)
+        krxtest.wait_until(lambda: krxtest.file_contents(os.path.join(self.home, "bin", "krx-mg.cfg"), "latin1"),
+                           lambda text: "[KP]\npmode=1\n" in text, what="KP printed on the default printer")
+        menu(s, "k", "w")  # ~K~asa / ~W~płata KP
+        s.wait_for(" KP ")
+        s.key("down")  # the list of customers
+        s.wait_for(CUSTOMER)
+        s.keys("enter", "tab", "tab")
+        s.text(KP[0])
+        s.key("tab")
+        s.text(KP[1])
+        s.key("enter")
+        s.wait_for("Numeracja początkowa")  # the company's first KP: numbered from 1
+        s.key("enter")
+        try:
+            s.wait_for(" Drukowanie ")
+            self.assertIn(self.printer_1["username"], s.screen_text(),
+                          "cfg's printer 1 not offered by its name\n" + s.dump())
+            s.key("enter")
+            s.wait_for("Raport wydrukowany.")
+        except screen.ScreenError as e:
+            raise AssertionError("printing the KP (page files in the station's tmp/, cfg, cfg_def/%s, lpr): %s"
+                                 % (self.printer_1["profilename"], e)) from None
+        s.key("enter")
+
+    def check_printout(self):
+        """The KP as lpr was given it: the queue of the README's lpadmin
+        line, pages of the station's tmp/ (left empty), code page 852,
+        CR LF line ends, lpp lines a page."""
+        queue = next(re.search(r" -p (\S+)", c).group(1) for c in section_commands() if c.startswith("lpadmin "))
+        lpp = int(self.printer_1["lpp"])
+        profile = "cfg_def/" + self.printer_1["profilename"]
+        tmp = os.path.join(self.home, "tmp")
+        runs = self.printer.runs()
+        self.assertEqual(len(runs), 1, "lpr: one page of the KP expected, given %r" % runs)
+        self.assertEqual(runs[0][:-1], ["-P" + queue], "cfg's systemname: lpr was given %r for lpadmin -p %s"
+                         % (runs[0][:-1], queue))
+        self.assertEqual(os.path.dirname(runs[0][-1]), tmp, "the station's tmp/: lpr was given %s" % runs[0][-1])
+        left = os.listdir(tmp)
+        self.assertEqual(left, [], "the station's tmp/: left after printing: %s" % left)
+        page = self.printer.pages()[0]
+        lines = re.findall(rb"[^\r\n]*(?:\r\n|\n|\r|$)", page)[:-1]
+        bare = [i + 1 for i, line in enumerate(lines) if not line.endswith(b"\r\n")]
+        if bare:
+            self.fail("%s's linefeed: %d of the %d lines of the KP's page not ended by CR LF, the first line %d"
+                      % (profile, len(bare), len(lines), bare[0]))
+        if len(lines) > lpp:
+            self.fail("cfg's lpp=%d: the KP's page has %d lines" % (lpp, len(lines)))
+        text = page.decode("cp852")
+        for expected in ("KP - Dowód wpłaty numer 1/" + INDEX, "Od kogo:\r\n          " + CUSTOMER, KP[1], "   Słownie złotych : ",
+                         " %s\r\n %s\r\n" % USER[1:3], "Wystawił"):
+            self.assertIn(expected, text, "the KP's page lacks %r in code page 852:\n%s" % (expected, text))
+
+    def test_from_a_clone_to_the_printed_kp(self):
         admin_password = secrets.token_hex(8)
         self.run_section({"build": BUILD, "root": self.root, "home": self.home,
                           "admin password": admin_password, "app password": secrets.token_hex(12)})
         with open(os.path.join(self.admin_home, "krx-install", "sql_update.txt"), encoding="latin1") as f:
-            self.assertEqual([line for line in f if line.strip() and not line.startswith("#")], [],
-                             "krx_db_chk's second run left statements")
+            left = [line for line in f if line.strip() and not line.startswith("#")]
+        self.assertEqual(left, [], "krx_db_chk's second run left statements: %s" % left)
         info = os.stat(os.path.join(self.home, ".my.cnf"))
-        self.assertEqual((stat.S_IMODE(info.st_mode), info.st_uid), (0o600, NOBODY))
-        profile = os.stat(os.path.join(self.home, "cfg_def", "raw"))
-        self.assertNotEqual(profile.st_uid, NOBODY, "the profile must stay the administrator's")
+        self.assertEqual((stat.S_IMODE(info.st_mode), info.st_uid), (0o600, NOBODY),
+                         ".my.cnf: mode %o, owner %d; 0600 and the station's wanted" % (info.st_mode, info.st_uid))
+        cfg = configparser.ConfigParser(interpolation=None)
+        cfg.read(os.path.join(self.home, "cfg"))
+        self.assertIn("1", cfg, "cfg: no printer 1")
+        self.printer_1 = cfg["1"]
+        profile = os.path.join(self.home, "cfg_def", self.printer_1["profilename"])
+        self.assertTrue(os.path.exists(profile), "cfg's profilename: no profile %s" % profile)
+        self.assertNotEqual(os.stat(profile).st_uid, NOBODY, "cfg_def/: the profile must stay the administrator's")
+        self.locale = self.station_locale()
 
         self.add_company_and_user(admin_password)
 
         login, first, last, password, cashier = USER
-        with screen.start(as_station(self.root + "/usr/local/bin/krx-mg"), term="linux",
-                          home=self.home, cwd=self.home) as s:
+        with self.start_station("krx-mg") as s:
             s.wait_for("Nazwa:", timeout=20)
             s.text(login)
             s.key("tab")
@@ -224,25 +387,55 @@ class ReadmeInstall(unittest.TestCase):
             s.key("tab")
             s.text(WAREHOUSE[1])
             s.key("enter")
-            s.wait_for("%-4s│ %s" % WAREHOUSE)
+            krxtest.wait_until(lambda: self.mariadb("SELECT Symbol,Nazwa FROM Filia", DATABASE[0]),
+                               [list(WAREHOUSE)], what="the first warehouse")
             s.key("esc")
             s.wait_for("Wybierz magazyn")
             s.key("enter")
             krxmg.wait_menu(s)
             text = s.screen_text()
-            self.assertIn("użytkownik: %s" % login, text)
-            self.assertIn("BAZA DANYCH: %s" % DATABASE[1], text)
-            self.assertIn("Notatki", text)  # the notes krx-admin made from the template
-            # The printer configuration of the working directory, behind a right
-            # the first user holds.
-            s.key("f10")
-            s.text("y")
-            s.text("f")
-            s.text("d")
-            s.wait_for("Konfiguracja drukarek")
-            text = s.screen_text()
-            for value in ("kasa1", "Drukarka", "65", "raw"):
-                self.assertIn(value, text, s.dump())
+            # The notes come from the template of res/user_notes.
+            for shown in ("użytkownik: %s" % login, "BAZA DANYCH: %s" % DATABASE[1], "Notatki"):
+                self.assertIn(shown, text, "krx-mg's menu lacks %r\n%s" % (shown, s.dump()))
+
+            self.give_document_index(s)
+            self.mariadb("INSERT INTO Odb (Kod,Nazwa) VALUES ('K1','%s')" % CUSTOMER, DATABASE[0])
+            self.print_kp(s)
+        self.check_printout()
+
+
+def package_candidates(names):
+    """{name: the version apt-get install would take, or "(none)"} of the
+    names apt knows; None when the machine has no package lists, which
+    leave apt only the installed packages to know."""
+    lists = subprocess.run(["apt-get", "indextargets", "--format", "$(FILENAME)", "Identifier: Packages"],
+                           stdout=subprocess.PIPE, check=True).stdout.split()
+    if not lists:
+        return None
+    res = subprocess.run(["apt-cache", "policy", *names], env=dict(os.environ, LC_ALL="C"),
+                         stdout=subprocess.PIPE, check=True)
+    return dict(re.findall(r"(?m)^(\S+):\n +Installed: .*\n +Candidate: (.*)$", res.stdout.decode()))
+
+
+def setUpModule():
+    # apt reads its lists for a few seconds: meanwhile the install runs.
+    global PACKAGE_INDEX
+    PACKAGE_INDEX = concurrent.futures.ThreadPoolExecutor(1).submit(package_candidates, install_packages())
+
+
+class ReadmePackages(unittest.TestCase):
+    """What stands for the skipped apt-get install lines."""
+
+    def test_each_package_is_in_the_package_index(self):
+        candidates = PACKAGE_INDEX.result()
+        if candidates is None:
+            self.skipTest("no package lists on this machine (apt-get update has not run here): "
+                          "the apt-get install lines are not checked")
+        names = install_packages()
+        self.assertTrue(names)
+        missing = [name for name in names if candidates.get(name, "(none)") == "(none)"]
+        if missing:
+            self.fail("apt-get install: no package %s in the machine's package index" % ", ".join(missing))
 
 
 if __name__ == "__main__":

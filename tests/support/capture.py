@@ -8,7 +8,9 @@
 The working directory holds the printer configuration "cfg" (printer 1,
 profile "Capture") and the profile, whose program is
 tests/tesselkit/capture-print: every run appends its arguments to
-"<capture>/args" and copies its page file there instead of printing it."""
+"<capture>/args" and copies its page file there instead of printing it.
+A test with a printer configuration of its own reads what the stand-in
+kept through Capture(directory)."""
 
 import os
 import tempfile
@@ -20,23 +22,14 @@ CAPTURE_PRINT = screen.source_path("tests/tesselkit/capture-print")
 CONTROL = "bold_on=27,69\nbold_off=27,70\nlinefeed=13,10\n"
 
 
-class CapturePrinter:
-    """A working directory with printer 1 on the capture profile, removed
-    with the test. `control` is the profile's [CONTROL] section, `lpp` the
-    printer's lines per page."""
+class Capture:
+    """What the capture-print stand-in was given, kept in the directory
+    `capture`; `env` is what a program needs in its environment to print
+    through it."""
 
-    def __init__(self, test, control=CONTROL, lpp=66):
-        tmp = tempfile.TemporaryDirectory()
-        test.addCleanup(tmp.cleanup)
-        self.work = os.path.join(tmp.name, "work")
-        self.capture = os.path.join(tmp.name, "capture")
-        os.makedirs(os.path.join(self.work, "cfg_def"))
-        os.makedirs(self.capture)
-        with open(os.path.join(self.work, "cfg_def", "Capture"), "w") as f:
-            f.write("[SYSTEM]\nprogram=%s\n[CONTROL]\n%s" % (CAPTURE_PRINT, control))
-        with open(os.path.join(self.work, "cfg"), "w") as f:
-            f.write("[1]\nsystemname=kolejka\nusername=Biuro\nlpp=%d\nprofilename=Capture\n" % lpp)
-        self.env = {"PRINT_CAPTURE_DIR": self.capture}
+    def __init__(self, capture):
+        self.capture = capture
+        self.env = {"PRINT_CAPTURE_DIR": capture}
 
     def runs(self):
         """The arguments of every print command run so far, in order."""
@@ -59,3 +52,21 @@ class CapturePrinter:
         if clear and os.path.exists(os.path.join(self.capture, "args")):
             os.remove(os.path.join(self.capture, "args"))
         return out
+
+
+class CapturePrinter(Capture):
+    """A working directory with printer 1 on the capture profile, removed
+    with the test. `control` is the profile's [CONTROL] section, `lpp` the
+    printer's lines per page."""
+
+    def __init__(self, test, control=CONTROL, lpp=66):
+        tmp = tempfile.TemporaryDirectory()
+        test.addCleanup(tmp.cleanup)
+        super().__init__(os.path.join(tmp.name, "capture"))
+        self.work = os.path.join(tmp.name, "work")
+        os.makedirs(os.path.join(self.work, "cfg_def"))
+        os.makedirs(self.capture)
+        with open(os.path.join(self.work, "cfg_def", "Capture"), "w") as f:
+            f.write("[SYSTEM]\nprogram=%s\n[CONTROL]\n%s" % (CAPTURE_PRINT, control))
+        with open(os.path.join(self.work, "cfg"), "w") as f:
+            f.write("[1]\nsystemname=kolejka\nusername=Biuro\nlpp=%d\nprofilename=Capture\n" % lpp)

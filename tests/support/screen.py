@@ -26,7 +26,10 @@ PYTHONPATH, KRX_BUILD_DIR and KRX_SOURCE_DIR.
 start() arguments: argv; term ("xterm"), locale ("C.UTF-8"; "C" for raw
 byte runs), encoding (UTF-8 for a UTF-8 locale, else "cp852"; or
 "iso8859_2"), size ((80, 25) as columns, rows), home, cwd, env (extra
-variables). TERMINFO points at the build tree's entries (wy120-keys).
+variables), alarms (window titles, e.g. MESSAGE_WINDOWS: a wait fails at
+once when one of them shows, its text first in the message, unless that
+window holds what is waited for). TERMINFO points at the build tree's
+entries (wy120-keys).
 
 Key names: f1-f16, up, down, left, right, home, end, pgup, pgdn, ins, del,
 backspace, btab, and any other key capability by its terminfo name ("kel"
@@ -57,7 +60,7 @@ import weakref
 
 import pyte
 
-__all__ = ["start", "Session", "ScreenError", "Exit", "Cell", "build_path", "source_path"]
+__all__ = ["start", "Session", "ScreenError", "Exit", "Cell", "build_path", "source_path", "MESSAGE_WINDOWS"]
 
 # How long the screen must stay quiet before a key counts as handled, and how
 # long a key that draws nothing is given before the driver moves on.
@@ -65,6 +68,14 @@ SETTLE_QUIET = 0.015
 SETTLE_FIRST = 0.25
 DEFAULT_TIMEOUT = 10.0
 FRAME_TAIL = 0.03  # a gap this long ends the frame being written
+
+# The titles of the windows the programs tell a failure or a message in:
+# the message boxes but the question (" Potwierdzenie ") and the database
+# error window.
+MESSAGE_WINDOWS = (" Ostrzeżenie ", " Błąd ", " Informacja ", " Błąd bazy danych ")
+_CORNERS = ("╔┌", "╗┐", "╚└")
+_SHADES = str.maketrans("", "", "▄▀█░▒▓")
+_FOCUSED_BUTTON = re.compile("»[^«]*«")
 
 Exit = collections.namedtuple("Exit", "code signal")
 Cell = collections.namedtuple("Cell", "char fg bg bold reverse underline")
@@ -174,8 +185,9 @@ class Session:
     """One program on one pty, seen through pyte. Use start() to make one."""
 
     def __init__(self, argv, term="xterm", locale="C.UTF-8", encoding=None,
-                 size=(80, 25), home=None, cwd=None, env=None):
+                 size=(80, 25), home=None, cwd=None, env=None, alarms=()):
         self.term = term
+        self._alarms = [re.compile(r"[^\w\s]" + re.escape(t) + r"[^\w\s]") for t in alarms]
         self.encoding = encoding or _default_encoding(locale)
         self.cols, self.rows_count = size
         self._decoder = codecs.getincrementaldecoder(self.encoding)("replace")
@@ -400,11 +412,44 @@ class Session:
             self.cursor, "visible" if self.cursor_visible else "hidden", self.bells, state))
         return "\n".join(lines)
 
+    def alarm(self):
+        """(title, text) of the first window of the session's alarms on
+        the screen, the text its rows' words run together; None when no
+        such window shows."""
+        rows = self.rows()
+        for top, row in enumerate(rows):
+            for pattern in self._alarms:
+                m = pattern.search(row)
+                if not m:
+                    continue
+                left = max(row.rfind(c, 0, m.start()) for c in _CORNERS[0])
+                right = min((i for i in (row.find(c, m.end()) for c in _CORNERS[1]) if i >= 0),
+                            default=len(row))
+                words = []
+                for line in rows[top + 1:]:
+                    if left >= 0 and line[left] in _CORNERS[2]:
+                        break
+                    inside = line[left + 1:right]
+                    if "▄" not in inside:  # a row of buttons has their shadows
+                        words += _FOCUSED_BUTTON.sub("", inside).translate(_SHADES).split()
+                return m.group()[1:-1], " ".join(words)
+        return None
+
+    def _raise_on_alarm(self, what, waiting):
+        if not self.alarm():
+            return
+        self._finish_frame()  # the whole window, not the rows drawn so far
+        shown = self.alarm()
+        if shown and not (isinstance(what, str) and what in shown[0] + shown[1]):
+            raise ScreenError("%s\n(window %r shown while waiting for %s)\n%s" % (
+                shown[1], shown[0], waiting, self.dump()))
+
     def wait_for(self, what, timeout=DEFAULT_TIMEOUT):
         """Polls until the screen shows `what` (text or compiled regex).
 
         Returns the regex match (or True for text). Raises ScreenError with
-        the screen when the time runs out or the program ends first.
+        the screen when the time runs out or the program ends first, or at
+        once when a window of the session's alarms shows instead.
         """
         deadline = time.monotonic() + timeout
         while True:
@@ -417,6 +462,7 @@ class Session:
             elif what in text:
                 self._finish_frame()
                 return True
+            self._raise_on_alarm(what, repr(what))
             left = deadline - time.monotonic()
             if self._pump(min(max(left, 0), 0.05)):
                 continue
@@ -426,9 +472,11 @@ class Session:
                 raise ScreenError("%r not seen within %.1f s\n%s" % (what, timeout, self.dump()))
 
     def wait_gone(self, what, timeout=DEFAULT_TIMEOUT):
-        """Polls until the screen no longer shows the text `what`."""
+        """Polls until the screen no longer shows the text `what`; fails at
+        once when a window of the session's alarms shows meanwhile."""
         deadline = time.monotonic() + timeout
         while what in self.screen_text():
+            self._raise_on_alarm(what, "%r to go" % what)
             if self._poll_exit() and not self._pump(0):
                 return
             if time.monotonic() > deadline:

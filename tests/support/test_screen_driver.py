@@ -150,6 +150,26 @@ class Failures(unittest.TestCase):
             with self.assertRaisesRegex(screen.ScreenError, "program ended"):
                 s.wait_for("never drawn", timeout=30)
 
+    # A message box as the programs draw one over a list, its button
+    # focused, beside another button with its shadow.
+    BOX = ("Lista\n"
+           "  ╔═════ Błąd ═════╗\n"
+           "  ║ Brak pliku     ║\n"
+           "  ║ res/a.txt      ║\n"
+           "  ║ » OK « Nie ▄   ║\n"
+           "  ╚════════════════╝\n")
+
+    def test_alarm_window_ends_a_wait_at_once_with_its_text_first(self):
+        with screen.start(["sh", "-c", 'printf "%s" "$0"; sleep 30', self.BOX],
+                          alarms=screen.MESSAGE_WINDOWS) as s:
+            self.assertTrue(s.wait_for("res/a.txt"))  # what the window holds may be awaited
+            with self.assertRaises(screen.ScreenError) as ctx:
+                s.wait_for("never drawn", timeout=30)
+            self.assertEqual(str(ctx.exception).splitlines()[:2],
+                             ["Brak pliku res/a.txt", "(window ' Błąd ' shown while waiting for 'never drawn')"])
+            with self.assertRaisesRegex(screen.ScreenError, "^Brak pliku res/a.txt\n"):
+                s.wait_gone("Lista", timeout=30)
+
 
 class Terminfo(unittest.TestCase):
     @staticmethod
