@@ -191,7 +191,11 @@ GoodsInfoTexts GoodsInfoValues(const GoodsInfoCard& item, const PurchasePrices& 
   // The remarks box is 40 wide: a longer remark would run over its frame.
   t[1] = FitColumn(item.remarks, 40);
   t[2] = Whole(item.vat, 3) + "%";
-  t[3] = Pad(MarginText(item.margin), kSlotWidth[3], true);
+  // A margin filling its three cells would touch the label ("marża-20%"):
+  // a blank goes first while the slot has one to spare.
+  std::string margin = MarginText(item.margin);
+  if (margin.front() != ' ' && margin.size() < kSlotWidth[3]) margin.insert(margin.begin(), ' ');
+  t[3] = Pad(margin, kSlotWidth[3], true);
   const double purchase[3] = {prices.lowest, prices.highest, prices.middle};
   for (int i = 0; i < 3; ++i) {
     t[4 + 2 * i] = AmountText(purchase[i], 12);

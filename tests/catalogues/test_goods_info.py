@@ -154,8 +154,8 @@ class GoodsInfo(unittest.TestCase):
             # A margin below cost, down to -100 %, as the form stores it and
             # with the prices a sale charges at it (middle 12.00, VAT 22).
             self.assertRow(s, 20, "marża 25%    cena ustal.")
-            for typed, shown, net, gross in (("-20", "marża-20%    cena ustal.", "9.60", "11.71"),
-                                             ("-100", "marża-100%   cena ustal.", "0.00", "0.00")):
+            for typed, shown, net, gross in (("-20", "marża -20%   cena ustal.", "9.60", "11.71"),
+                                             ("-100", "marża -100%  cena ustal.", "0.00", "0.00")):
                 s.key("enter")
                 s.wait_for("Zmień dane")
                 s.text(typed)
