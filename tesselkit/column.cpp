@@ -13,3 +13,12 @@ std::string FitColumn(std::string_view text, std::size_t width, ColumnAlign alig
   AppendColumn(column, text, width, align);
   return column;
 }
+
+void AppendNumberColumn(std::string& row, std::string_view number, std::size_t width, std::size_t spare) {
+  const std::size_t cells = width + spare;
+  if (number.size() <= cells || cells == 0) {
+    AppendColumn(row, number, cells);
+    return;
+  }
+  row.append(number.substr(0, cells - 1)).append(1, kCutMark);
+}

@@ -19,3 +19,15 @@ void AppendColumn(std::string& row, std::string_view text, std::size_t width,
 
 // The same column as a text of its own.
 std::string FitColumn(std::string_view text, std::size_t width, ColumnAlign align = ColumnAlign::kLeft);
+
+// Ends a value cut short of its cells where the cut would read as another
+// value, as a cut document number does. ASCII, so the same byte in code page
+// 852 and ISO-8859-2, and none of a number's digits, letters or slashes.
+inline constexpr char kCutMark = '>';
+
+// Appends a document number left-aligned in `width` cells and the `spare`
+// blanks after them (those before the next column's bar), which a longer
+// number takes; a number longer than both keeps its first width + spare - 1
+// characters and ends in kCutMark, so it never shows as another number.
+// Always width + spare cells, so the columns after stay in place.
+void AppendNumberColumn(std::string& row, std::string_view number, std::size_t width, std::size_t spare = 0);

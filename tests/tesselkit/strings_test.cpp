@@ -95,6 +95,30 @@ TEST(Columns, EveryTextTakesExactlyItsWidth) {
   }
 }
 
+// A document number keeps its cells; what they cannot hold ends in the mark,
+// never as a shorter number.
+TEST(Columns, ANumberShowsWholeOrEndsInTheMark) {
+  struct Case {
+    std::string number;
+    std::size_t width, spare;
+    std::string cells;
+  };
+  const Case cases[] = {
+      {"1/M1/2026", 13, 1, "1/M1/2026     "},
+      {"123/MAG1/2026", 13, 0, "123/MAG1/2026"},            // exactly its column
+      {"123/MAG1/IDX2026", 15, 1, "123/MAG1/IDX2026"},       // one over: takes the blank before the bar
+      {"123/MAG1/IDX2026", 14, 0, "123/MAG1/IDX2>"},         // one over, nothing beside
+      {"123456/MAG1/ABCDEFGHIJ", 15, 1, "123456/MAG1/ABC>"},  // far over
+      {"123456", 5, 1, "123456"},
+      {"1234567", 5, 1, "12345>"},
+  };
+  for (const Case& c : cases) {
+    std::string row = "|";
+    AppendNumberColumn(row, c.number, c.width, c.spare);
+    EXPECT_EQ(row, "|" + c.cells) << c.number << " in " << c.width << "+" << c.spare;
+  }
+}
+
 TEST(PackedDate, ParseAndFormat) {
   struct Case {
     const char* text;
