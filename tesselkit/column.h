@@ -31,3 +31,10 @@ inline constexpr char kCutMark = '>';
 // characters and ends in kCutMark, so it never shows as another number.
 // Always width + spare cells, so the columns after stay in place.
 void AppendNumberColumn(std::string& row, std::string_view number, std::size_t width, std::size_t spare = 0);
+
+// Appends a document number in `number_width` cells, `between`, and the text
+// beside it (a name) in `text_width` cells; a longer number takes the cells
+// it lacks from the text, so the columns after the text stay in place, and
+// one longer than both columns ends in kCutMark. The cells the text got.
+std::size_t AppendNumberAndText(std::string& row, std::string_view number, std::size_t number_width,
+                                std::string_view between, std::string_view text, std::size_t text_width);
