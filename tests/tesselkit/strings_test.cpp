@@ -105,9 +105,9 @@ TEST(Columns, ANumberShowsWholeOrEndsInTheMark) {
   };
   const Case cases[] = {
       {"1/M1/2026", 13, 1, "1/M1/2026     "},
-      {"123/MAG1/2026", 13, 0, "123/MAG1/2026"},            // exactly its column
-      {"123/MAG1/IDX2026", 15, 1, "123/MAG1/IDX2026"},       // one over: takes the blank before the bar
-      {"123/MAG1/IDX2026", 14, 0, "123/MAG1/IDX2>"},         // one over, nothing beside
+      {"123/MAG1/2026", 13, 0, "123/MAG1/2026"},              // exactly its column
+      {"123/MAG1/IDX2026", 15, 1, "123/MAG1/IDX2026"},        // one over: takes the blank before the bar
+      {"123/MAG1/IDX2026", 14, 0, "123/MAG1/IDX2>"},          // one over, nothing beside
       {"123456/MAG1/ABCDEFGHIJ", 15, 1, "123456/MAG1/ABC>"},  // far over
       {"123456", 5, 1, "123456"},
       {"1234567", 5, 1, "12345>"},
@@ -129,11 +129,11 @@ TEST(Columns, ANumberTakesTheCellsItLacksFromTheNameBesideIt) {
   };
   const Case cases[] = {
       {"1/M1/IDX", "Alfa", "|1/M1/IDX    |Alfa      |", 10},
-      {"123/MAG1/202", "Hurtownia Alfa", "|123/MAG1/202|Hurtownia |", 10},      // exactly its column
-      {"123/MAG1/2026", "Hurtownia Alfa", "|123/MAG1/2026|Hurtownia|", 9},     // one over
+      {"123/MAG1/202", "Hurtownia Alfa", "|123/MAG1/202|Hurtownia |", 10},  // exactly its column
+      {"123/MAG1/2026", "Hurtownia Alfa", "|123/MAG1/2026|Hurtownia|", 9},  // one over
       {"123/MAG1/2026", "Alfa", "|123/MAG1/2026|Alfa     |", 9},
-      {"1234567/MAG1/IDX2026AB", "Alfa", "|1234567/MAG1/IDX2026AB||", 0},    // the whole name
-      {"12345678/MAG1/IDX2026AB", "Alfa", "|12345678/MAG1/IDX2026>||", 0},   // more than both
+      {"1234567/MAG1/IDX2026AB", "Alfa", "|1234567/MAG1/IDX2026AB||", 0},   // the whole name
+      {"12345678/MAG1/IDX2026AB", "Alfa", "|12345678/MAG1/IDX2026>||", 0},  // more than both
   };
   for (const Case& c : cases) {
     std::string row = "|";
