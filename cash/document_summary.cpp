@@ -113,9 +113,6 @@ class Summary {
     return Format("%s [od %s do %s]", job.c_str(), c_.from.c_str(), c_.to.c_str());
   }
 
-  // A name over 50 characters: the rest for the continuation line.
-  static std::string Rest(const std::string& name) { return name.size() > 50 ? name.substr(50) : std::string(); }
-
   // Received goods (PZ, MM+) or issued goods (WZ, MM-); `kind` is the
   // documents' SP.
   std::optional<std::string> GoodsDocuments(const char* title, bool received, int kind) {
@@ -160,14 +157,11 @@ class Summary {
         const double quantity = TextToDouble(res->CStr(1)), unit_price = TextToDouble(res->CStr(3));
         const double value = quantity * unit_price;
         total += value;
-        const std::string name = FitColumn(res->Text(0), 40), unit = FitColumn(res->Text(2), 10);
-        if (first) {
-          Add(Format("%3d %s %s %s %12.2lf %s %12.2lf %12.2lf", count, FitColumn(doc.date, 10).c_str(),
-                     FitColumn(number, 12).c_str(), name.c_str(), quantity, unit.c_str(), unit_price, Round2(value)));
-        } else {
-          Add(Format("%3s %-10s %-12s %s %12.2lf %s %12.2lf %12.2lf", "", "", "", name.c_str(), quantity, unit.c_str(),
-                     unit_price, Round2(value)));
-        }
+        // The document's count, date and number on its first line only.
+        std::string row = first ? Format("%3d %s ", count, FitColumn(doc.date, 10).c_str()) : std::string(15, ' ');
+        AppendNumberAndText(row, first ? number : std::string(), 12, " ", res->Text(0), 40);
+        Add(row + Format(" %12.2lf %s %12.2lf %12.2lf", quantity, FitColumn(res->Text(2), 10).c_str(), unit_price,
+                         Round2(value)));
         first = false;
       }
       Add(Rule(118));
@@ -225,10 +219,10 @@ class Summary {
         if (!AddSums(sql, net, vat)) return std::nullopt;
       }
       const double gross = totals.Add(net, vat);
-      Add(Format("%3d%c%s%c%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, FitColumn(doc.date, 10).c_str(), v,
-                 FitColumn(Number(doc.number), 12).c_str(), v, FitColumn(doc.first, 50).c_str(), v, Round2(net), v,
-                 Round2(vat), v, Round2(gross)));
-      ContinueName(doc.first, 10, 12);
+      std::string row = Format("%3d%c%s%c", ++count, v, FitColumn(doc.date, 10).c_str(), v);
+      const std::size_t shown = AppendNumberAndText(row, Number(doc.number), 12, std::string(1, v), doc.first, 50);
+      Add(row + Format("%c%12.2lf%c%12.2lf%c%12.2lf", v, Round2(net), v, Round2(vat), v, Round2(gross)));
+      ContinueName(doc.first, shown, 10, 12);
     }
     Add(DoubleRule(117));
     Add(Format("%3s %-10s %-12s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, Round2(totals.net), v,
@@ -236,11 +230,11 @@ class Summary {
     return Footer("FA VAT");
   }
 
-  // The continuation line of a name over 50 characters: blanks in every
-  // column but the name.
-  void ContinueName(const std::string& name, int date_width, int number_width) {
-    const std::string rest = Rest(name);
-    if (rest.empty()) return;
+  // The continuation line of a name longer than the `shown` characters of
+  // its first line: blanks in every column but the name.
+  void ContinueName(const std::string& name, std::size_t shown, int date_width, int number_width) {
+    if (name.size() <= shown) return;
+    const std::string rest = name.substr(shown);
     const char v = VLine();
     Add(Format("%3s%c%*s%c%*s%c%s%c%12s%c%12s%c%12s", " ", v, date_width, " ", v, number_width, " ", v,
                FitColumn(rest, 50).c_str(), v, " ", v, " ", v, " "));
@@ -280,7 +274,7 @@ class Summary {
       Add(Format("%3d%c%s%c%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, FitColumn(doc.date, 10).c_str(), v,
                  FitColumn(doc.second_text, 20).c_str(), v, FitColumn(doc.first, 50).c_str(), v, Round2(net), v,
                  Round2(vat), v, Round2(gross)));
-      ContinueName(doc.first, 10, 20);
+      ContinueName(doc.first, 50, 10, 20);
     }
     Add(DoubleRule(125));
     Add(Format("%3s %-10s %-20s %50s%c%12.2lf%c%12.2lf%c%12.2lf", "", "", "", "RAZEM:", v, Round2(totals.net), v,

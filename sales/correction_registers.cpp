@@ -113,7 +113,9 @@ std::string CorrectionRegisterRow(CorrectionKind kind, std::string_view number, 
   const std::string n(number), s(symbol), i(index), c(customer);
   const std::string full = Sprintf(kind == CorrectionKind::kPrice ? "%s/%s/K/%s" : "%s/%s/ZW/%s", n.c_str(), s.c_str(),
                                    i.c_str());
-  return Sprintf("%s %c %s %c %s", FitColumn(full, 17).c_str(), vline, FitColumn(date, 10).c_str(), vline, c.c_str());
+  std::string row;
+  AppendNumberColumn(row, full, 17, 1);
+  return row + Sprintf("%c %s %c %s", vline, FitColumn(date, 10).c_str(), vline, c.c_str());
 }
 
 void ShowPriceCorrections() {

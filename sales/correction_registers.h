@@ -18,7 +18,9 @@ namespace krx {
 SqlStatement CorrectionRegisterQuery(const SqlConnection& conn, CorrectionKind kind, long warehouse_id);
 
 // One row: the number "%s/%s/K/%s" ("ZW" for a return), then
-// "%-17s %c %-10s %c %s" with the date as stored and the customer.
+// "%-17s %c %-10s %c %s" with the date as stored and the customer; a
+// longer number takes the blank before the bar, and ends in kCutMark where
+// that is not enough.
 std::string CorrectionRegisterRow(CorrectionKind kind, std::string_view number, std::string_view symbol,
                                   std::string_view index, std::string_view date, std::string_view customer,
                                   char vline);

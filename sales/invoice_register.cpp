@@ -91,8 +91,8 @@ std::string InvoiceRegisterRow(std::string_view number, std::string_view date, s
   // Piece by piece: a reload formats every row of the register.
   std::string row;
   row.reserve(34 + customer.size());
-  AppendColumn(row, number, 15);
-  row.append(1, ' ').append(1, separator).append(1, ' ');
+  AppendNumberColumn(row, number, 15, 1);
+  row.append(1, separator).append(1, ' ');
   AppendColumn(row, date, 10);
   row.append(1, ' ').append(1, separator).append(1, ' ');
   row.append(customer);

@@ -27,6 +27,8 @@ namespace krx {
 SqlStatement InvoiceRegisterWhere(const SqlConnection& conn, long warehouse_id, const ReceiptRange& range);
 
 // "%-15s %c %-10s %c %s": "N/SYM/IDX", the issue date as stored, the customer.
+// A longer number takes the blank before the bar, and ends in kCutMark
+// where that is not enough.
 std::string InvoiceRegisterRow(std::string_view number, std::string_view date, std::string_view customer,
                                char separator);
 

@@ -37,3 +37,22 @@ struct FigureColumn {
 // with "*" instead.
 std::string TextAndFigureColumns(std::string_view text, std::size_t text_width, char separator,
                                  std::initializer_list<FigureColumn> figures);
+
+// Ends a value cut short of its cells where the cut would read as another
+// value, as a cut document number does. ASCII, so the same byte in code page
+// 852 and ISO-8859-2, and none of a number's digits, letters or slashes.
+inline constexpr char kCutMark = '>';
+
+// Appends a document number left-aligned in `width` cells and the `spare`
+// blanks after them (those before the next column's bar), which a longer
+// number takes; a number longer than both keeps its first width + spare - 1
+// characters and ends in kCutMark, so it never shows as another number.
+// Always width + spare cells, so the columns after stay in place.
+void AppendNumberColumn(std::string& row, std::string_view number, std::size_t width, std::size_t spare = 0);
+
+// Appends a document number in `number_width` cells, `between`, and the text
+// beside it (a name) in `text_width` cells; a longer number takes the cells
+// it lacks from the text, so the columns after the text stay in place, and
+// one longer than both columns ends in kCutMark. The cells the text got.
+std::size_t AppendNumberAndText(std::string& row, std::string_view number, std::size_t number_width,
+                                std::string_view between, std::string_view text, std::size_t text_width);

@@ -65,8 +65,8 @@ std::string ReceiptRegisterRow(std::string_view number, std::string_view date, s
   // Piece by piece: a reload formats every row of the register.
   std::string row;
   row.reserve(48 + invoice.size() + supplier.size());
-  AppendColumn(row, number, 5);
-  row.append(1, ' ').append(1, separator).append(1, ' ');
+  AppendNumberColumn(row, number, 5, 1);
+  row.append(1, separator).append(1, ' ');
   AppendColumn(row, date, 10);
   row.append(1, ' ').append(1, separator).append(1, ' ');
   AppendColumn(row, invoice, 20);

@@ -34,7 +34,8 @@ SqlStatement ReceiptRegisterWhere(const SqlConnection& conn, long warehouse_id, 
 
 // One row of the register: "%-5s %c %-10s %c %-20s %c%s%c %s" (number,
 // date as stored, supplier's invoice number, "T" when Korekta begins with
-// "T" else a blank, supplier's name).
+// "T" else a blank, supplier's name). A longer number takes the blank
+// before the bar, and ends in kCutMark where that is not enough.
 std::string ReceiptRegisterRow(std::string_view number, std::string_view date, std::string_view invoice,
                                std::string_view korekta, std::string_view supplier, char separator);
 

@@ -56,9 +56,10 @@ class CardWriter {
   // One movement; its value, quantity x price.
   double Row(std::string_view date, const std::string& number, double quantity, double price, std::string_view vat) {
     const double value = quantity * price;
-    Text(Sprintf("%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf%c  %s", FitColumn(date, 10).c_str(), bar_,
-                FitColumn(number, 18).c_str(), bar_, quantity, bar_, price, bar_, Round2(value), bar_,
-                std::string(vat).c_str()));
+    std::string shown;
+    AppendNumberColumn(shown, number, 18);
+    Text(Sprintf("%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf%c  %s", FitColumn(date, 10).c_str(), bar_, shown.c_str(), bar_,
+                 quantity, bar_, price, bar_, Round2(value), bar_, std::string(vat).c_str()));
     return value;
   }
   void Totals(double quantity, double value) {

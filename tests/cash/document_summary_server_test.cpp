@@ -91,8 +91,10 @@ TEST_F(SummaryTest, InvoiceAndReceiptSummaries) {
   ASSERT_TRUE(Run("INSERT INTO WZH (ID,Nr,Data,Filia_ID,SP) VALUES (1,7,'2026-03-02',1,0),(2,8,'2026-03-02',2,0)"));
   ASSERT_TRUE(Run("INSERT INTO WZ (Nr,Magazyn_ID,Cena,Ilosc,StVAT_ID,SP,Filia_ID) VALUES (7,1,10,2,1,0,1)"));
   ASSERT_TRUE(Run("INSERT INTO US (Cena,Ilosc,StVAT_ID,Fakt_Nr,Filia_ID) VALUES (5,1,2,1,1)"));
+  // Invoice 123456789: a number longer than its column takes the cells it
+  // lacks from the name, whose rest goes onto the next line.
   ASSERT_TRUE(Run("INSERT INTO Fakt (Nr,WZH_ID,Odb_ID,Data_sp,Uslugi,Filia_ID) VALUES (1,1,3,'2026-03-02','T',1),"
-                  "(2,2,4,'2026-03-03','N',1)"));
+                  "(2,2,4,'2026-03-03','N',1),(123456789,0,4,'2026-03-04','N',1)"));
   StartLog();
   const std::string sales = Summary(0);
   EXPECT_EQ(Logged().size(), 1u + 2 + 2);  // list, two issue numbers, goods and services of 1
@@ -101,6 +103,8 @@ TEST_F(SummaryTest, InvoiceAndReceiptSummaries) {
   EXPECT_TRUE(Contains(sales, "       25.00" + v_ + "        5.00" + v_ + "       30.00"));
   EXPECT_TRUE(Contains(sales, v_ + std::string(50, 'N') + v_ + "        0.00"));
   EXPECT_TRUE(Contains(sales, v_ + "N" + std::string(49, ' ') + v_));
+  EXPECT_TRUE(Contains(sales, v_ + "123456789/M1/IDX" + v_ + std::string(46, 'N') + v_ + "        0.00"));
+  EXPECT_TRUE(Contains(sales, v_ + "NNNNN" + std::string(45, ' ') + v_));
   EXPECT_TRUE(Contains(sales, "RAZEM:" + v_ + "       25.00" + v_ + "        5.00" + v_ + "       30.00"));
 
   ASSERT_TRUE(Run("INSERT INTO PZH (ID,Nr,NrFakt,Data,Filia_ID,SP,Dost_ID) VALUES (2,3,'FV 9','2026-03-02',1,0,5)"));

@@ -121,6 +121,11 @@ TEST(CorrectionRegisterTest, RowsAndQueryByKind) {
             "3/A/K/2005        | 2005-03-01 | Kowalski");
   EXPECT_EQ(CorrectionRegisterRow(CorrectionKind::kReturn, "4", "A", "2005", "2005-03-02", "Nowak", kV),
             "4/A/ZW/2005       | 2005-03-02 | Nowak");
+  // A longer number never shows as another: whole in the blank before the bar, or cut with the mark.
+  EXPECT_EQ(CorrectionRegisterRow(CorrectionKind::kPrice, "123", "MAG1", "IDX2026", "2005-03-01", "K", kV),
+            "123/MAG1/K/IDX2026| 2005-03-01 | K");
+  EXPECT_EQ(CorrectionRegisterRow(CorrectionKind::kReturn, "123", "MAG1", "IDX2026", "2005-03-01", "K", kV),
+            "123/MAG1/ZW/IDX20>| 2005-03-01 | K");
   SqlConnection conn;
   const std::string price = CorrectionRegisterQuery(conn, CorrectionKind::kPrice, 2).text();
   EXPECT_NE(price.find("FaktKH.PZH_ID=0 ORDER BY FaktKH.FaktK_Nr"), std::string::npos) << price;

@@ -49,6 +49,9 @@ TEST_F(SalesRegistersTest, RangesBoundOnlyTheFieldsGivenInOrder) {
 TEST_F(SalesRegistersTest, RowTexts) {
   EXPECT_EQ(InvoiceRegisterRow("12/M1/IDX", "2004-05-12", "Klient \"A\"", '|'),
             "12/M1/IDX       | 2004-05-12 | Klient \"A\"");
+  // A longer number never shows as another: whole in the blank before the bar, or cut with the mark.
+  EXPECT_EQ(InvoiceRegisterRow("123/MAG1/IDX2026", "2004-05-12", "K", '|'), "123/MAG1/IDX2026| 2004-05-12 | K");
+  EXPECT_EQ(InvoiceRegisterRow("123/MAG1/IDX2026AB", "2004-05-12", "K", '|'), "123/MAG1/IDX202>| 2004-05-12 | K");
   EXPECT_EQ(RetailReceiptRow(7, "2004-07-01", 85.4, "", '|'), "KRX000007       | 2004-07-01 |             85.40 |");
   EXPECT_EQ(RetailReceiptRow(9, "2004-07-03", 12.2, "5/M1/IDX", '|'),
             "KRX000009       | 2004-07-03 |             12.20 |5/M1/IDX");

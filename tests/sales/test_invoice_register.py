@@ -130,6 +130,18 @@ class InvoiceRegister(unittest.TestCase):
             self.assertEqual(listed(s), [])
             s.key("enter")  # Zamknij
             s.wait_gone(TITLE)
+
+            # Numbers past the column: one over takes the blank before the
+            # bar, a longer one ends in the mark; never another number.
+            self.co.sql("INSERT INTO Fakt (Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Filia_ID,WZInfo,WZSWW,"
+                        "WZIlosc,WZJM,Uslugi,Brutto,BruttoZ,Odebral) SELECT n,0,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,"
+                        "'',Filia_ID,'','',0,'','N',0,0,'' FROM Fakt, (SELECT 12345 AS n UNION SELECT 1234567) AS n "
+                        "WHERE Fakt.ID=5;")
+            self.open_register(s)
+            s.wait_for("1234567/M1/IDX2>│ 2004-06-01 │")
+            self.assertIn("12345/M1/IDX2026│ 2004-06-01 │", s.screen_text())
+            self.assertEqual(listed(s)[:2], [5, 4])  # the rows that fit as before
+            self.close_register(s)
         self.assertEqual(self.printer.pages(), [])
 
     def test_printouts_in_both_display_modes(self):

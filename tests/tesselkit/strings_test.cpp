@@ -123,6 +123,53 @@ TEST(Columns, FigureTakesItsCellsFromTheTextBeside) {
   }
 }
 
+// A document number keeps its cells; what they cannot hold ends in the mark,
+// never as a shorter number.
+TEST(Columns, ANumberShowsWholeOrEndsInTheMark) {
+  struct Case {
+    std::string number;
+    std::size_t width, spare;
+    std::string cells;
+  };
+  const Case cases[] = {
+      {"1/M1/2026", 13, 1, "1/M1/2026     "},
+      {"123/MAG1/2026", 13, 0, "123/MAG1/2026"},              // exactly its column
+      {"123/MAG1/IDX2026", 15, 1, "123/MAG1/IDX2026"},        // one over: takes the blank before the bar
+      {"123/MAG1/IDX2026", 14, 0, "123/MAG1/IDX2>"},          // one over, nothing beside
+      {"123456/MAG1/ABCDEFGHIJ", 15, 1, "123456/MAG1/ABC>"},  // far over
+      {"123456", 5, 1, "123456"},
+      {"1234567", 5, 1, "12345>"},
+  };
+  for (const Case& c : cases) {
+    std::string row = "|";
+    AppendNumberColumn(row, c.number, c.width, c.spare);
+    EXPECT_EQ(row, "|" + c.cells) << c.number << " in " << c.width << "+" << c.spare;
+  }
+}
+
+// With a name beside it the number takes the cells it lacks from the name;
+// the row ends where it did.
+TEST(Columns, ANumberTakesTheCellsItLacksFromTheNameBesideIt) {
+  struct Case {
+    std::string number, name;
+    std::string row;
+    std::size_t name_cells;
+  };
+  const Case cases[] = {
+      {"1/M1/IDX", "Alfa", "|1/M1/IDX    |Alfa      |", 10},
+      {"123/MAG1/202", "Hurtownia Alfa", "|123/MAG1/202|Hurtownia |", 10},  // exactly its column
+      {"123/MAG1/2026", "Hurtownia Alfa", "|123/MAG1/2026|Hurtownia|", 9},  // one over
+      {"123/MAG1/2026", "Alfa", "|123/MAG1/2026|Alfa     |", 9},
+      {"1234567/MAG1/IDX2026AB", "Alfa", "|1234567/MAG1/IDX2026AB||", 0},   // the whole name
+      {"12345678/MAG1/IDX2026AB", "Alfa", "|12345678/MAG1/IDX2026>||", 0},  // more than both
+  };
+  for (const Case& c : cases) {
+    std::string row = "|";
+    EXPECT_EQ(AppendNumberAndText(row, c.number, 12, "|", c.name, 10), c.name_cells) << c.number;
+    EXPECT_EQ(row + "|", c.row) << c.number;
+  }
+}
+
 TEST(PackedDate, ParseAndFormat) {
   struct Case {
     const char* text;

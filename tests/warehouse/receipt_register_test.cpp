@@ -39,6 +39,11 @@ TEST_F(ReceiptRegisterTest, RowsMarkCorrectedDocuments) {
             "12    | 2026-12-10 | FV/1                 |T| Hurt \"A\"");
   EXPECT_EQ(ReceiptRegisterRow("3", "2026-12-10", "F", "N", "X", '|'),
             "3     | 2026-12-10 | F                    | | X");
+  // A longer number never shows as another: whole in the blank before the bar, or cut with the mark.
+  EXPECT_EQ(ReceiptRegisterRow("123456", "2026-12-10", "F", "N", "X", '|'),
+            "123456| 2026-12-10 | F                    | | X");
+  EXPECT_EQ(ReceiptRegisterRow("1234567", "2026-12-10", "F", "N", "X", '|'),
+            "12345>| 2026-12-10 | F                    | | X");
 }
 
 ReceiptPrintout Sample() {

@@ -67,6 +67,12 @@ TEST_F(StockCardTest, WithoutDatesTheCardEndsInTheStockAndItsValue) {
   EXPECT_EQ(LastTotals(lines), Totals(5, 28.00));
   EXPECT_TRUE(reporter.reports.empty());
   EXPECT_EQ(Checksums(), before);
+
+  // At the longest index a number fills its 18 cells or ends in the mark, never shows as another.
+  ctx_.index = "IDX2026ABC";
+  const std::string longest = Joined(Card({}));
+  EXPECT_NE(longest.find(Row("2026-01-10", "PZ 1/M1/IDX2026ABC", 5, 6.00)), std::string::npos);
+  EXPECT_NE(longest.find(Row("2026-01-20", "MM- 1/M1/IDX2026A>", 2, 6.00)), std::string::npos) << longest;
 }
 
 TEST_F(StockCardTest, TheEarliestOfTwoCorrectionsAndDocumentsOfOneNumberCountOnce) {
