@@ -97,25 +97,14 @@ SaleLine FullLine(double figure) {
 // gives up the cells.
 TEST(RowColumns, TheLargestFiguresShowWholeInTheRowsWidth) {
   const std::string L = Fixed2(kLargestAmount);
-  struct Case {
-    const char* list;
-    std::vector<std::string> last_cells;
-    std::string (*row)(unsigned, double);
-  };
-  const Case cases[] = {
+  const std::vector<LargestFigureRow> rows = {
       {"document lines", {L, L}, [](unsigned, double v) { return DocumentLineText(FullLine(v), false, 0, false, kBar); }},
       {"chosen lines", {L, L}, [](unsigned, double v) { return ChosenLineText(FullLine(v), false, kBar); }},
       {"correction lines", {L, L}, [](unsigned, double v) { return CorrectionRowText(kFullName, v, v, kBar); }},
       {"picker's stock", {L},
        [](unsigned k, double v) { return StockRowText({kFullCode, kFullCategory, kFullName, v, true, true}, k, kBar); }},
   };
-  for (const Case& c : cases) {
-    for (unsigned kind = 0; kind < 3; ++kind) {
-      const std::string row = c.row(kind, kLargestAmount);
-      EXPECT_EQ(row.size(), c.row(kind, 1).size()) << c.list << ", kind " << kind << "\n" << row;
-      EXPECT_EQ(LastCells(row, kBar, c.last_cells.size()), c.last_cells) << c.list << ", kind " << kind << "\n" << row;
-    }
-  }
+  ExpectLargestFiguresWhole(rows, kLargestAmount, kBar);
 }
 
 // The unpaid invoices list shows 47 cells: a row too wide for them gives

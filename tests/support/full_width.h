@@ -4,6 +4,8 @@
 // checked to keep their separators under the header's.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -46,6 +48,26 @@ inline std::vector<std::string> LastCells(std::string_view line, char bar, std::
   }
   cells.erase(cells.begin(), cells.end() - static_cast<std::ptrdiff_t>(std::min(count, cells.size())));
   return cells;
+}
+
+// A list whose row is checked at the largest figure it holds: the texts
+// its last columns must show, and its row in list kind `kind` at `value`.
+struct LargestFigureRow {
+  const char* list;
+  std::vector<std::string> last_cells;
+  std::string (*row)(unsigned kind, double value);
+};
+
+// In every list kind, each row at `largest` ends in its whole figures and
+// is as wide as at 1: the text beside gives up the cells.
+inline void ExpectLargestFiguresWhole(const std::vector<LargestFigureRow>& rows, double largest, char bar) {
+  for (const LargestFigureRow& c : rows) {
+    for (unsigned kind = 0; kind < 3; ++kind) {
+      const std::string row = c.row(kind, largest);
+      EXPECT_EQ(row.size(), c.row(kind, 1).size()) << c.list << ", kind " << kind << "\n" << row;
+      EXPECT_EQ(LastCells(row, bar, c.last_cells.size()), c.last_cells) << c.list << ", kind " << kind << "\n" << row;
+    }
+  }
 }
 
 }  // namespace krx::testsupport

@@ -79,12 +79,7 @@ TEST(RowColumns, PickerAndDocumentRowsKeepTheirColumns) {
 // the cells.
 TEST(RowColumns, TheLargestFiguresShowWholeInTheRowsWidth) {
   const std::string L = Fixed2(kLargestAmount);
-  struct Case {
-    const char* list;
-    std::vector<std::string> last_cells;
-    std::string (*row)(unsigned, double);
-  };
-  const Case cases[] = {
+  const std::vector<LargestFigureRow> rows = {
       {"price list", {L}, [](unsigned k, double v) { return PriceListRow(k, kFullCode, kFullCategory, kFullName, v, kBar); }},
       {"opening stock", {L, L},
        [](unsigned k, double v) { return OpeningStockRow(k, kFullCode, kFullCategory, kFullName, v, v, kBar); }},
@@ -101,13 +96,7 @@ TEST(RowColumns, TheLargestFiguresShowWholeInTheRowsWidth) {
        }},
       {"price change", {L, "opak", L}, [](unsigned, double v) { return PriceChangeRow(kFullName, v, kFullUnit, v, kBar); }},
   };
-  for (const Case& c : cases) {
-    for (unsigned kind = 0; kind < 3; ++kind) {
-      const std::string row = c.row(kind, kLargestAmount);
-      EXPECT_EQ(row.size(), c.row(kind, 1).size()) << c.list << ", kind " << kind << "\n" << row;
-      EXPECT_EQ(LastCells(row, kBar, c.last_cells.size()), c.last_cells) << c.list << ", kind " << kind << "\n" << row;
-    }
-  }
+  ExpectLargestFiguresWhole(rows, kLargestAmount, kBar);
 }
 
 }  // namespace
