@@ -436,7 +436,9 @@ class Session:
         return None
 
     def _raise_on_alarm(self, what, waiting):
-        if not self.alarm():
+        # Every poll of every wait comes here: a session without alarms
+        # reads no rows.
+        if not self._alarms or not self.alarm():
             return
         self._finish_frame()  # the whole window, not the rows drawn so far
         shown = self.alarm()
