@@ -23,9 +23,8 @@ std::array<std::string, 3> CompanyHeaderLines(const CompanySettingReader& read) 
   const auto city = Read(read, "F_A_Miasto");
   const auto street = Read(read, "F_A_Ulica");
   const auto nip = Read(read, "F_NIP");
-  std::string address = "Adres: " + code.value_or("------") + " ";
-  if (city) address += *city;
-  if (street) address += " ul. " + *street;
+  const std::string address =
+      "Adres: " + code.value_or("------") + " " + CityAndStreet(city.value_or(""), street.value_or(""));
   return {name ? "%BOLD_ON" + *name + "%BOLD_OFF" : std::string("---"), address, "  NIP: " + nip.value_or("---")};
 }
 

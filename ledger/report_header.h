@@ -12,8 +12,9 @@ namespace krx::ledger {
 // Reads F_Nazwa_k, F_A_Kod, F_A_Miasto, F_A_Ulica and F_NIP in this order
 // with `read`, showing "Brak parametru <key>" at once for each one that
 // comes back empty-handed, and gives "%BOLD_ON<name>%BOLD_OFF" ("---"),
-// "Adres: <code> <city> ul. <street>" ("------" for the code; no city, and
-// no " ul. " without a street) and "  NIP: <nip>" ("---").
+// "Adres: <code> " and CityAndStreet of the city and street ("------" for
+// the code; a missing city or street is taken as empty) and "  NIP: <nip>"
+// ("---").
 std::array<std::string, 3> CompanyHeaderLines(const CompanySettingReader& read);
 
 // Reads one key on the program's connection: the first row's Wart, or

@@ -1,6 +1,7 @@
 #include "sales/invoice_printout.h"
 
 #include "app/db/sql.h"
+#include "app/toolkit/company_header.h"
 #include "app/toolkit/dates.h"
 #include "app/toolkit/toolkit_display.h"
 #include "mgbase/tconf.h"
@@ -113,7 +114,7 @@ std::vector<std::string> SellerLines(const Seller& s, bool nip_regon_apart) {
   std::vector<std::string> out;
   if (s.name) out.push_back(Sprintf("%%CONDENSED_OFFSPRZEDAWCA: %%BOLD_ON%s%%BOLD_OFF", s.name->c_str()));
   if (s.postcode && s.city && s.street) {
-    out.push_back(Sprintf("%12sAdres: %s ", "", s.postcode->c_str()) + *s.city + " ul. " + *s.street);
+    out.push_back(Sprintf("%12sAdres: %s ", "", s.postcode->c_str()) + CityAndStreet(*s.city, *s.street));
   }
   if (nip_regon_apart) {
     if (s.nip) out.push_back(Sprintf("%12s  NIP: %s", "", s.nip->c_str()));

@@ -17,7 +17,26 @@ std::optional<std::string> Setting(const CompanySettingReader& read, const char*
   return value;
 }
 
+// The kinds of street a typed street may begin with, "Ul." or "AL." alike.
+// ASCII only, so the comparison holds in both display code pages.
+bool BeginsWithStreetKind(std::string_view street) {
+  if (street.size() < 3 || street[2] != '.') return false;
+  std::string kind = {street[0], street[1]};
+  for (char& c : kind)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return kind == "ul" || kind == "al" || kind == "pl" || kind == "os";
+}
+
 }  // namespace
+
+std::string CityAndStreet(std::string_view city, std::string_view street) {
+  std::string line(city);
+  while (!street.empty() && street.front() == ' ') street.remove_prefix(1);
+  if (street.empty()) return line;
+  line += BeginsWithStreetKind(street) ? " " : " ul. ";
+  line += street;
+  return line;
+}
 
 std::optional<std::string> ReadCompanySetting(const char* key) {
   SqlConnection& db = ProgramConnection();
@@ -38,7 +57,7 @@ void PrintCompanyHeader(TPrnMgr* report, std::string* place, const CompanySettin
     if (auto city = Setting(read, "F_A_Miasto")) {
       if (place != nullptr) *place = *city;
       if (auto street = Setting(read, "F_A_Ulica"))
-        report->AddText(("Adres: " + *code + " " + *city + " ul. " + *street).c_str());
+        report->AddText(("Adres: " + *code + " " + CityAndStreet(*city, *street)).c_str());
     }
   }
   if (auto nip = Setting(read, "F_NIP")) report->AddText(("  NIP: " + *nip).c_str());

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class TPrnMgr;
 
@@ -17,8 +18,16 @@ using CompanySettingReader = std::function<std::optional<std::string>(const char
 // a failed statement shows the SQL error window (unit u_f_util).
 std::optional<std::string> ReadCompanySetting(const char* key);
 
+// The seller's city and street as an address line shows them: the city,
+// then " ul. " and the street. A street typed with its kind, as Polish
+// addresses are written ("ul. Piotrkowska 104", "al. Kościuszki 5", "pl.
+// Wolności 1", "os. Tysiąclecia 3", in any case), follows the city after a
+// blank alone; an empty street (a village without streets) adds nothing.
+std::string CityAndStreet(std::string_view city, std::string_view street);
+
 // Adds up to three lines to `report`: "%BOLD_ON<F_Nazwa_k>%BOLD_OFF",
-// "Adres: <F_A_Kod> <F_A_Miasto> ul. <F_A_Ulica>" and "  NIP: <F_NIP>".
+// "Adres: <F_A_Kod> " and CityAndStreet of F_A_Miasto and F_A_Ulica, and
+// "  NIP: <F_NIP>".
 // Each key that is read and missing shows "Brak parametru <key>" and its
 // line is left out; the address keys are read in that order only while
 // each one is found. `place` (may be null) gets the city, or "" when the

@@ -8,7 +8,9 @@ service, a 61-character buyer with quotes and a backslash, a 14-day term.
 Invoice 2: 3 x 14.40 at 22 %, Brutto 52.71. Invoice 3: eleven services at
 eleven rates, no goods. Invoices 4 and 5: the two customers of the same
 name. Receipts: KRX000007 (goods and a service), KRX000008 (a service only),
-KRX000009 (already invoiced as 5)."""
+KRX000009 (already invoiced as 5). The seller's street is stored with its
+kind, "ul. Prosta 1", as a company types it: printed once, never "ul. ul.".
+"""
 
 import os
 import re
@@ -24,7 +26,7 @@ FIXTURE = r"""
 UPDATE Opcje SET Wart='Firma Testowa' WHERE Nazwa='F_Nazwa_k';
 UPDATE Opcje SET Wart='00-950' WHERE Nazwa='F_A_Kod';
 UPDATE Opcje SET Wart='Warszawa' WHERE Nazwa='F_A_Miasto';
-UPDATE Opcje SET Wart='Prosta 1' WHERE Nazwa='F_A_Ulica';
+UPDATE Opcje SET Wart='ul. Prosta 1' WHERE Nazwa='F_A_Ulica';
 UPDATE Opcje SET Wart='012345678' WHERE Nazwa='F_REGON';
 UPDATE Opcje SET Wart='Bank Testowy' WHERE Nazwa='F_Bank';
 UPDATE Opcje SET Wart='11 2222 3333' WHERE Nazwa='F_Bank_k';

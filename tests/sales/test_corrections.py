@@ -34,7 +34,7 @@ FIXTURE = r"""
 UPDATE Opcje SET Wart='Firma Testowa' WHERE Nazwa='F_Nazwa_k';
 UPDATE Opcje SET Wart='00-950' WHERE Nazwa='F_A_Kod';
 UPDATE Opcje SET Wart='Warszawa' WHERE Nazwa='F_A_Miasto';
-UPDATE Opcje SET Wart='Prosta 1' WHERE Nazwa='F_A_Ulica';
+UPDATE Opcje SET Wart='ul. Prosta 1' WHERE Nazwa='F_A_Ulica';
 UPDATE Opcje SET Wart='525-000-00-00' WHERE Nazwa='F_NIP';
 UPDATE Opcje SET Wart='012345678' WHERE Nazwa='F_REGON';
 UPDATE Opcje SET Wart='Bank Testowy' WHERE Nazwa='F_Bank';

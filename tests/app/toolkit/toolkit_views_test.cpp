@@ -184,6 +184,35 @@ TEST_F(CompanyHeaderTest, EachMissingKeyHasItsBoxAndTheAddressChainStops) {
   }
 }
 
+// The street as the company typed it: " ul. " only before a street that
+// does not name its kind already, nothing for a village without streets.
+TEST(CityAndStreetTest, StreetKindIsAddedOnlyWhereItIsMissing) {
+  const std::string city = "Łódź"_cp852;
+  const struct {
+    std::string street, line;
+  } cases[] = {
+      {"Piotrkowska 104", "Łódź ul. Piotrkowska 104"_cp852},
+      {"ul. Piotrkowska 104", "Łódź ul. Piotrkowska 104"_cp852},
+      {"UL. Piotrkowska 104", "Łódź UL. Piotrkowska 104"_cp852},
+      {"Ul.Piotrkowska 104", "Łódź Ul.Piotrkowska 104"_cp852},
+      {"al. Kościuszki 5"_cp852, "Łódź al. Kościuszki 5"_cp852},
+      {"Pl. Wolności 1"_cp852, "Łódź Pl. Wolności 1"_cp852},
+      {"os. Tysiąclecia 3"_cp852, "Łódź os. Tysiąclecia 3"_cp852},
+      {"  al. Kościuszki 5"_cp852, "Łódź al. Kościuszki 5"_cp852},
+      // A street that only begins with the letters of a kind is a bare name.
+      {"Ulańska 3"_cp852, "Łódź ul. Ulańska 3"_cp852},
+      {"Plac 1", "Łódź ul. Plac 1"_cp852},
+      {"os", "Łódź ul. os"_cp852},
+      {"", "Łódź"_cp852},
+      {"   ", "Łódź"_cp852},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("street: " + c.street);
+    EXPECT_EQ(krx::CityAndStreet(city, c.street), c.line);
+  }
+  EXPECT_EQ(krx::CityAndStreet("", "Prosta 1"), " ul. Prosta 1");
+}
+
 // An owner that counts the broadcasts of its list box.
 class CountingDialog : public TDialog {
  public:
