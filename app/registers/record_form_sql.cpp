@@ -27,11 +27,16 @@ SqlStatement ColumnList(const SqlConnection& conn, std::string_view columns) {
   return list;
 }
 
-// `a`="..",`b`="..", every field written.
-SqlStatement Assignments(const SqlConnection& conn, const std::vector<FormField>& fields) {
+// What an assignment list does with a typed field left empty.
+enum class EmptyField { kWritten, kLeftOut };
+
+// `a`="..",`b`="..": every field, or every field but the typed ones left
+// empty. A picked field is always written ("0" when nothing was picked).
+SqlStatement Assignments(const SqlConnection& conn, const std::vector<FormField>& fields, EmptyField empty) {
   SqlStatement list(conn);
   bool first = true;
   for (const FormField& field : fields) {
+    if (empty == EmptyField::kLeftOut && !field.pick && field.value.empty()) continue;
     if (!first) list.Add(",");
     first = false;
     list.Add("?=?", SqlName{field.name}, field.value);
@@ -69,15 +74,22 @@ bool AnyFieldFilled(const std::vector<FormField>& fields) {
 
 SqlStatement InsertStatement(const SqlConnection& conn, std::string_view table,
                              const std::vector<FormField>& fields, std::string_view extra) {
-  SqlStatement stmt(conn, "INSERT INTO ? SET ?", SqlName{table}, Assignments(conn, fields));
+  // A column left out takes its own default: 'T' for Widoczny, where an
+  // empty text would hide a new customer from every document's list.
+  SqlStatement set = Assignments(conn, fields, EmptyField::kLeftOut);
   // The caller's own assignment, program text.
-  if (!extra.empty()) stmt.Add(",").Raw(extra);
-  return stmt;
+  if (!extra.empty()) {
+    if (!set.text().empty()) set.Add(",");
+    set.Raw(extra);
+  }
+  if (set.ok() && set.text().empty()) return SqlStatement(conn, "INSERT INTO ? () VALUES ()", SqlName{table});
+  return SqlStatement(conn, "INSERT INTO ? SET ?", SqlName{table}, set);
 }
 
 SqlStatement UpdateStatement(const SqlConnection& conn, std::string_view table,
                              const std::vector<FormField>& fields, long id) {
-  return SqlStatement(conn, "UPDATE ? SET ? WHERE ID=?", SqlName{table}, Assignments(conn, fields), id);
+  return SqlStatement(conn, "UPDATE ? SET ? WHERE ID=?", SqlName{table},
+                      Assignments(conn, fields, EmptyField::kWritten), id);
 }
 
 SqlStatement DeleteStatement(const SqlConnection& conn, std::string_view table, long id) {

@@ -45,7 +45,10 @@ bool AnyFieldFilled(const std::vector<FormField>& fields);
 
 // "INSERT INTO `<t>` SET `a`="..",`b`="..""; then "," and `extra` (an
 // assignment of program text, such as "Filia_ID=3") when it is not empty.
-// Every field is written, an empty one as "".
+// A typed field left empty is left out, so its column takes its default
+// (Widoczny 'T'); a picked one is written, "0" when nothing was picked.
+// With nothing at all to set: "INSERT INTO `<t>` () VALUES ()", a row of
+// defaults.
 SqlStatement InsertStatement(const SqlConnection& conn, std::string_view table,
                              const std::vector<FormField>& fields, std::string_view extra);
 

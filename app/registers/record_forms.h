@@ -38,8 +38,9 @@ bool IsPickColumn(std::string_view column);
 // " Dodaj dane " over `columns` (a comma-separated list, or "*" for every
 // column but ID) of `table`; on OK the row is inserted under the table's
 // write lock together with `extra` (one more assignment such as
-// "Filia_ID=3", program text; empty for none). The new row's ID, or 0 when
-// cancelled, nothing was filled or a statement failed.
+// "Filia_ID=3", program text; empty for none). A field left empty takes
+// its column's default, one typed is stored as typed. The new row's ID, or
+// 0 when cancelled, nothing was filled or a statement failed.
 long AddRecord(std::string_view table, std::string_view columns, std::string_view extra = {});
 
 // " Zmień dane " over `columns` of row `id`; OK writes every field back.

@@ -335,6 +335,29 @@ class SaleDocument(unittest.TestCase):
             s.wait_gone("[F5] OK")
             self.assertNothingHeld(s)
 
+    def test_a_customer_added_from_the_list_is_offered_by_the_next_invoice(self):
+        co = self.co
+        with co.start() as s:
+            open_invoice(s)
+            s.keys("tab", "tab", "tab", "down")
+            s.wait_for("[F1]-Nazwa")
+            # Ins adds through the form of every column, Widoczny left empty.
+            s.key("ins")
+            s.wait_for(" Dodaj dane ")
+            s.key("tab")
+            s.text("Nowy klient")
+            s.key("enter")
+            s.wait_gone(" Dodaj dane ")
+            krxtest.wait_until(lambda: co.query("SELECT Nazwa,Widoczny FROM Odb WHERE ID>3"), [["Nowy klient", "T"]],
+                               what="the new customer stored visible")
+            s.key("esc")
+            s.key("esc")
+            s.wait_gone("[F5] OK")
+            open_invoice(s)
+            s.keys("tab", "tab", "tab", "down")
+            s.wait_for("[F1]-Nazwa")
+            self.assertIn("Nowy klient", s.screen_text(), s.dump())
+
     def test_receipt_needs_fiscal_printing(self):
         with self.co.start() as s:
             s.key("f4")

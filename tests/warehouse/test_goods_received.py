@@ -291,6 +291,36 @@ class GoodsReceived(unittest.TestCase):
         self.assertEqual(self.co.query("SELECT Kod,Nazwa,Kategoria_ID,Il_Jedn,StVAT_ID,Filia_ID FROM Magazyn "
                                        "WHERE Kod='N1';"), [["N1", "Nowy sok", "1", "szt", "1", self.wid]])
 
+    def open_suppliers(self, s):
+        """The supplier list of a new PZ, its header left as it opens
+        but for the invoice number and the payment method."""
+        self.open(s)
+        s.key("tab")
+        s.text("FV/1")
+        s.key("tab")
+        self.pick(s, 1)
+        s.keys("tab", "down")
+        s.wait_for("[F1]-Nazwa")
+
+    def test_a_supplier_added_from_the_list_is_offered_by_the_next_pz(self):
+        with self.co.start() as s:
+            self.open_suppliers(s)
+            # Ins adds through the form of every column, Widoczny left empty.
+            s.key("ins")
+            s.wait_for(" Dodaj dane ")
+            s.key("tab")
+            s.text("Nowy dostawca")
+            s.key("enter")
+            s.wait_gone(" Dodaj dane ")
+            krxtest.wait_until(lambda: self.co.query("SELECT Nazwa,Widoczny FROM Dost WHERE ID>3;"),
+                               [["Nowy dostawca", "T"]], what="the new supplier stored visible")
+            s.key("esc")
+            s.key("esc")
+            s.wait_gone(TITLE)
+            self.open_suppliers(s)
+            self.assertIn("Nowy dostawca", s.screen_text(), s.dump())
+            self.assertNotIn("Ukryty", s.screen_text())
+
     def test_full_width_names_stay_in_the_picker_columns(self):
         self.co.sql(full_width.goods_sql(self.wid, vat_id=1))
         with self.co.start() as s:

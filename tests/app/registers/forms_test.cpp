@@ -70,12 +70,21 @@ TEST(FormStatementTest, BuildsEachFormsStatementFromItsFields) {
     SqlStatement stmt;
     std::string text;
   };
-  const std::string values =
-      "`Nazwa`=\"\x97ruba \\\"M6\\\" \\'x\\'\",`Kategoria_ID`=\"0\",`Uwagi`=\"C:\\\\dir `a`\",`Cena`=\"\"";
+  // An insert leaves the empty typed field to its column's default; an
+  // update writes it, emptying what was stored.
+  const std::string typed =
+      "`Nazwa`=\"\x97ruba \\\"M6\\\" \\'x\\'\",`Kategoria_ID`=\"0\",`Uwagi`=\"C:\\\\dir `a`\"";
+  const std::string values = typed + ",`Cena`=\"\"";
+  const std::vector<FormField> nothing_typed = {{"Nazwa", "", false}, {"Widoczny", "", false}};
   const Case cases[] = {
-      {"insert", InsertStatement(conn, "Magazyn", goods, ""), "INSERT INTO `Magazyn` SET " + values},
+      {"insert", InsertStatement(conn, "Magazyn", goods, ""), "INSERT INTO `Magazyn` SET " + typed},
       {"insert with extra", InsertStatement(conn, "Magazyn", goods, "Filia_ID=3"),
-       "INSERT INTO `Magazyn` SET " + values + ",Filia_ID=3"},
+       "INSERT INTO `Magazyn` SET " + typed + ",Filia_ID=3"},
+      {"insert of the extra alone", InsertStatement(conn, "Magazyn", nothing_typed, "Filia_ID=3"),
+       "INSERT INTO `Magazyn` SET Filia_ID=3"},
+      {"insert of nothing", InsertStatement(conn, "Odb", nothing_typed, ""), "INSERT INTO `Odb` () VALUES ()"},
+      {"insert of a typed flag", InsertStatement(conn, "Odb", {{"Nazwa", "", false}, {"Widoczny", "N", false}}, ""),
+       "INSERT INTO `Odb` SET `Widoczny`=\"N\""},
       {"update", UpdateStatement(conn, "Magazyn", goods, 17), "UPDATE `Magazyn` SET " + values + " WHERE ID=17"},
       {"delete", DeleteStatement(conn, "Filia", 4), "DELETE FROM `Filia` WHERE ID=4"},
       {"metadata", MetadataQuery(conn, "Filia", "Symbol, Nazwa"), "SELECT `Symbol`,`Nazwa` FROM `Filia` LIMIT 0"},
