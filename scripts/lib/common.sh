@@ -6,6 +6,9 @@ KRX_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libmariadb-dev libncurses-dev libcrypt-dev
   mariadb-server mariadb-client
+  # The README's print spooler: the install test prints through a CUPS
+  # daemon of its own with the real lpr and lpadmin (cups-bsd brings lpr).
+  cups cups-bsd
   ncurses-term locales tzdata
   python3 python3-pyte tmux
 )
