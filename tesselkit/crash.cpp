@@ -1,6 +1,7 @@
 #include "tesselkit/crash.h"
 
 #include <curses.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -111,8 +112,20 @@ void SleepSeconds(unsigned seconds) {
   }
 }
 
+// The install leaves the report root's, for every account to append to;
+// only a missing one is made, for this account alone. Neither open follows
+// a symlink at the path (O_EXCL refuses one too), and an existing report is
+// opened without O_CREAT: where fs.protected_regular is set, a sticky
+// directory refuses O_CREAT on another account's file.
+int OpenReport() {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  const int fd = open(gCrashReportPath, kFlags);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  return open(gCrashReportPath, kFlags | O_CREAT | O_EXCL, 0600);
+}
+
 void AppendReport(int signalNumber) {
-  const int fd = open(gCrashReportPath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  const int fd = OpenReport();
   if (fd < 0) return;
   struct stat info;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {

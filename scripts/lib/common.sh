@@ -6,6 +6,9 @@ KRX_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libmariadb-dev libncurses-dev libcrypt-dev
   mariadb-server mariadb-client
+  # The README's print spooler: the install test prints through a CUPS
+  # daemon of its own with the real lpr and lpadmin (cups-bsd brings lpr).
+  cups cups-bsd
   ncurses-term locales tzdata
   python3 python3-pyte tmux
 )
@@ -33,12 +36,10 @@ krx_install_missing() {
   fi
 }
 
-# The crash report lives at /usr/tmp/TSLK_ERROR; /usr/tmp is only created,
-# never replaced.
-krx_usr_tmp_link() {
-  if [ ! -e /usr/tmp ] && [ ! -L /usr/tmp ]; then
-    ln -s /var/tmp /usr/tmp
-  fi
+# The crash report /usr/tmp/TSLK_ERROR as the install leaves it on a
+# station, so that a test's crash under any account is reported.
+krx_crash_report() {
+  "$krx_root/scripts/lib/crash-report"
 }
 
 # The decimal-point checks run under pl_PL.UTF-8.

@@ -5,15 +5,17 @@ company database and user and krx-mg admits that user, both as the
 station's account at 80x25 in the locale of the station's ~/.profile; an
 error or message window of theirs fails the test at once, its text first.
 At krx-mg's menu the company gets its document index, and a KP prints
-through the README's printer configuration and profile to the test's own
-lpr, which keeps the page. Run inside tests/support/private-server
---no-server: the server started here stands for the machine's, at
-Debian's socket with root through the socket only.
+through the README's printer configuration, profile and queue to a CUPS
+daemon of the test's own (spooler.py), whose printer keeps the page. Run
+inside tests/support/private-server --no-server: the server started here
+stands for the machine's, at Debian's socket with root through the socket
+only, and the spooler for the machine's CUPS.
 
 The commands that cannot run here as written are rewritten or skipped by
 REWRITES, the one place that says so; every other command runs as it
 stands, so a broken one fails the test, naming it first. ReadmePackages
-checks the packages of the skipped apt-get install lines.
+checks the packages of the skipped apt-get install lines, and that they
+bring every program the section and its printer profile run.
 """
 
 import concurrent.futures
@@ -30,10 +32,10 @@ import tempfile
 import unittest
 
 import adminsession
-import capture
 import krxmg
 import krxtest
 import screen
+import spooler
 
 SOURCE = os.environ["KRX_SOURCE_DIR"]
 BUILD = os.environ["KRX_BUILD_DIR"]
@@ -41,17 +43,19 @@ SERVER_LIB = os.path.join(SOURCE, "tests", "support", "lib", "server.sh")
 DEBIAN_SOCKET = "/run/mysqld/mysqld.sock"
 SKIP = None
 NOBODY = pwd.getpwnam("nobody").pw_uid
+PROFILE_PROGRAM = "lpr"  # a profile's program when its [SYSTEM] names none
 
 # (pattern, replacement or SKIP, why). Applied in this order to each command;
-# {build}, {root} and {home} are this test's tree, scratch root and the
-# station's scratch home. Every row must still match a command of the README.
+# {build}, {root}, {home} and {printer} are this test's tree, scratch root, the
+# station's scratch home and the spooler's printer. Every row must still match
+# a command of the README.
 REWRITES = (
     (r"^apt-get update$", SKIP,
      "fetches the machine's package lists; the package check reads them as they are"),
     (r"^apt-get install ", SKIP,
-     "installs packages on the machine (the tests' machine has those this test runs; it runs "
-     "neither CUPS nor lpr): stood for by ReadmePackages, which finds each package named in the "
-     "machine's package index"),
+     "installs packages on the machine (the tests' machine has them: .ci/run installs them): stood "
+     "for by ReadmePackages, which finds each package named in the machine's package index and each "
+     "program the section runs in those packages"),
     (r"^cmake -S \. -B build ", SKIP,
      "configures a tree: the test runs on the tree it belongs to, configured and built already "
      "(configuring it anew, perhaps with other options, would rebuild all of it)"),
@@ -67,9 +71,9 @@ REWRITES = (
      "with a scratch home made as useradd -m makes one (/etc/skel copied)"),
     (r"~kasa\b", "{home}", "the station's scratch home"),
     (r"\bkasa:", "nobody:", "the account standing for the station's"),
-    (r"^lpadmin ", SKIP,
-     "needs the CUPS daemon and a printer: the queue it makes is the one the KP must be sent to, "
-     "by the test's own lpr first on the station's PATH"),
+    (r"<device uri>", "{printer}",
+     "the printer: the spooler's listener on 127.0.0.1 at a port the system gave, which keeps each job; "
+     "the queue is made in the spooler's own daemon, reached through CUPS_SERVER"),
 )
 
 ADMIN = "krxadmin"
@@ -159,14 +163,8 @@ class ReadmeInstall(unittest.TestCase):
         os.chmod(self.home, 0o700)
         for path in [self.home] + [os.path.join(self.home, name) for name in os.listdir(self.home)]:
             shutil.chown(path, "nobody", "nogroup")
-        # The test's own lpr, first on the station's PATH: it keeps what it
-        # is given in `printed`.
-        self.printer = capture.Capture(os.path.join(self.root, "printed"))
-        os.mkdir(self.printer.capture)
-        shutil.chown(self.printer.capture, "nobody", "nogroup")
-        self.lpr_dir = os.path.join(self.root, "lpr")
-        os.mkdir(self.lpr_dir)
-        os.symlink(capture.CAPTURE_PRINT, os.path.join(self.lpr_dir, "lpr"))
+        self.spooler = spooler.Spooler()
+        self.addCleanup(self.spooler.close)
         self.state = os.path.join(self.root, "server")
         server_shell('krx_srv_write_cnf "$1" "$1/data" "$2" throwaway && '
                      'krx_srv_install "$1" "$1/data" "$1/install.log" socket && '
@@ -192,7 +190,7 @@ class ReadmeInstall(unittest.TestCase):
         # before the command runs.
         script = "".join("KRX_STEP=%d\n%s\n" % (i, command) for i, (_, command) in enumerate(commands))
         res = subprocess.run(["bash", "-e", "-x", "-c", script], cwd=SOURCE,
-                             env=dict(os.environ, HOME=self.admin_home,
+                             env=dict(os.environ, HOME=self.admin_home, **self.spooler.env,
                                       PATH=self.root + "/usr/local/bin:" + os.environ["PATH"]),
                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                              timeout=120)
@@ -220,8 +218,7 @@ class ReadmeInstall(unittest.TestCase):
         window fails a wait at once."""
         return screen.start(as_station(self.root + "/usr/local/bin/" + program), term="linux",
                             locale=self.locale, encoding="utf-8", home=self.home, cwd=self.home,
-                            env=dict(self.printer.env,
-                                     PATH=self.lpr_dir + ":" + self.root + "/usr/local/bin:" + os.environ["PATH"]),
+                            env=dict(self.spooler.env, PATH=self.root + "/usr/local/bin:" + os.environ["PATH"]),
                             alarms=screen.MESSAGE_WINDOWS)
 
     def add_company_and_user(self, admin_password):
@@ -313,31 +310,30 @@ class ReadmeInstall(unittest.TestCase):
         s.key("enter")
         try:
             s.wait_for(" Drukowanie ")
-            self.assertIn(self.printer_1["username"], s.screen_text(),
-                          "cfg's printer 1 not offered by its name\n" + s.dump())
+            name = self.printer_1.get("username")  # the programs do without
+            if name:
+                self.assertIn(name, s.screen_text(), "cfg's printer 1 not offered by its name\n" + s.dump())
             s.key("enter")
             s.wait_for("Raport wydrukowany.")
         except screen.ScreenError as e:
-            raise AssertionError("printing the KP (page files in the station's tmp/, cfg, cfg_def/%s, lpr): %s"
-                                 % (self.printer_1["profilename"], e)) from None
+            raise AssertionError("printing the KP (page files in the station's tmp/, cfg, cfg_def/%s, lpr, "
+                                 "the lpadmin queue): %s\nspooler's log:\n%s"
+                                 % (self.printer_1["profilename"], e, self.spooler.log())) from None
         s.key("enter")
 
     def check_printout(self):
-        """The KP as lpr was given it: the queue of the README's lpadmin
-        line, pages of the station's tmp/ (left empty), code page 852,
-        CR LF line ends, lpp lines a page."""
-        queue = next(re.search(r" -p (\S+)", c).group(1) for c in section_commands() if c.startswith("lpadmin "))
+        """The KP as the printer received it through the README's queue:
+        one page, the station's tmp/ left empty, code page 852, CR LF line
+        ends, lpp lines a page."""
         lpp = int(self.printer_1["lpp"])
         profile = "cfg_def/" + self.printer_1["profilename"]
+        jobs = self.spooler.jobs()
+        self.assertEqual(len(jobs), 1, "the printer: one page of the KP expected, received %r\nspooler's log:\n%s"
+                         % (jobs, self.spooler.log()))
         tmp = os.path.join(self.home, "tmp")
-        runs = self.printer.runs()
-        self.assertEqual(len(runs), 1, "lpr: one page of the KP expected, given %r" % runs)
-        self.assertEqual(runs[0][:-1], ["-P" + queue], "cfg's systemname: lpr was given %r for lpadmin -p %s"
-                         % (runs[0][:-1], queue))
-        self.assertEqual(os.path.dirname(runs[0][-1]), tmp, "the station's tmp/: lpr was given %s" % runs[0][-1])
         left = os.listdir(tmp)
         self.assertEqual(left, [], "the station's tmp/: left after printing: %s" % left)
-        page = self.printer.pages()[0]
+        page = jobs[0]
         lines = re.findall(rb"[^\r\n]*(?:\r\n|\n|\r|$)", page)[:-1]
         bare = [i + 1 for i, line in enumerate(lines) if not line.endswith(b"\r\n")]
         if bare:
@@ -352,11 +348,18 @@ class ReadmeInstall(unittest.TestCase):
 
     def test_from_a_clone_to_the_printed_kp(self):
         admin_password = secrets.token_hex(8)
-        self.run_section({"build": BUILD, "root": self.root, "home": self.home,
+        self.run_section({"build": BUILD, "root": self.root, "home": self.home, "printer": self.spooler.device_uri,
                           "admin password": admin_password, "app password": secrets.token_hex(12)})
         with open(os.path.join(self.admin_home, "krx-install", "sql_update.txt"), encoding="latin1") as f:
             left = [line for line in f if line.strip() and not line.startswith("#")]
         self.assertEqual(left, [], "krx_db_chk's second run left statements: %s" % left)
+        # The install's /usr/tmp, and through it the crash report, are the
+        # scratch root's: a station's crash after root's is appended.
+        self.assertEqual(os.readlink(os.path.join(self.root, "usr", "tmp")), "/var/tmp", "the install's /usr/tmp link")
+        info = os.lstat(os.path.join(self.root, "var", "tmp", "TSLK_ERROR"))
+        self.assertEqual((stat.S_IFMT(info.st_mode), stat.S_IMODE(info.st_mode), info.st_uid), (stat.S_IFREG, 0o622, 0),
+                         "the install's crash report /usr/tmp/TSLK_ERROR: mode %o, owner %d; a root's file of mode "
+                         "0622 wanted" % (info.st_mode, info.st_uid))
         info = os.stat(os.path.join(self.home, ".my.cnf"))
         self.assertEqual((stat.S_IMODE(info.st_mode), info.st_uid), (0o600, NOBODY),
                          ".my.cnf: mode %o, owner %d; 0600 and the station's wanted" % (info.st_mode, info.st_uid))
@@ -364,6 +367,12 @@ class ReadmeInstall(unittest.TestCase):
         cfg.read(os.path.join(self.home, "cfg"))
         self.assertIn("1", cfg, "cfg: no printer 1")
         self.printer_1 = cfg["1"]
+        missing = [key for key in ("systemname", "lpp", "profilename") if key not in self.printer_1]
+        if missing:
+            self.fail("cfg's printer 1: no %s" % ", ".join(key + "=" for key in missing))
+        queue = next(re.search(r" -p (\S+)", c).group(1) for c in section_commands() if c.startswith("lpadmin "))
+        self.assertEqual(self.printer_1["systemname"], queue,
+                         "cfg's systemname: printer 1 on queue %r, lpadmin made %r" % (self.printer_1["systemname"], queue))
         profile = os.path.join(self.home, "cfg_def", self.printer_1["profilename"])
         self.assertTrue(os.path.exists(profile), "cfg's profilename: no profile %s" % profile)
         self.assertNotEqual(os.stat(profile).st_uid, NOBODY, "cfg_def/: the profile must stay the administrator's")
@@ -417,10 +426,106 @@ def package_candidates(names):
     return dict(re.findall(r"(?m)^(\S+):\n +Installed: .*\n +Candidate: (.*)$", res.stdout.decode()))
 
 
+def section_programs():
+    """The programs the section's commands run (bash's builtins and the
+    programs this repository builds left out), and those its printer
+    profiles run, as the profiles' printf commands write them."""
+    builtins = set(subprocess.run(["bash", "-c", "compgen -b"], stdout=subprocess.PIPE,
+                                  check=True).stdout.decode().split())
+    commands = section_commands()
+    built = next(shlex.split(c.split(" --target ", 1)[1]) for c in commands if c.startswith("cmake --build "))
+    programs = []
+    for command in commands:
+        lexer = shlex.shlex(command, posix=True, punctuation_chars=True)
+        lexer.whitespace_split = True
+        starts, after = True, None
+        for token in lexer:
+            if token in ("&&", "||", ";", "|", "(", ")"):
+                starts = True
+            elif token in ("<", ">", ">>"):
+                after = token
+            elif after:
+                after = None
+            elif starts and not re.match(r"^[A-Za-z_]+=", token):
+                starts = False
+                # A relative path is the clone's own.
+                if token not in builtins and token not in built and not re.match(r"^[^/]+/", token):
+                    programs.append(token)
+    with tempfile.TemporaryDirectory() as work:
+        os.mkdir(os.path.join(work, "cfg_def"))
+        for command in commands:
+            if re.search(r">\s*cfg_def/", command):
+                subprocess.run(["bash", "-c", command], cwd=work, check=True)
+        profiles = os.listdir(os.path.join(work, "cfg_def"))
+        assert profiles, "no command of the section writes a printer profile to cfg_def/"
+        for name in profiles:
+            profile = configparser.ConfigParser(interpolation=None)
+            profile.read(os.path.join(work, "cfg_def", name))
+            programs.append(shlex.split(profile.get("SYSTEM", "program", fallback=PROFILE_PROGRAM))[0])
+    return list(dict.fromkeys(programs))
+
+
+def brought_packages(names):
+    """The installed packages that installing `names` brings, through
+    Depends and Pre-Depends at any depth (any installed alternative, any
+    installed package providing a virtual one), with those every Debian
+    system has (Essential, or of Priority required)."""
+    rows = subprocess.run(["dpkg-query", "-W", "-f",
+                           "${Package}\t${Essential}\t${Priority}\t${Provides}\t${Pre-Depends}, ${Depends}\n"],
+                          stdout=subprocess.PIPE, check=True).stdout.decode().splitlines()
+    depends, providers, everywhere = {}, {}, set()
+    for row in rows:
+        package, essential, priority, provides, needs = row.split("\t")
+        depends[package] = needs
+        for virtual in re.findall(r"([^\s,(]+)(?:\s*\([^)]*\))?", provides):
+            providers.setdefault(virtual, set()).add(package)
+        if essential == "yes" or priority == "required":
+            everywhere.add(package)
+    brought = set()
+    todo = [name for name in names if name in depends]
+    while todo:
+        package = todo.pop()
+        if package in brought:
+            continue
+        brought.add(package)
+        for alternative in re.split(r"[,|]", depends[package]):
+            name = re.sub(r"\(.*?\)|:\S+", "", alternative).strip()
+            todo += [p for p in {name} | providers.get(name, set()) if p in depends]
+    return brought | everywhere
+
+
+def program_packages(programs):
+    """{program: (its path on this machine or None, the packages that hold
+    that path)}, the path as PATH finds it, also through its link and
+    without the /usr of a merged /usr (dpkg knows the path it unpacked)."""
+    paths = {program: shutil.which(program) for program in programs}
+    asked = {}
+    for program, path in paths.items():
+        if path:
+            for candidate in (path, os.path.realpath(path)):
+                asked[candidate] = program
+                if candidate.startswith("/usr/"):
+                    asked[candidate[4:]] = program
+    res = subprocess.run(["dpkg", "-S", *asked], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    packages = {program: set() for program in programs}
+    for holders, path in re.findall(r"(?m)^(.+): (/\S*)$", res.stdout.decode()):
+        packages[asked[path]].update(p.split(":")[0] for p in holders.split(", "))
+    return {program: (paths[program], packages[program]) for program in programs}
+
+
+def program_check():
+    """(program_packages of the section's programs, brought_packages of
+    its apt-get install lines)."""
+    return program_packages(section_programs()), brought_packages(install_packages())
+
+
 def setUpModule():
-    # apt reads its lists for a few seconds: meanwhile the install runs.
-    global PACKAGE_INDEX
-    PACKAGE_INDEX = concurrent.futures.ThreadPoolExecutor(1).submit(package_candidates, install_packages())
+    # apt and dpkg read their lists for a few seconds: meanwhile the
+    # install runs.
+    global PACKAGE_INDEX, PROGRAMS
+    pool = concurrent.futures.ThreadPoolExecutor(2)
+    PACKAGE_INDEX = pool.submit(package_candidates, install_packages())
+    PROGRAMS = pool.submit(program_check)
 
 
 class ReadmePackages(unittest.TestCase):
@@ -436,6 +541,17 @@ class ReadmePackages(unittest.TestCase):
         missing = [name for name in names if candidates.get(name, "(none)") == "(none)"]
         if missing:
             self.fail("apt-get install: no package %s in the machine's package index" % ", ".join(missing))
+
+    def test_each_program_comes_from_the_packages_named(self):
+        """A package that is only recommended or suggested may be missing
+        from a station: the program would be too."""
+        programs, brought = PROGRAMS.result()
+        unknown = [program for program, (path, _) in programs.items() if path is None]
+        self.assertEqual(unknown, [], "the README runs programs this machine does not have: %s" % unknown)
+        stray = ["%s (%s, package %s)" % (program, path, " or ".join(sorted(packages)) or "none")
+                 for program, (path, packages) in programs.items() if not packages & brought]
+        if stray:
+            self.fail("apt-get install: no package named there brings %s" % "; ".join(stray))
 
 
 if __name__ == "__main__":

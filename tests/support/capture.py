@@ -9,8 +9,8 @@ The working directory holds the printer configuration "cfg" (printer 1,
 profile "Capture") and the profile, whose program is
 tests/tesselkit/capture-print: every run appends its arguments to
 "<capture>/args" and copies its page file there instead of printing it.
-A test with a printer configuration of its own reads what the stand-in
-kept through Capture(directory)."""
+A test that prints the way a station prints, through lpr and a queue,
+takes spooler.py instead."""
 
 import os
 import tempfile

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +124,44 @@ TEST(CrashReportDeathTest, ReportSignalAppendsAndEndsWithStatusOne) {
   // A report that cannot be opened is skipped.
   gCrashReportPath = "/nonexistent-dir/TSLK_ERROR";
   EXPECT_EXIT(ReportSignal(SIGFPE), testing::ExitedWithCode(1), "");
+  gCrashReportPath = "/usr/tmp/TSLK_ERROR";
+  gCrashPauseSeconds = 4;
+}
+
+// The report as the install leaves it (root's, mode 0622): a station's
+// crash after root's is appended, and the file stays root's.
+TEST(CrashReportDeathTest, AStationAppendsToTheInstalledReportAfterRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to crash as another account";
+  const passwd* station = getpwnam("nobody");
+  ASSERT_NE(station, nullptr);
+  const uid_t uid = station->pw_uid;
+  const gid_t gid = station->pw_gid;
+  const std::string path = TempPath("tslk_installed_");
+  unlink(path.c_str());
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(fchmod(fd, 0622), 0);
+  close(fd);
+  gCrashReportPath = path.c_str();
+  gCrashPauseSeconds = 0;
+  for (const char* user : {"root", "kasa"}) {
+    EXPECT_EXIT(
+        {
+          if (std::string(user) != "root" && (setgid(gid) != 0 || setuid(uid) != 0)) _exit(3);
+          setenv("LOGNAME", user, 1);
+          InstallCrashHandler();
+          raise(SIGTERM);
+        },
+        testing::ExitedWithCode(1), "");
+  }
+  const std::string report = ReadFile(path);
+  EXPECT_NE(report.find("User......: root\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("User......: kasa\n"), std::string::npos) << report;
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0622u);
+  EXPECT_EQ(info.st_uid, 0u);
+  unlink(path.c_str());
   gCrashReportPath = "/usr/tmp/TSLK_ERROR";
   gCrashPauseSeconds = 4;
 }
