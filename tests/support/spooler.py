@@ -74,7 +74,9 @@ class Spooler:
 
     def _keep_jobs(self):
         """Each connection of the daemon's socket backend is one job, read
-        to its end."""
+        to its end and kept before the connection closes: the backend waits
+        for the printer to close (its waiteof), so a job leaves the queue,
+        which jobs() waits for, only once it is kept here."""
         while True:
             try:
                 connection, _ = self._listener.accept()
