@@ -3,6 +3,7 @@
 # two stations at once.
 krx_add_unit_test(sales_unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sale_lines_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/invoice_money_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/invoice_printout_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/registers_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/row_columns_test.cpp
