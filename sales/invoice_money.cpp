@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sales/sale_lines.h"
 #include "tesselkit/money.h"
 
 namespace krx {
@@ -56,6 +57,53 @@ InvoiceMoney InvoiceMoneyOf(const std::vector<MoneyLine>& lines, TaxBasis basis)
   money.net = FromCents(net);
   money.vat = FromCents(vat);
   money.gross = FromCents(gross);
+  return money;
+}
+
+Reckoning ReckoningOf(std::string_view vat_stawki, bool made_for_receipt) {
+  if (made_for_receipt) return Reckoning::kPerRateGross;
+  return vat_stawki == "T" ? Reckoning::kPerRateNet : Reckoning::kStoredBefore;
+}
+
+double ReceiptLineUnitGross(const StoredLine& line) {
+  if (Cents(line.unit_gross) != 0) return Round2(line.unit_gross);
+  return ReceiptUnitGross(line.unit_net, line.vat_percent);
+}
+
+double StoredLineValue(const StoredLine& line, Reckoning reckoning) {
+  if (reckoning == Reckoning::kPerRateGross) return LineValue(ReceiptLineUnitGross(line), line.quantity);
+  return LineValue(line.unit_net, line.quantity);
+}
+
+InvoiceMoney InvoiceMoneyOf(const std::vector<StoredLine>& lines, Reckoning reckoning) {
+  if (reckoning != Reckoning::kStoredBefore) {
+    std::vector<MoneyLine> values;
+    values.reserve(lines.size());
+    for (const StoredLine& line : lines) values.push_back({line.rate, line.vat_percent, StoredLineValue(line, reckoning)});
+    return InvoiceMoneyOf(values, reckoning == Reckoning::kPerRateNet ? TaxBasis::kNet : TaxBasis::kGross);
+  }
+  InvoiceMoney money;
+  double net = 0, gross = 0;
+  for (const StoredLine& line : lines) {
+    const LineMoney m = InvoiceLineMoney(line.unit_net, line.quantity, line.vat_percent);
+    net += m.net;
+    gross += m.gross;
+    auto same = std::find_if(money.rates.begin(), money.rates.end(), [&](const RateMoney& r) { return r.rate == line.rate; });
+    if (same == money.rates.end()) {
+      money.rates.push_back({line.rate, line.vat_percent, m.net, 0, m.gross});
+    } else {
+      same->net += m.net;
+      same->gross += m.gross;
+    }
+  }
+  for (RateMoney& r : money.rates) {
+    r.net = Round2(r.net);
+    r.gross = Round2(r.gross);
+    r.vat = FromCents(Cents(r.gross) - Cents(r.net));
+  }
+  money.net = Round2(net);
+  money.gross = Round2(gross);
+  money.vat = FromCents(Cents(money.gross) - Cents(money.net));
   return money;
 }
 

@@ -9,6 +9,7 @@
 // gross rounded, times the quantity).
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 namespace krx {
@@ -53,5 +54,44 @@ InvoiceMoney InvoiceMoneyOf(const std::vector<MoneyLine>& lines, TaxBasis basis)
 // printout that shows a VAT per line; the summary and the totals come from
 // InvoiceMoneyOf and may differ from the sum of these by a grosz or so.
 double LineVat(double value, double vat_percent, TaxBasis basis);
+
+// How an invoice's money was reckoned when it was issued; its printouts
+// and its corrections repeat it, so a reprint asks for the Brutto stored
+// (and perhaps already paid).
+enum class Reckoning {
+  kPerRateNet,    // an invoice in net prices: each rate's tax on its net sum
+  kPerRateGross,  // an invoice made for a receipt: the tax out of each rate's gross sum
+  kStoredBefore,  // stored before the tax was reckoned per rate: each line's
+                  // unit gross rounded, times its quantity
+};
+
+// From the invoice's Fakt.VATStawki and whether a receipt names it
+// (Paragon.Fakt_Nr): an invoice made for a receipt reckons from its
+// grosses whenever it was stored.
+Reckoning ReckoningOf(std::string_view vat_stawki, bool made_for_receipt);
+
+// A line of an invoice (or of the receipt it was made for) as stored.
+struct StoredLine {
+  long rate = 0;  // StVAT_ID
+  double vat_percent = 0;
+  double quantity = 0;
+  double unit_net = 0;    // WZ.Cena, US.Cena
+  double unit_gross = 0;  // WZ.CenaBrutto, US.CenaBrutto: a receipt line's; 0 when not kept
+};
+
+// The unit gross the fiscal printer got for a receipt line: as kept, or,
+// for a line stored before it was kept, derived back from its stored net
+// (which may miss the registered gross by a grosz).
+double ReceiptLineUnitGross(const StoredLine& line);
+
+// The line's value on its reckoning's basis: its net, or for an invoice
+// made for a receipt its gross. Not meaningful for kStoredBefore.
+double StoredLineValue(const StoredLine& line, Reckoning reckoning);
+
+// The money of stored lines by their reckoning. kStoredBefore repeats the
+// rule those invoices were stored by: per rate the rounded sums of the
+// lines' unrounded net and gross (VAT the difference), the document's the
+// rounded sums over all lines, so the gross is the Brutto stored.
+InvoiceMoney InvoiceMoneyOf(const std::vector<StoredLine>& lines, Reckoning reckoning);
 
 }  // namespace krx

@@ -364,6 +364,11 @@ void AppendInvoiceServices(SqlStatement& sql, long invoice_number, long warehous
       invoice_number, invoice_number, warehouse_id, warehouse_id);
 }
 
+SqlStatement MadeForReceiptColumn() {
+  return SqlStatement(ProgramConnection(),
+                      "EXISTS(SELECT 1 FROM Paragon WHERE Paragon.Fakt_Nr=Fakt.Nr AND Paragon.Filia_ID=Fakt.Filia_ID)");
+}
+
 bool ReadPrintoutBuyer(long buyer_id, const char* unit, Buyer& buyer) {
   SqlConnection& db = ProgramConnection();
   SqlStatement sql(db, "SELECT Nazwa,Adres,NIP,REGON FROM Odb WHERE ID=?", buyer_id);

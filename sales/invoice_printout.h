@@ -201,6 +201,11 @@ bool ReadPrintoutPayment(long payment_id, const char* unit, std::string* name, l
 // receipt's number and not the invoice's.
 void AppendInvoiceServices(SqlStatement& sql, long invoice_number, long warehouse_id);
 
+// A column of a SELECT from Fakt: 1 when a receipt names the invoice
+// (made for that receipt, so reckoned from its grosses), else 0. Under a
+// table lock, Paragon must be among the tables locked.
+SqlStatement MadeForReceiptColumn();
+
 // A goods-issue note by WZH.ID. Its lines are the WZ rows with its Nr,
 // Filia_ID and SP: a note of the same number in another warehouse, or a
 // transfer, is another note.

@@ -75,5 +75,30 @@ TEST(InvoiceMoneyTest, ALineShowsTheRateOfItsOwnValue) {
   EXPECT_EQ(Fixed2(LineVat(10.00, 0, TaxBasis::kNet)), "0.00");
 }
 
+TEST(InvoiceMoneyTest, StoredLinesAreReckonedAsTheirInvoiceWasIssued) {
+  // 2 x 32.50 at 23 %, and a receipt line of 3 x 7.99 whose net was stored
+  // derived back (6.50); the gross kept with it is what the printer got.
+  const std::vector<StoredLine> invoice{{1, 23, 2, 32.50, 0}};
+  const std::vector<StoredLine> receipt{{1, 23, 3, 6.50, 7.99}};
+  const std::vector<StoredLine> receipt_before{{1, 23, 3, 6.50, 0}};
+  struct Case {
+    const std::vector<StoredLine>* lines;
+    Reckoning reckoning;
+    std::string figures;
+  } const cases[] = {
+      {&invoice, ReckoningOf("T", false), "65.00 / 14.95 / 79.95"},
+      {&invoice, ReckoningOf("N", false), "65.00 / 14.96 / 79.96"},  // the Brutto such an invoice stored
+      {&receipt, ReckoningOf("T", true), "19.49 / 4.48 / 23.97"},
+      {&receipt, ReckoningOf("N", true), "19.49 / 4.48 / 23.97"},
+      {&receipt_before, ReckoningOf("T", true), "19.51 / 4.49 / 24.00"},  // 6.50 x 1.23 rounds to 8.00
+  };
+  for (const Case& c : cases) {
+    const InvoiceMoney m = InvoiceMoneyOf(*c.lines, c.reckoning);
+    EXPECT_EQ(Figures(m.net, m.vat, m.gross), c.figures);
+    ASSERT_EQ(m.rates.size(), 1u);
+    EXPECT_EQ(Figures(m.rates[0].net, m.rates[0].vat, m.rates[0].gross), c.figures);
+  }
+}
+
 }  // namespace
 }  // namespace krx
