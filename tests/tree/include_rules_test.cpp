@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/scratch.h"
+#include "tests/tree/tree_files.h"
 
 namespace krx {
 namespace {
@@ -102,12 +103,6 @@ std::vector<std::string> IncludeViolations(const fs::path& root) {
   return found;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
-
 TEST(IncludeRules, TheTreeKeepsItsLayers) {
   const std::vector<std::string> found = IncludeViolations(KRX_SOURCE_DIR);
   EXPECT_TRUE(found.empty()) << Joined(found);
@@ -115,10 +110,7 @@ TEST(IncludeRules, TheTreeKeepsItsLayers) {
 
 TEST(IncludeRules, AnIncludeAgainstTheRulesIsNamedWithItsFile) {
   TempDir dir;
-  auto write = [&](const std::string& rel, const std::string& text) {
-    fs::create_directories((dir.path() / rel).parent_path());
-    std::ofstream(dir.path() / rel) << text;
-  };
+  auto write = [&](const std::string& rel, const std::string& text) { WriteTreeFile(dir.path(), rel, text); };
   write("app/db/sql.cpp", "#include \"app/db/sql.h\"\n#include \"tesselkit/view.h\"\n");
   write("app/registers/list.cpp", "#include \"app/session/login.h\"\n");
   write("fiscal/driver.cpp", "#include \"mgbase/tconf.h\"\n");
