@@ -15,11 +15,14 @@ The commands that cannot run here as written are rewritten or skipped by
 REWRITES, the one place that says so; every other command runs as it
 stands, so a broken one fails the test, naming it first. ReadmePackages
 checks the packages of the skipped apt-get install lines, and that they
-bring every program the section and its printer profile run.
+bring every program the section and its printer profile run and the
+spooler's daemon; ReadmeVariants feeds README texts changed as a reader
+might change them to what reads the section.
 """
 
 import concurrent.futures
 import configparser
+import functools
 import os
 import pwd
 import re
@@ -44,6 +47,11 @@ DEBIAN_SOCKET = "/run/mysqld/mysqld.sock"
 SKIP = None
 NOBODY = pwd.getpwnam("nobody").pw_uid
 PROFILE_PROGRAM = "lpr"  # a profile's program when its [SYSTEM] names none
+DAEMON = "cupsd, the spooler's daemon"
+# The shell's words that end a simple command, and those whose next word is
+# a file to redirect to or from.
+SEPARATORS = ("&&", "||", ";", "&", "|", "(", ")")
+REDIRECTIONS = ("<", ">", ">>", ">|", "&>", "&>>", "<>")
 
 # (pattern, replacement or SKIP, why). Applied in this order to each command;
 # {build}, {root}, {home} and {printer} are this test's tree, scratch root, the
@@ -85,11 +93,14 @@ CUSTOMER = "Gospoda Żuraw"
 KP = ("12.50", "Zaliczka za catering wesołych gości")
 
 
-def section_commands():
-    """The commands of the Installing section's code blocks, in order, a
-    continued line joined to the next."""
+def readme():
     with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
-        text = f.read()
+        return f.read()
+
+
+def section_commands(text):
+    """The commands of the Installing section's code blocks in a README's
+    text, in order, a continued line joined to the next."""
     section = text.split("\n## Installing\n", 1)[1].split("\n## ", 1)[0]
     commands = []
     for block in re.findall(r"(?m)(?:^    .*\n)+", section):
@@ -126,13 +137,56 @@ def rewritten(commands, values):
     return result
 
 
-def install_packages():
+def simple_commands(command):
+    """(words, redirection targets) of each simple command of a command
+    line, as the shell reads them: quotes taken away, the assignments
+    that start a command left out."""
+    lexer = shlex.shlex(command, posix=True, punctuation_chars=True)
+    lexer.whitespace_split = True
+    result = [([], [])]
+    redirected = False
+    for token in lexer:
+        words, targets = result[-1]
+        if redirected:
+            targets.append(token)
+            redirected = False
+        elif token in SEPARATORS:
+            result.append(([], []))
+        elif token in REDIRECTIONS:
+            redirected = True
+        elif words or not re.match(r"^[A-Za-z_][A-Za-z0-9_]*=", token):
+            words.append(token)
+    return [(words, targets) for words, targets in result if words or targets]
+
+
+def install_packages(commands):
     """The package names of the section's apt-get install lines."""
     names = []
-    for command in section_commands():
-        if command.startswith("apt-get install "):
-            names += [word for word in shlex.split(command)[2:] if not word.startswith("-")]
+    for command in commands:
+        for words, _ in simple_commands(command):
+            if words[:2] == ["apt-get", "install"]:
+                names += [word for word in words[2:] if not word.startswith("-")]
     return names
+
+
+def same_queue(a, b):
+    """Whether two queue names name one queue: CUPS finds a queue by its
+    name without the case of its ASCII letters."""
+    return a.encode().lower() == b.encode().lower()
+
+
+def lpadmin_queues(commands):
+    """The queues the section's lpadmin commands make (-p NAME or -pNAME)."""
+    queues = []
+    for command in commands:
+        for words, _ in simple_commands(command):
+            if words and os.path.basename(words[0]) == "lpadmin":
+                for i, word in enumerate(words):
+                    if word == "-p" and i + 1 < len(words):
+                        queues.append(words[i + 1])
+                    elif word.startswith("-p") and len(word) > 2:
+                        queues.append(word[2:])
+    return queues
 
 
 def menu(s, *letters):
@@ -185,7 +239,7 @@ class ReadmeInstall(unittest.TestCase):
         return [line.split("\t") for line in res.stdout.decode("cp852").splitlines()]
 
     def run_section(self, values):
-        commands = rewritten(section_commands(), values)
+        commands = rewritten(section_commands(readme()), values)
         # Each command is preceded by its number, which the trace shows
         # before the command runs.
         script = "".join("KRX_STEP=%d\n%s\n" % (i, command) for i, (_, command) in enumerate(commands))
@@ -370,9 +424,10 @@ class ReadmeInstall(unittest.TestCase):
         missing = [key for key in ("systemname", "lpp", "profilename") if key not in self.printer_1]
         if missing:
             self.fail("cfg's printer 1: no %s" % ", ".join(key + "=" for key in missing))
-        queue = next(re.search(r" -p (\S+)", c).group(1) for c in section_commands() if c.startswith("lpadmin "))
-        self.assertEqual(self.printer_1["systemname"], queue,
-                         "cfg's systemname: printer 1 on queue %r, lpadmin made %r" % (self.printer_1["systemname"], queue))
+        queues = lpadmin_queues(section_commands(readme()))
+        self.assertTrue(any(same_queue(self.printer_1["systemname"], queue) for queue in queues),
+                        "cfg's systemname: printer 1 on queue %r, lpadmin made %s"
+                        % (self.printer_1["systemname"], ", ".join(map(repr, queues)) or "none"))
         profile = os.path.join(self.home, "cfg_def", self.printer_1["profilename"])
         self.assertTrue(os.path.exists(profile), "cfg's profilename: no profile %s" % profile)
         self.assertNotEqual(os.stat(profile).st_uid, NOBODY, "cfg_def/: the profile must stay the administrator's")
@@ -426,50 +481,59 @@ def package_candidates(names):
     return dict(re.findall(r"(?m)^(\S+):\n +Installed: .*\n +Candidate: (.*)$", res.stdout.decode()))
 
 
-def section_programs():
+def profile_program(text):
+    """The program a printer profile's text runs, read as the programs read
+    it: the first line starting "program=" of the section whose line holds
+    "[SYSTEM]" in any case, PROFILE_PROGRAM when there is none or it is
+    empty."""
+    lines = iter(text.split("\n"))
+    for line in lines:
+        if "[SYSTEM]" in line.upper():
+            break
+    for line in lines:
+        if line.startswith("["):
+            break
+        if line.startswith("program="):
+            return line[len("program="):] or PROFILE_PROGRAM
+    return PROFILE_PROGRAM
+
+
+def section_programs(commands):
     """The programs the section's commands run (bash's builtins and the
     programs this repository builds left out), and those its printer
-    profiles run, as the profiles' printf commands write them."""
+    profiles run, as the commands writing to cfg_def/ write them."""
     builtins = set(subprocess.run(["bash", "-c", "compgen -b"], stdout=subprocess.PIPE,
                                   check=True).stdout.decode().split())
-    commands = section_commands()
     built = next(shlex.split(c.split(" --target ", 1)[1]) for c in commands if c.startswith("cmake --build "))
     programs = []
+    writers = []
     for command in commands:
-        lexer = shlex.shlex(command, posix=True, punctuation_chars=True)
-        lexer.whitespace_split = True
-        starts, after = True, None
-        for token in lexer:
-            if token in ("&&", "||", ";", "|", "(", ")"):
-                starts = True
-            elif token in ("<", ">", ">>"):
-                after = token
-            elif after:
-                after = None
-            elif starts and not re.match(r"^[A-Za-z_]+=", token):
-                starts = False
-                # A relative path is the clone's own.
-                if token not in builtins and token not in built and not re.match(r"^[^/]+/", token):
-                    programs.append(token)
+        for words, targets in simple_commands(command):
+            # A relative path is the clone's own.
+            if words and words[0] not in builtins and words[0] not in built and not re.match(r"^[^/]+/", words[0]):
+                programs.append(words[0])
+            if any(os.path.normpath(target).startswith("cfg_def/") for target in targets):
+                writers.append(command)
+    assert writers, "no command of the section writes a printer profile to cfg_def/"
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, "cfg_def"))
-        for command in commands:
-            if re.search(r">\s*cfg_def/", command):
-                subprocess.run(["bash", "-c", command], cwd=work, check=True)
-        profiles = os.listdir(os.path.join(work, "cfg_def"))
-        assert profiles, "no command of the section writes a printer profile to cfg_def/"
-        for name in profiles:
-            profile = configparser.ConfigParser(interpolation=None)
-            profile.read(os.path.join(work, "cfg_def", name))
-            programs.append(shlex.split(profile.get("SYSTEM", "program", fallback=PROFILE_PROGRAM))[0])
+        for command in writers:
+            subprocess.run(["bash", "-c", command], cwd=work, check=True)
+        for name in sorted(os.listdir(os.path.join(work, "cfg_def"))):
+            with open(os.path.join(work, "cfg_def", name), encoding="latin1") as f:
+                program = profile_program(f.read())
+            # The programs run it as sh -c '<program> "$@"'.
+            run = [words[0] for words, _ in simple_commands(program) if words]
+            assert run, "cfg_def/%s: program=%r names no program" % (name, program)
+            programs += run
     return list(dict.fromkeys(programs))
 
 
-def brought_packages(names):
-    """The installed packages that installing `names` brings, through
-    Depends and Pre-Depends at any depth (any installed alternative, any
-    installed package providing a virtual one), with those every Debian
-    system has (Essential, or of Priority required)."""
+@functools.cache
+def installed_packages():
+    """({package: its Pre-Depends and Depends}, {virtual package: packages
+    providing it}, the packages every Debian system has (Essential, or of
+    Priority required)) of the installed packages."""
     rows = subprocess.run(["dpkg-query", "-W", "-f",
                            "${Package}\t${Essential}\t${Priority}\t${Provides}\t${Pre-Depends}, ${Depends}\n"],
                           stdout=subprocess.PIPE, check=True).stdout.decode().splitlines()
@@ -481,6 +545,15 @@ def brought_packages(names):
             providers.setdefault(virtual, set()).add(package)
         if essential == "yes" or priority == "required":
             everywhere.add(package)
+    return depends, providers, everywhere
+
+
+def brought_packages(names):
+    """The installed packages that installing `names` brings, through
+    Depends and Pre-Depends at any depth (any installed alternative, any
+    installed package providing a virtual one), with those every Debian
+    system has."""
+    depends, providers, everywhere = installed_packages()
     brought = set()
     todo = [name for name in names if name in depends]
     while todo:
@@ -494,11 +567,13 @@ def brought_packages(names):
     return brought | everywhere
 
 
-def program_packages(programs):
+HOLDERS = {}  # {path: the packages dpkg says hold it}: dpkg -S reads every file list
+
+
+def program_packages(paths):
     """{program: (its path on this machine or None, the packages that hold
-    that path)}, the path as PATH finds it, also through its link and
-    without the /usr of a merged /usr (dpkg knows the path it unpacked)."""
-    paths = {program: shutil.which(program) for program in programs}
+    that path)} of {program: path}, also through its link and without the
+    /usr of a merged /usr (dpkg knows the path it unpacked)."""
     asked = {}
     for program, path in paths.items():
         if path:
@@ -506,26 +581,43 @@ def program_packages(programs):
                 asked[candidate] = program
                 if candidate.startswith("/usr/"):
                     asked[candidate[4:]] = program
-    res = subprocess.run(["dpkg", "-S", *asked], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    packages = {program: set() for program in programs}
-    for holders, path in re.findall(r"(?m)^(.+): (/\S*)$", res.stdout.decode()):
-        packages[asked[path]].update(p.split(":")[0] for p in holders.split(", "))
-    return {program: (paths[program], packages[program]) for program in programs}
+    unknown = [path for path in asked if path not in HOLDERS]
+    if unknown:
+        res = subprocess.run(["dpkg", "-S", *unknown], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        found = {path: set() for path in unknown}
+        for holders, path in re.findall(r"(?m)^(.+): (/\S*)$", res.stdout.decode()):
+            found[path].update(p.split(":")[0] for p in holders.split(", "))
+        HOLDERS.update(found)
+    packages = {program: set() for program in paths}
+    for path, program in asked.items():
+        packages[program] |= HOLDERS[path]
+    return {program: (paths[program], packages[program]) for program in paths}
 
 
-def program_check():
-    """(program_packages of the section's programs, brought_packages of
-    its apt-get install lines)."""
-    return program_packages(section_programs()), brought_packages(install_packages())
+def check_packages(commands):
+    """Fails, naming each, on a program the section or its printer profiles
+    run, or the spooler's daemon, that no package of its apt-get install
+    lines brings. A package that is only recommended or suggested may be
+    missing from a station: the program would be too."""
+    paths = {program: shutil.which(program) for program in section_programs(commands)}
+    paths[DAEMON] = shutil.which(spooler.DAEMON)
+    programs = program_packages(paths)
+    unknown = [program for program, (path, _) in programs.items() if path is None]
+    assert not unknown, "the README runs programs this machine does not have: %s" % unknown
+    brought = brought_packages(install_packages(commands))
+    stray = ["%s (%s, package %s)" % (program, path, " or ".join(sorted(packages)) or "none")
+             for program, (path, packages) in programs.items() if not packages & brought]
+    assert not stray, "apt-get install: no package named there brings %s" % "; ".join(stray)
 
 
 def setUpModule():
     # apt and dpkg read their lists for a few seconds: meanwhile the
     # install runs.
     global PACKAGE_INDEX, PROGRAMS
+    commands = section_commands(readme())
     pool = concurrent.futures.ThreadPoolExecutor(2)
-    PACKAGE_INDEX = pool.submit(package_candidates, install_packages())
-    PROGRAMS = pool.submit(program_check)
+    PACKAGE_INDEX = pool.submit(package_candidates, install_packages(commands))
+    PROGRAMS = pool.submit(check_packages, commands)
 
 
 class ReadmePackages(unittest.TestCase):
@@ -536,22 +628,54 @@ class ReadmePackages(unittest.TestCase):
         if candidates is None:
             self.skipTest("no package lists on this machine (apt-get update has not run here): "
                           "the apt-get install lines are not checked")
-        names = install_packages()
+        names = install_packages(section_commands(readme()))
         self.assertTrue(names)
         missing = [name for name in names if candidates.get(name, "(none)") == "(none)"]
         if missing:
             self.fail("apt-get install: no package %s in the machine's package index" % ", ".join(missing))
 
     def test_each_program_comes_from_the_packages_named(self):
-        """A package that is only recommended or suggested may be missing
-        from a station: the program would be too."""
-        programs, brought = PROGRAMS.result()
-        unknown = [program for program, (path, _) in programs.items() if path is None]
-        self.assertEqual(unknown, [], "the README runs programs this machine does not have: %s" % unknown)
-        stray = ["%s (%s, package %s)" % (program, path, " or ".join(sorted(packages)) or "none")
-                 for program, (path, packages) in programs.items() if not packages & brought]
-        if stray:
-            self.fail("apt-get install: no package named there brings %s" % "; ".join(stray))
+        PROGRAMS.result()
+
+
+class ReadmeVariants(unittest.TestCase):
+    """The README changed as a reader might change it, read as the test
+    reads the README: each change passes or fails as on a station."""
+
+    def changed(self, old, new):
+        """The README's commands with its one `old` made `new`."""
+        text = readme()
+        self.assertEqual(text.count(old), 1, "the README no longer has one %r" % old)
+        return section_commands(text.replace(old, new))
+
+    def test_packages_and_profiles(self):
+        # (what, the README's text, the text put in its place, the failure
+        # wanted or None)
+        variants = (
+            ("cups dropped from the apt line (cups-bsd brings the client only)",
+             "apt-get install mariadb-server cups cups-bsd", "apt-get install mariadb-server cups-bsd",
+             r"brings cupsd, the spooler's daemon \(/usr/sbin/cupsd, package cups-daemon\)"),
+            ("lpr by its path", "program=lpr", "program=/usr/bin/lpr", None),
+            ("the profile's path quoted", ">cfg_def/raw", ">'cfg_def/raw 1'", None),
+            ("program= empty: the programs run lpr", "program=lpr", "program=", None),
+            ("program= of blanks", "program=lpr", "program= ", r"^cfg_def/raw: program=' ' names no program$"),
+        )
+        for what, old, new, failure in variants:
+            with self.subTest(what):
+                commands = self.changed(old, new)
+                if failure is None:
+                    check_packages(commands)
+                else:
+                    with self.assertRaisesRegex(AssertionError, failure):
+                        check_packages(commands)
+
+    def test_queue_names(self):
+        # (lpadmin's queue, cfg's systemname, whether the station prints)
+        for queue, systemname, prints in (("-p kasa1", "kasa1", True), ("-p Kasa1", "kasa1", True),
+                                          ("-pKASA1", "kasa1", True), ("-p kasa2", "kasa1", False)):
+            with self.subTest(queue=queue, systemname=systemname):
+                queues = lpadmin_queues(self.changed("lpadmin -p kasa1 ", "lpadmin %s " % queue))
+                self.assertEqual(any(same_queue(systemname, made) for made in queues), prints, queues)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,9 @@ import subprocess
 import threading
 import time
 
+# The machine's own daemon, the one a station's init starts: the install
+# test checks that the README's packages bring it.
+DAEMON = "/usr/sbin/cupsd"
 CONFIG = "/etc/cups"
 STATE = "/run/cups"
 SOCKET = STATE + "/cups.sock"
@@ -102,7 +105,7 @@ class Spooler:
         for name, text in (("cups-files.conf", CUPS_FILES), ("cupsd.conf", CUPSD)):
             with open(os.path.join(CONFIG, name), "w") as f:
                 f.write(text)
-        self._daemon = subprocess.Popen(["/usr/sbin/cupsd", "-f"], stdin=subprocess.DEVNULL,
+        self._daemon = subprocess.Popen([DAEMON, "-f"], stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 20
         while not os.path.exists(SOCKET):
