@@ -62,13 +62,15 @@ struct Text {
   }
 };
 
-void WriteAll(int fd, const char* data, std::size_t length) {
+// True when every byte was written.
+bool WriteAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
     const ssize_t written = write(fd, data, length);
-    if (written <= 0) return;
+    if (written <= 0) return false;
     data += written;
     length -= static_cast<std::size_t>(written);
   }
+  return true;
 }
 
 void WriteText(int fd, const char* text) { WriteAll(fd, text, std::strlen(text)); }
@@ -112,28 +114,47 @@ void SleepSeconds(unsigned seconds) {
   }
 }
 
-// The install leaves the report root's, for every account to append to;
-// only a missing one is made, for this account alone. Neither open follows
-// a symlink at the path (O_EXCL refuses one too), and an existing report is
-// opened without O_CREAT: where fs.protected_regular is set, a sticky
-// directory refuses O_CREAT on another account's file.
+// The install leaves the report root's, mode 0622, for every account to
+// append to. One that is missing (the administrator removed it) is made
+// again by the first account to crash, with that mode whatever the umask,
+// so that the next account's crash is kept too; it stays that account's
+// until the install makes it root's again. Neither open follows a symlink
+// at the path (O_EXCL refuses one too), and an existing report is opened
+// without O_CREAT: where fs.protected_regular is set, a sticky directory
+// refuses O_CREAT on another account's file. Two accounts that find it
+// missing at once both append: the one whose O_EXCL loses opens the other's.
 int OpenReport() {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  const int fd = open(gCrashReportPath, kFlags);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  return open(gCrashReportPath, kFlags | O_CREAT | O_EXCL, 0600);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = open(gCrashReportPath, kFlags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    // Born 0622: no moment in which another account's crash finds it shut.
+    umask(0);
+    fd = open(gCrashReportPath, kFlags | O_CREAT | O_EXCL, 0622);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
+// Appends the report to a plain file of one name only (a hard link planted
+// at the path would take it into another file). Says on standard error
+// where it could not, followed by the report, so that a crash whose report
+// is refused is not lost without a word.
 void AppendReport(int signalNumber) {
+  char report[512];
+  const std::size_t length = FormatCrashReport(report, sizeof report, signalNumber, time(nullptr));
+  bool written = false;
   const int fd = OpenReport();
-  if (fd < 0) return;
-  struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    char report[512];
-    const std::size_t length = FormatCrashReport(report, sizeof report, signalNumber, time(nullptr));
-    WriteAll(fd, report, length);
+  if (fd >= 0) {
+    struct stat info;
+    written = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && WriteAll(fd, report, length);
+    close(fd);
   }
-  close(fd);
+  if (written) return;
+  WriteText(STDERR_FILENO, "BLAD: nie mozna dopisac raportu do ");
+  WriteText(STDERR_FILENO, gCrashReportPath);
+  WriteText(STDERR_FILENO, "\n");
+  WriteAll(STDERR_FILENO, report, length);
 }
 
 }  // namespace
@@ -229,6 +250,12 @@ void ReportSignal(int signalNumber) {
   sigemptyset(&watchdog.sa_mask);
   sigaction(SIGALRM, &watchdog, nullptr);
   alarm(kWatchdogSeconds);
+  // A pipe whose reader is gone (standard output or error) must not end
+  // the process by a signal in place of status 1.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 
   if (gHaveSettings) tcsetattr(STDIN_FILENO, TCSANOW, &gOriginalSettings);
   WriteText(STDOUT_FILENO, gResetStrings);

@@ -3,11 +3,14 @@
 // gives the terminal back, shows a framed message, appends a report to
 // "/usr/tmp/TSLK_ERROR" and ends the program with status 1. A hang-up
 // (SIGHUP) does the same at once, without the message and its pause.
+// A missing report is made again with mode 0622, so every account still
+// appends to it; a report that cannot be written goes to standard error
+// after a line naming the file.
 //
 // Everything the handler needs that is not async-signal-safe to fetch
 // (the terminal's original settings and reset strings, the user, the tty,
 // the local time offset) is taken beforehand, so the handler itself only
-// formats into stack buffers and calls write, open and _exit.
+// formats into stack buffers and calls write, open, fstat, umask and _exit.
 
 #include <cstddef>
 #include <ctime>

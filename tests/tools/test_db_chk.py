@@ -10,7 +10,9 @@ administrator account. Run one test per private server:
 import configparser
 import errno
 import os
+import pwd
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -568,6 +570,34 @@ class Install(unittest.TestCase):
             self.assertEqual((res.returncode, res.stdout), (1, b"1.0.0\n"))
             res = subprocess.run([os.path.join(prefix, "bin/krx-instchk")], stderr=subprocess.PIPE)
             self.assertEqual(res.returncode, 0, res.stderr)
+        finally:
+            shutil.rmtree(root)
+
+
+    def test_a_packagers_staged_install_leaves_the_crash_reports_owner_to_the_package(self):
+        """The install's crash report step (scripts/lib/crash-report with
+        DESTDIR) run by a packager's account: staged, it succeeds, leaves the
+        report that account's with mode 0622 and says the package must make
+        it root's; onto the machine itself it says it needs root."""
+        nobody = pwd.getpwnam("nobody")
+        packager = ["setpriv", "--reuid=%d" % nobody.pw_uid, "--regid=%d" % nobody.pw_gid, "--clear-groups"]
+        script = os.path.join(SOURCE, "scripts/lib/crash-report")
+        root = tempfile.mkdtemp(prefix="krx-stage-")
+        try:
+            os.chown(root, nobody.pw_uid, nobody.pw_gid)
+            res = subprocess.run(packager + [script, root], stderr=subprocess.PIPE)
+            report = os.path.join(root, "var/tmp/TSLK_ERROR")
+            self.assertEqual((res.returncode, res.stderr.decode()),
+                             (0, "crash-report: not run as root, so %s stays this account's: the package must "
+                                 "make it root's (root:root, mode 0622)\n" % report))
+            self.assertEqual(os.readlink(os.path.join(root, "usr/tmp")), "/var/tmp")
+            info = os.lstat(report)
+            self.assertEqual((stat.S_IFMT(info.st_mode), stat.S_IMODE(info.st_mode), info.st_uid),
+                             (stat.S_IFREG, 0o622, nobody.pw_uid))
+            res = subprocess.run(packager + [script], stderr=subprocess.PIPE)
+            self.assertEqual((res.returncode, res.stderr),
+                             (1, b"crash-report: making /usr/tmp/TSLK_ERROR root's needs root; "
+                                 b"run the install as root\n"))
         finally:
             shutil.rmtree(root)
 
