@@ -273,8 +273,10 @@ std::vector<std::string> InvoiceSignatureLines(std::string_view user, std::strin
 
 namespace {
 
+// An item as the money sees it; no unit gross is kept with it, so a
+// receipt's line has its gross derived back from its net.
 StoredLine StoredLineOf(const InvoiceItem& item) {
-  return {item.rate, item.vat_percent, item.quantity, item.unit_net, item.unit_gross};
+  return {item.rate, item.vat_percent, item.quantity, item.unit_net, 0};
 }
 
 // A line's row: its own value and the rate of that value, or for an

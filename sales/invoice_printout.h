@@ -133,8 +133,7 @@ std::vector<std::string> InvoiceSignatureLines(std::string_view user, std::strin
 struct InvoiceItem {
   std::string name, sww, unit, code, vat_name;
   double quantity = 0, unit_net = 0, vat_percent = 0;
-  long rate = 0;          // StVAT.ID: the lines of one rate are taxed together
-  double unit_gross = 0;  // a receipt line's kept unit gross (CenaBrutto); 0 when not kept
+  long rate = 0;  // StVAT.ID: the lines of one rate are taxed together
 };
 
 // Reads goods or service lines: name, quantity, unit, net price, rate
