@@ -9,6 +9,8 @@
 #include "cash/period_dialog.h"
 #include "cash/report_text.h"
 #include "mgbase/tconf.h"
+#include "sales/invoice_money.h"
+#include "sales/invoice_printout.h"
 #include "tesselkit/clock.h"
 #include "tesselkit/column.h"
 #include "tesselkit/frame.h"
@@ -33,6 +35,7 @@ struct Document {
   std::string date, first, second_text;
   bool flag = false;
   double amount = 0;
+  Reckoning reckoning = Reckoning::kPerRateNet;  // of a sales invoice
 };
 
 class Summary {
@@ -71,15 +74,24 @@ class Summary {
     }
     return true;
   }
-  // Net, VAT and gross, summed over the invoices.
+  // Adds the statement's lines (rate id, percent, quantity, unit net, unit
+  // gross kept); false when the statement failed.
+  bool AddLines(const SqlStatement& sql, std::vector<StoredLine>& lines) {
+    auto res = Query(sql);
+    if (!res) return false;
+    while (res->Next()) {
+      lines.push_back({TextToLong(res->CStr(0)), TextToDouble(res->CStr(1)), TextToDouble(res->CStr(2)),
+                       TextToDouble(res->CStr(3)), TextToDouble(res->CStr(4))});
+    }
+    return true;
+  }
+  // Net, VAT and gross, summed over the documents.
   struct Totals {
     double net = 0, vat = 0, gross = 0;
-    // Adds one invoice; its gross.
-    double Add(double n, double v) {
+    void Add(double n, double v, double g) {
       net += n;
       vat += v;
-      gross += n + v;
-      return n + v;
+      gross += g;
     }
   };
   std::optional<long> LookUpNumber(const SqlStatement& sql) {
@@ -180,13 +192,14 @@ class Summary {
     {
       SqlStatement sql(
           db_,
-          "SELECT Data_sp,Fakt.Nr,WZH_ID,Odb.Nazwa,Uslugi FROM Fakt,Odb WHERE Fakt.Filia_ID=? AND Fakt.Odb_ID=Odb.ID AND Data_sp>=? AND Data_sp<=? ORDER BY Fakt.Nr",
-          c_.warehouse, c_.from, c_.to);
+          "SELECT Data_sp,Fakt.Nr,WZH_ID,Odb.Nazwa,Uslugi,VATStawki,? FROM Fakt,Odb WHERE Fakt.Filia_ID=? AND Fakt.Odb_ID=Odb.ID AND Data_sp>=? AND Data_sp<=? ORDER BY Fakt.Nr",
+          MadeForReceiptColumn(), c_.warehouse, c_.from, c_.to);
       auto res = Query(sql);
       if (!res) return std::nullopt;
       while (res->Next()) {
         docs.push_back({TextToLong(res->CStr(1)), TextToLong(res->CStr(2)), std::string(res->Text(0)),
-                        std::string(res->Text(3)), {}, res->Text(4) == "T", 0});
+                        std::string(res->Text(3)), {}, res->Text(4) == "T", 0,
+                        ReckoningOf(res->Text(5), TextToLong(res->CStr(6)) != 0)});
       }
     }
     for (Document& doc : docs) {
@@ -203,25 +216,31 @@ class Summary {
     Totals totals;
     int count = 0;
     for (const Document& doc : docs) {
-      double net = 0, vat = 0;
+      // Each invoice reckoned as it was issued, so its figures are those
+      // it printed and its Brutto.
+      std::vector<StoredLine> lines;
       if (doc.second != 0) {
         SqlStatement sql(
             db_,
-            "SELECT SUM(Cena*Ilosc),SUM(Ilosc*Cena*StVAT.Procent/100) FROM WZ,StVAT WHERE Nr=? AND StVAT_ID=StVAT.ID AND WZ.SP=0 AND WZ.Filia_ID=?",
+            "SELECT WZ.StVAT_ID,StVAT.Procent,WZ.Ilosc,WZ.Cena,WZ.CenaBrutto FROM WZ,StVAT WHERE WZ.Nr=? AND WZ.StVAT_ID=StVAT.ID AND WZ.SP=0 AND WZ.Filia_ID=? ORDER BY WZ.ID",
             doc.second, c_.warehouse);
-        if (!AddSums(sql, net, vat)) return std::nullopt;
+        if (!AddLines(sql, lines)) return std::nullopt;
       }
       if (doc.flag) {
+        // Also the services of the receipt an invoice was made for.
         SqlStatement sql(
             db_,
-            "SELECT SUM(Ilosc*Cena),SUM(Ilosc*Cena*StVAT.Procent/100) FROM US,StVAT WHERE Fakt_Nr=? AND StVAT_ID=StVAT.ID AND US.Filia_ID=?",
-            doc.number, c_.warehouse);
-        if (!AddSums(sql, net, vat)) return std::nullopt;
+            "SELECT US.StVAT_ID,StVAT.Procent,US.Ilosc,US.Cena,US.CenaBrutto FROM US,StVAT WHERE US.StVAT_ID=StVAT.ID AND ");
+        AppendInvoiceServices(sql, doc.number, c_.warehouse);
+        sql.Add(" ORDER BY US.ID");
+        if (!AddLines(sql, lines)) return std::nullopt;
       }
-      const double gross = totals.Add(net, vat);
+      const InvoiceMoney money = InvoiceMoneyOf(lines, doc.reckoning);
+      totals.Add(money.net, money.vat, money.gross);
       std::string row = Format("%3d%c%s%c", ++count, v, FitColumn(doc.date, 10).c_str(), v);
       const std::size_t shown = AppendNumberAndText(row, Number(doc.number), 12, std::string(1, v), doc.first, 50);
-      Add(row + Format("%c%12.2lf%c%12.2lf%c%12.2lf", v, Round2(net), v, Round2(vat), v, Round2(gross)));
+      Add(row + Format("%c%12.2lf%c%12.2lf%c%12.2lf", v, Round2(money.net), v, Round2(money.vat), v,
+                       Round2(money.gross)));
       ContinueName(doc.first, shown, 10, 12);
     }
     Add(DoubleRule(117));
@@ -270,7 +289,8 @@ class Summary {
             doc.second, c_.warehouse);
         if (!AddSums(sql, net, vat)) return std::nullopt;
       }
-      const double gross = totals.Add(net, vat);
+      const double gross = net + vat;
+      totals.Add(net, vat, gross);
       Add(Format("%3d%c%s%c%s%c%s%c%12.2lf%c%12.2lf%c%12.2lf", ++count, v, FitColumn(doc.date, 10).c_str(), v,
                  FitColumn(doc.second_text, 20).c_str(), v, FitColumn(doc.first, 50).c_str(), v, Round2(net), v,
                  Round2(vat), v, Round2(gross)));

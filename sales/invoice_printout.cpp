@@ -1,5 +1,7 @@
 #include "sales/invoice_printout.h"
 
+#include <algorithm>
+
 #include "app/db/sql.h"
 #include "app/toolkit/company_header.h"
 #include "app/toolkit/dates.h"
@@ -83,7 +85,8 @@ std::vector<InvoiceItem> ReadInvoiceItems(const SqlStatement& sql, const char* u
     item.vat_name = res->Text(4);
     item.vat_percent = TextToDouble(res->CStr(5));
     item.sww = res->Text(6);
-    if (with_code) item.code = res->Text(7);
+    item.rate = TextToLong(res->CStr(7));
+    if (with_code) item.code = res->Text(8);
     items.push_back(std::move(item));
   }
   return items;
@@ -268,40 +271,75 @@ std::vector<std::string> InvoiceSignatureLines(std::string_view user, std::strin
           std::string(80, F(frame::kHLine))};
 }
 
+namespace {
+
+// An item as the money sees it; no unit gross is kept with it, so a
+// receipt's line has its gross derived back from its net.
+StoredLine StoredLineOf(const InvoiceItem& item) {
+  return {item.rate, item.vat_percent, item.quantity, item.unit_net, 0};
+}
+
+// A line's row: its own value and the rate of that value, or for an
+// invoice stored before, each figure by the rule it was stored by.
+InvoiceRow ItemRow(long lp, const InvoiceItem& item, Reckoning reckoning) {
+  InvoiceRow row{lp, item.name, item.sww, item.unit, item.vat_name, item.quantity, Round2(item.unit_net)};
+  switch (reckoning) {
+    case Reckoning::kStoredBefore: {
+      const LineMoney m = InvoiceLineMoney(item.unit_net, item.quantity, item.vat_percent);
+      row.net = m.net;
+      row.vat = m.vat;
+      row.gross = m.gross;
+      break;
+    }
+    case Reckoning::kPerRateNet:
+      row.net = StoredLineValue(StoredLineOf(item), reckoning);
+      row.vat = LineVat(row.net, item.vat_percent, TaxBasis::kNet);
+      row.gross = Round2(row.net + row.vat);
+      break;
+    case Reckoning::kPerRateGross:
+      row.gross = StoredLineValue(StoredLineOf(item), reckoning);
+      row.vat = LineVat(row.gross, item.vat_percent, TaxBasis::kGross);
+      row.net = Round2(row.gross - row.vat);
+      break;
+  }
+  return row;
+}
+
+}  // namespace
+
 InvoiceTable BuildInvoiceTable(const std::vector<InvoiceItem>& goods, const std::vector<InvoiceItem>& services,
-                               const SingleEntry& single, bool codes) {
+                               const SingleEntry& single, bool codes, Reckoning reckoning) {
   InvoiceTable t;
   long lp = 0;
-  auto row_of = [&lp](const InvoiceItem& item, const LineMoney& m) {
-    return InvoiceTableRow({++lp, item.name, item.sww, item.unit, item.vat_name, item.quantity, m.unit_net, m.net,
-                            m.vat, m.gross});
-  };
-  auto count = [&t](const InvoiceItem& item, const LineMoney& m) {
-    t.net += m.net;
-    t.vat += m.vat;
-    t.gross += m.gross;
-    t.slots.Add(item.vat_name, m.net, m.vat, m.gross);
-  };
   const bool one_line = !single.name.empty();
-  double goods_net = 0, goods_vat = 0, goods_gross = 0;
+  std::vector<StoredLine> lines;
   for (const InvoiceItem& item : goods) {
-    const LineMoney m = InvoiceLineMoney(item.unit_net, item.quantity, item.vat_percent);
-    count(item, m);
-    goods_net += m.net;
-    goods_vat += m.vat;
-    goods_gross += m.gross;
-    if (!one_line) t.rows.push_back(row_of(item, m));
+    lines.push_back(StoredLineOf(item));
+    if (!one_line) t.rows.push_back(InvoiceTableRow(ItemRow(++lp, item, reckoning)));
     if (codes) t.rows.push_back(InvoiceCodeRow(item.code));
   }
   if (one_line && !goods.empty()) {
-    const double unit = single.quantity != 0 ? goods_net / single.quantity : 0;
+    const InvoiceMoney m = InvoiceMoneyOf(lines, reckoning);
+    const double unit = single.quantity != 0 ? m.net / single.quantity : 0;
     t.rows.push_back(InvoiceTableRow(
-        {++lp, single.name, single.sww, single.unit, "", single.quantity, unit, goods_net, goods_vat, goods_gross}));
+        {++lp, single.name, single.sww, single.unit, "", single.quantity, unit, m.net, m.vat, m.gross}));
   }
   for (const InvoiceItem& item : services) {
-    const LineMoney m = InvoiceLineMoney(item.unit_net, item.quantity, item.vat_percent);
-    count(item, m);
-    t.rows.push_back(row_of(item, m));
+    lines.push_back(StoredLineOf(item));
+    t.rows.push_back(InvoiceTableRow(ItemRow(++lp, item, reckoning)));
+  }
+  const InvoiceMoney money = InvoiceMoneyOf(lines, reckoning);
+  t.net = money.net;
+  t.vat = money.vat;
+  t.gross = money.gross;
+  // A slot sums the rates of its printed name, so the summary adds up to
+  // the totals (bar the rates of an eleventh name).
+  for (const RateMoney& r : money.rates) {
+    const auto of_rate = [&r](const InvoiceItem& item) { return item.rate == r.rate; };
+    auto item = std::find_if(goods.begin(), goods.end(), of_rate);
+    const std::string& name =
+        item != goods.end() ? item->vat_name : std::find_if(services.begin(), services.end(), of_rate)->vat_name;
+    t.slots.Add(name, r.net, r.vat, r.gross);
   }
   return t;
 }
@@ -327,7 +365,7 @@ PrintoutText InvoicePrintoutText(const InvoicePrintout& p) {
   add(InvoiceDateLines(p.sale_date, p.issue_date, p.payment, p.payment_days));
   add({"%CONDENSED_ON "});
   add(InvoiceTableHead());
-  InvoiceTable table = BuildInvoiceTable(p.goods, p.services, p.single, p.codes);
+  InvoiceTable table = BuildInvoiceTable(p.goods, p.services, p.single, p.codes, p.reckoning);
   add(std::move(table.rows));
   add({InvoiceClosingRule(), InvoiceTotalsRow(table.net, table.vat, table.gross)});
   add(VatSummaryLines(table.slots.slots(), p.info, p.note));
@@ -402,8 +440,8 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   const WarehouseContext where = ActiveWarehouse();
   SqlStatement head(
       db,
-      "SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,WZInfo,WZSWW,WZIlosc,WZJM,Odebral FROM Fakt WHERE Fakt.ID=?",
-      invoice_id);
+      "SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,WZInfo,WZSWW,WZIlosc,WZJM,Odebral,VATStawki,? FROM Fakt WHERE Fakt.ID=?",
+      MadeForReceiptColumn(), invoice_id);
   auto res = db.Query(head, {kUnit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
@@ -421,6 +459,7 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   p.single = {std::string(res->Text(8)), std::string(res->Text(9)), std::string(res->Text(11)),
               TextToDouble(res->CStr(10))};
   p.receiver = res->Text(12);
+  p.reckoning = ReckoningOf(res->Text(13), TextToLong(res->CStr(14)) != 0);
   p.number = DocumentNumberText(number, where.symbol, where.index);
 
   res.reset();
@@ -439,7 +478,7 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
     }
     SqlStatement lines(
         db,
-        "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,Magazyn.Kod FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID AND ? ORDER BY WZ.ID",
+        "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,StVAT.ID,Magazyn.Kod FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID AND ? ORDER BY WZ.ID",
         IssueNoteFilter(note));
     p.goods = ReadInvoiceItems(lines, kUnit, true, ok);
     if (!ok) return false;
@@ -449,7 +488,7 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
     // stored under the receipt's number.
     SqlStatement sql(
         db,
-        "SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW FROM US,Uslugi,StVAT WHERE US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND ");
+        "SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW,StVAT.ID FROM US,Uslugi,StVAT WHERE US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND ");
     AppendInvoiceServices(sql, TextToLong(number.c_str()), where.id);
     sql.Add(" ORDER BY US.ID");
     p.services = ReadInvoiceItems(sql, kUnit, false, ok);

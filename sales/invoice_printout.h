@@ -1,9 +1,10 @@
 // The printed VAT invoice: its pieces (seller, buyer, title, dates, the
 // line table with its totals and VAT summary, the amount to pay and the
-// signatures) and the whole printout of one stored invoice. The lines are
-// computed with the sale's money function, so the printed total is the
-// Brutto the sale stored. The pieces are kept apart because every printed
-// invoice-like document of the sale repeats this layout.
+// signatures) and the whole printout of one stored invoice. Its money is
+// reckoned as the invoice was issued (sales/invoice_money.h), so the VAT
+// summary, the totals and the amount due are the Brutto the sale stored.
+// The pieces are kept apart because every printed invoice-like document of
+// the sale repeats this layout.
 #pragma once
 
 #include <initializer_list>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sales/invoice_money.h"
 
 class TPrnMgr;
 
@@ -130,11 +133,12 @@ std::vector<std::string> InvoiceSignatureLines(std::string_view user, std::strin
 struct InvoiceItem {
   std::string name, sww, unit, code, vat_name;
   double quantity = 0, unit_net = 0, vat_percent = 0;
+  long rate = 0;  // StVAT.ID: the lines of one rate are taxed together
 };
 
 // Reads goods or service lines: name, quantity, unit, net price, rate
-// name, rate percent, PKWiU and, with `with_code`, the goods code. `ok`
-// turns false when the query failed (reported at `unit`).
+// name, rate percent, PKWiU, rate id and, with `with_code`, the goods
+// code. `ok` turns false when the query failed (reported at `unit`).
 std::vector<InvoiceItem> ReadInvoiceItems(const SqlStatement& sql, const char* unit, bool with_code, bool& ok);
 
 // The goods printed as one line in place of the goods lines.
@@ -151,11 +155,15 @@ struct InvoiceTable {
 };
 
 // Goods first, then services, one Lp run; with `codes` a code row under
-// each goods line; with a single entry one row for all goods at their net
-// sum over its quantity (0.00 for a quantity of 0). Every value comes from
-// InvoiceLineMoney.
+// each goods line; with a single entry one row for all goods (their money
+// reckoned together, the price their net sum over its quantity, 0.00 for a
+// quantity of 0). The VAT summary (by printed name), the totals and so the
+// amount due are the invoice's money by `reckoning`; a row shows its own
+// line's VAT, the rate of its own value, so the rows may miss the totals by
+// a grosz. An invoice stored before the tax was reckoned per rate prints
+// every figure by the rule it was stored by.
 InvoiceTable BuildInvoiceTable(const std::vector<InvoiceItem>& goods, const std::vector<InvoiceItem>& services,
-                               const SingleEntry& single, bool codes);
+                               const SingleEntry& single, bool codes, Reckoning reckoning);
 
 // A printout as the report takes it: the lines, the amount in words, the
 // lines after it.
@@ -179,6 +187,8 @@ struct InvoicePrintout {
   bool codes = false;
   std::vector<InvoiceItem> goods, services;
   SingleEntry single;
+  // From Fakt.VATStawki and whether a receipt names the invoice.
+  Reckoning reckoning = Reckoning::kPerRateNet;
 };
 
 PrintoutText InvoicePrintoutText(const InvoicePrintout& p);

@@ -163,7 +163,7 @@ SqlStatement DocumentInsert(const SaleHeader& header, long number, long head_id,
   if (single.name.empty()) single = {};
   return SqlStatement(
       db,
-      "INSERT INTO Fakt SET Nr=?,WZH_ID=?,Odb_ID=?,Data_sp=?,Data_wyst=?,Zaplata_ID=?,Info=?,Filia_ID=?,WZInfo=?,WZSWW=?,WZIlosc=?,WZJM=?,Uslugi=?,Brutto=?,BruttoZ=0.00,Odebral=?",
+      "INSERT INTO Fakt SET Nr=?,WZH_ID=?,Odb_ID=?,Data_sp=?,Data_wyst=?,Zaplata_ID=?,Info=?,Filia_ID=?,WZInfo=?,WZSWW=?,WZIlosc=?,WZJM=?,Uslugi=?,Brutto=?,BruttoZ=0.00,Odebral=?,VATStawki=\"T\"",
       number, head_id, header.customer_id, header.sale_date, header.issue_date, header.payment_id, header.remarks,
       warehouse, single.name, single.pkwiu, Decimals2(TextToDouble(single.quantity.c_str())), single.unit, flag,
       Decimals2(gross), header.receiver);
@@ -184,8 +184,7 @@ std::optional<long> NextDocumentNumber(TransactionGuard& guard, SaleKind kind, l
 }
 
 double StoredUnitGross(SaleKind kind, const SaleLine& line) {
-  if (kind == SaleKind::kReceipt) return ReceiptUnitGross(line.net, line.vat_percent);
-  return InvoiceLineMoney(line.net, 1, line.vat_percent).unit_gross;
+  return kind == SaleKind::kReceipt ? ReceiptUnitGross(line.net, line.vat_percent) : 0;
 }
 
 double StoredUnitNet(SaleKind kind, const SaleLine& line) {
@@ -193,11 +192,8 @@ double StoredUnitNet(SaleKind kind, const SaleLine& line) {
   return Round2(line.net);
 }
 
-double SaleGrossTotal(SaleKind kind, std::vector<SaleLine> lines, bool discount_on, double discount_percent) {
-  if (discount_on) ApplyDiscount(lines, discount_percent);
-  double gross = 0;
-  for (const SaleLine& line : lines) gross += StoredUnitGross(kind, line) * line.quantity;
-  return gross;
+double SaleGrossTotal(SaleKind kind, const std::vector<SaleLine>& lines, bool discount_on, double discount_percent) {
+  return TotalsOf(lines, kind == SaleKind::kReceipt, discount_on, discount_percent).gross;
 }
 
 StoredSale StoreSale(const SaleHeader& header, std::vector<SaleLine>& lines, int station) {

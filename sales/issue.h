@@ -39,9 +39,11 @@ struct StoredSale {
   double gross = 0; // Brutto as stored
 };
 
-// The gross total the issue stores for `lines`: each line's unit gross as
-// stored times its quantity, after the discount when it is on.
-double SaleGrossTotal(SaleKind kind, std::vector<SaleLine> lines, bool discount_on, double discount_percent);
+// The gross total the issue stores for `lines`, after the discount when it
+// is on: an invoice's per rate from its nets (InvoiceMoneyOf), a receipt's
+// each line's unit gross times its quantity. The dialog's "Brutto" is the
+// same figure (TotalsOf).
+double SaleGrossTotal(SaleKind kind, const std::vector<SaleLine>& lines, bool discount_on, double discount_percent);
 
 // Stores the document whole, in the active warehouse, by `station`: the
 // card stock, the goods-issue header and one WZ per batch taken, the
@@ -50,7 +52,9 @@ double SaleGrossTotal(SaleKind kind, std::vector<SaleLine> lines, bool discount_
 // still carry the station's sale lock and reservation and every batch its
 // reservation and stock. Any failure rolls back: nothing is stored and
 // the id is 0 (a failed statement has been reported). The discount, when
-// on, is applied to the lines first (they keep it). A receipt's lines get
+// on, is applied to the lines first (they keep it). An invoice's Brutto is
+// its money per rate, and the row says so (VATStawki "T"), so that its
+// printouts and corrections reckon it the same way. A receipt's lines get
 // their fiscal VAT letters, read before the lock; a rate whose letter is
 // not one of A-G refuses the receipt before anything is written, and so
 // does a gross total that the table's column cannot hold (the user is told).
@@ -61,7 +65,10 @@ StoredSale StoreSale(const SaleHeader& header, std::vector<SaleLine>& lines, int
 // AskFirstNumber. Nothing when the read failed (reported at `site`).
 std::optional<long> NextDocumentNumber(TransactionGuard& guard, SaleKind kind, long warehouse, const SqlSite& site);
 
-// A receipt's unit gross and the net stored for it, and an invoice's.
+// The unit net a line is stored with (WZ.Cena, US.Cena): an invoice's to
+// grosze, a receipt's derived back from its unit gross. The unit gross: a
+// receipt's as the fiscal printer gets it; an invoice keeps none (0), its
+// tax being reckoned per rate on its nets.
 double StoredUnitNet(SaleKind kind, const SaleLine& line);
 double StoredUnitGross(SaleKind kind, const SaleLine& line);
 

@@ -81,7 +81,7 @@ bool ReadReceiptCopy(long receipt_id, ReceiptCopy& copy) {
   if (found == NoteRead::kFound) {
     SqlStatement lines(
         db,
-        "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID AND ? ORDER BY WZ.ID",
+        "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,StVAT.ID FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID AND ? ORDER BY WZ.ID",
         IssueNoteFilter(note));
     copy.goods = ReadInvoiceItems(lines, kUnit, false, ok);
     if (!ok) return false;
@@ -89,7 +89,7 @@ bool ReadReceiptCopy(long receipt_id, ReceiptCopy& copy) {
   if (services) {
     SqlStatement sql(
         db,
-        "SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW FROM US,Uslugi,StVAT WHERE US.Paragon_Nr=? AND US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND US.Filia_ID=? ORDER BY US.ID",
+        "SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW,StVAT.ID FROM US,Uslugi,StVAT WHERE US.Paragon_Nr=? AND US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND US.Filia_ID=? ORDER BY US.ID",
         number, ctx.id);
     copy.services = ReadInvoiceItems(sql, kUnit, false, ok);
     if (!ok) return false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "catalogues/goods_info.h"
+#include "sales/invoice_money.h"
 #include "tesselkit/column.h"
 
 namespace krx {
@@ -46,16 +47,22 @@ double DiscountedNet(double net, bool discount_on, double discount_percent) {
 DocumentTotals TotalsOf(const std::vector<SaleLine>& lines, bool receipt, bool discount_on, double discount_percent) {
   DocumentTotals t;
   t.count = static_cast<int>(lines.size());
+  if (!receipt) {
+    std::vector<MoneyLine> values;
+    values.reserve(lines.size());
+    for (const SaleLine& line : lines) {
+      const double net = DiscountedNet(line.net, discount_on, discount_percent);
+      values.push_back({line.vat_id, line.vat_percent, LineValue(net, line.quantity)});
+    }
+    const InvoiceMoney money = InvoiceMoneyOf(values, TaxBasis::kNet);
+    t.net = money.net;
+    t.gross = money.gross;
+    return t;
+  }
   for (const SaleLine& line : lines) {
     const double net = DiscountedNet(line.net, discount_on, discount_percent);
-    if (receipt) {
-      t.net += net * line.quantity;
-      t.gross += ReceiptUnitGross(net, line.vat_percent) * line.quantity;
-      continue;
-    }
-    const LineMoney m = InvoiceLineMoney(net, line.quantity, line.vat_percent);
-    t.net += m.net;
-    t.gross += m.gross;
+    t.net += net * line.quantity;
+    t.gross += ReceiptUnitGross(net, line.vat_percent) * line.quantity;
   }
   return t;
 }

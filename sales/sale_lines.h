@@ -52,11 +52,12 @@ struct FreeBatch {
 // 8.50 gives 8), for the whole-złoty rounding of a sale price.
 double Round0(double value);
 
-// The money of one invoice line from its unit net as stored (rounded to
-// grosze first), its quantity and its VAT percent: the unit gross rounded
-// to grosze, and gross = unit gross * q, net = unit net * q, vat = the
-// difference. The dialog's totals, the stored gross total and the invoice
-// printouts all use it.
+// The rule invoices were stored by before their tax was reckoned per rate
+// (sales/invoice_money.h): from the unit net as stored (rounded to grosze
+// first), its quantity and its VAT percent, the unit gross rounded to
+// grosze, gross = unit gross * q, net = unit net * q, vat = the
+// difference. Only an invoice stored by it is reckoned with it again, so
+// that its reprint asks for the Brutto it stored.
 struct LineMoney {
   double unit_net = 0;
   double unit_gross = 0;
@@ -77,8 +78,9 @@ struct DocumentTotals {
   double net = 0;
   double gross = 0;
 };
-// The totals the dialog shows: invoice lines through InvoiceLineMoney,
-// receipt lines with the unrounded net and the receipt's unit gross.
+// The totals the dialog shows: an invoice's money per rate as it will be
+// stored (InvoiceMoneyOf over the lines' nets); a receipt's lines with the
+// unrounded net and the receipt's unit gross, as the fiscal printer sums.
 DocumentTotals TotalsOf(const std::vector<SaleLine>& lines, bool receipt, bool discount_on, double discount_percent);
 
 // ---- pricing and splitting ----

@@ -126,6 +126,39 @@ TEST_F(SummaryTest, InvoiceAndReceiptSummaries) {
   EXPECT_TRUE(Contains(receipts, "RAZEM:            20.00"));
 }
 
+// Each invoice as it was issued, so the summary agrees with the invoices:
+// VAT per rate on the net sum; an invoice stored before by its old rule
+// (the Brutto it stored); an invoice made for a receipt out of the grosses
+// the fiscal printer registered, its services kept under the receipt.
+TEST_F(SummaryTest, EachInvoiceIsReckonedAsItWasIssued) {
+  ASSERT_TRUE(Run("INSERT INTO Odb (ID,Kod,Nazwa) VALUES (3,'A','Alfa')"));
+  ASSERT_TRUE(Run("DELETE FROM Fakt"));
+  ASSERT_TRUE(Run("INSERT INTO WZH (ID,Nr,Data,Filia_ID,SP) VALUES (1,7,'2026-03-02',1,0),(2,8,'2026-03-02',1,0),"
+                  "(3,9,'2026-03-02',1,0),(4,10,'2026-03-02',1,0)"));
+  ASSERT_TRUE(Run("INSERT INTO WZ (Nr,Magazyn_ID,Cena,CenaBrutto,Ilosc,StVAT_ID,SP,Filia_ID) VALUES "
+                  "(7,1,32.50,0,2,1,0,1),(8,1,32.50,0,2,1,0,1),(9,1,6.50,7.99,3,1,0,1),"
+                  "(10,1,10.01,0,3,1,0,1),(10,2,4.33,0,7,1,0,1)"));
+  ASSERT_TRUE(Run("INSERT INTO US (Cena,CenaBrutto,Ilosc,StVAT_ID,Fakt_Nr,Paragon_Nr,Filia_ID) VALUES "
+                  "(10.00,12.30,1,1,0,12,1),(2.15,0,5,2,4,0,1)"));
+  ASSERT_TRUE(Run("INSERT INTO Fakt (Nr,WZH_ID,Odb_ID,Data_sp,Uslugi,VATStawki,Filia_ID) VALUES "
+                  "(1,1,3,'2026-03-02','N','T',1),(2,2,3,'2026-03-02','N','N',1),(3,3,3,'2026-03-02','T','T',1),"
+                  "(4,4,3,'2026-03-02','T','T',1)"));
+  ASSERT_TRUE(Run("INSERT INTO Paragon (Nr,WZH_ID,Data,Brutto,Uslugi,Fakt_Nr,Filia_ID) VALUES "
+                  "(12,3,'2026-03-02',36.27,'T',3,1)"));
+  const std::string sales = Summary(0);
+  auto figures = [this](const char* net, const char* vat, const char* gross) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%12s%s%12s%s%12s", net, v_.c_str(), vat, v_.c_str(), gross);
+    return std::string(text);
+  };
+  EXPECT_TRUE(Contains(sales, "1/M1/IDX    " + v_ + "Alfa")) << sales;
+  EXPECT_TRUE(Contains(sales, figures("65.00", "14.95", "79.95"))) << sales;
+  EXPECT_TRUE(Contains(sales, figures("65.00", "14.96", "79.96"))) << sales;  // stored before
+  EXPECT_TRUE(Contains(sales, figures("29.49", "6.78", "36.27"))) << sales;   // 23.97 + 12.30, the receipt's
+  EXPECT_TRUE(Contains(sales, figures("71.09", "14.74", "85.83"))) << sales;  // 13.88 at 23 %, 0.86 at 8 %
+  EXPECT_TRUE(Contains(sales, "RAZEM:" + v_ + figures("230.58", "51.43", "282.01"))) << sales;
+}
+
 TEST_F(SummaryTest, AnEmptyPeriodPrintsTheHeaderAndAZeroTotal) {
   for (int type : {0, 1, 2, 3, 4, 7, 10}) {
     SCOPED_TRACE(type);

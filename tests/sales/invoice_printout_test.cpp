@@ -1,7 +1,7 @@
 // The invoice printout's pieces without a server: the money of the table
-// (the same as the stored Brutto), the VAT slots, the buyer's split name,
-// the due date, the note over the summary and the frame bytes of both
-// display modes.
+// by the invoice's reckoning (the same as the stored Brutto), the VAT
+// slots, the buyer's split name, the due date, the note over the summary
+// and the frame bytes of both display modes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,51 +27,97 @@ class InvoicePrintoutTest : public ::testing::Test {
   }
 };
 
+// One rate (StVAT.ID) per percent here, unless given.
 InvoiceItem Item(const char* name, double quantity, double net, double percent, const char* rate,
-                 const char* code = "") {
+                 const char* code = "", long rate_id = 0) {
   InvoiceItem item;
   item.name = name;
   item.quantity = quantity;
   item.unit_net = net;
   item.vat_percent = percent;
   item.vat_name = rate;
+  item.rate = rate_id != 0 ? rate_id : static_cast<long>(percent * 100) + 1;
   item.code = code;
   item.unit = "szt";
   return item;
 }
 
+constexpr Reckoning kNet = Reckoning::kPerRateNet;
+constexpr Reckoning kBefore = Reckoning::kStoredBefore;
+
 // The totals row's net, VAT and gross fields, by position.
 std::string Field(const std::string& row, std::size_t from, std::size_t width) { return row.substr(from, width); }
 
-TEST_F(InvoicePrintoutTest, TotalsFollowTheSalesMoneyFunction) {
+std::string Trimmed(const std::string& text) { return text.substr(text.find_first_not_of(' ')); }
+
+// A summary row's or the totals row's net, rate, VAT and gross.
+std::string Figures(const std::string& row) {
+  return Trimmed(Field(row, 93, 11)) + " /" + Field(row, 105, 5) + " / " + Trimmed(Field(row, 111, 11)) + " / " +
+         Trimmed(Field(row, 123, 11));
+}
+
+TEST_F(InvoicePrintoutTest, TotalsSummaryAndAmountDueAreTheMoneyPerRate) {
   struct Case {
-    std::vector<InvoiceItem> goods;
-    const char* net;
-    const char* vat;
-    const char* gross;
+    Reckoning reckoning;
+    std::vector<InvoiceItem> goods, services;
+    std::string totals;
+    std::vector<std::string> summary;
   };
   const Case cases[] = {
-      // Unit gross 17.568 rounds to 17.57 before it is multiplied.
-      {{Item("Kawa", 3, 14.40, 22, "22%")}, "      43.20", "       9.51", "      52.71"},
-      // 9.99 less 10 % is stored as 8.99: unit gross 10.97.
-      {{Item("Herbata", 100, 8.99, 22, "22%")}, "     899.00", "     198.00", "    1097.00"},
-      {{Item("A", 3, 10, 23, "23%"), Item("B", 1, 0.333, 23, "23%")}, "      30.33", "       6.98", "      37.31"},
+      {kNet, {Item("Kawa", 2, 32.50, 23, "23%")}, {}, "65.00 /  -   / 14.95 / 79.95",
+       {"65.00 /  23% / 14.95 / 79.95"}},
+      // Stored before: the Brutto stored (and perhaps paid) comes back.
+      {kBefore, {Item("Kawa", 2, 32.50, 23, "23%")}, {}, "65.00 /  -   / 14.96 / 79.96",
+       {"65.00 /  23% / 14.96 / 79.96"}},
+      {kNet, {Item("Kawa", 3, 14.40, 22, "22%")}, {}, "43.20 /  -   / 9.50 / 52.70",
+       {"43.20 /  22% / 9.50 / 52.70"}},
+      // Unit gross 17.568 rounded to 17.57 before it was multiplied.
+      {kBefore, {Item("Kawa", 3, 14.40, 22, "22%")}, {}, "43.20 /  -   / 9.51 / 52.71",
+       {"43.20 /  22% / 9.51 / 52.71"}},
+      {kNet, {Item("Herbata", 1000, 0.99, 23, "23%")}, {}, "990.00 /  -   / 227.70 / 1217.70",
+       {"990.00 /  23% / 227.70 / 1217.70"}},
+      // Mixed rates, a service among them: each rate's VAT on its net sum.
+      {kNet,
+       {Item("A", 3, 10.01, 23, "23%"), Item("C", 7, 4.33, 23, "23%")},
+       {Item("Transport", 5, 2.15, 8, "8%")},
+       "71.09 /  -   / 14.74 / 85.83",
+       {"60.34 /  23% / 13.88 / 74.22", "10.75 /   8% / 0.86 / 11.61"}},
+      {kNet, {Item("Chleb", 4, 9.99, 0, "0%")}, {}, "39.96 /  -   / 0.00 / 39.96", {"39.96 /   0% / 0.00 / 39.96"}},
+      // Two rates of one printed name: one slot that sums the two rates'
+      // figures (0.0046 rounds to 0.00 in each).
+      {kNet,
+       {Item("A", 1, 0.02, 23, "23%", "", 1), Item("B", 1, 0.02, 23, "23%", "", 9)},
+       {},
+       "0.04 /  -   / 0.00 / 0.04",
+       {"0.04 /  23% / 0.00 / 0.04"}},
   };
   for (const Case& c : cases) {
-    const InvoiceTable t = BuildInvoiceTable(c.goods, {}, {}, false);
-    const std::string totals = InvoiceTotalsRow(t.net, t.vat, t.gross);
-    EXPECT_EQ(Field(totals, 93, 11), c.net);
-    EXPECT_EQ(Field(totals, 111, 11), c.vat);
-    EXPECT_EQ(Field(totals, 123, 11), c.gross);
-    const std::string gross(c.gross);
-    EXPECT_EQ(AmountDueLine(t.gross), "Do zap\x88" "aty: %BOLD_ON" + gross.substr(gross.find_first_not_of(' ')) +
-                                          " z\x88%BOLD_OFF%CONDENSED_ON ");
+    SCOPED_TRACE(c.totals);
+    const InvoiceTable t = BuildInvoiceTable(c.goods, c.services, {}, false, c.reckoning);
+    EXPECT_EQ(Figures(InvoiceTotalsRow(t.net, t.vat, t.gross)), c.totals);
+    const std::vector<std::string> summary = VatSummaryLines(t.slots.slots(), "", "");
+    ASSERT_EQ(summary.size(), c.summary.size() + 2);
+    for (std::size_t i = 0; i < c.summary.size(); ++i) EXPECT_EQ(Figures(summary[i + 1]), c.summary[i]);
+    const std::string gross = c.totals.substr(c.totals.rfind(' ') + 1);
+    EXPECT_EQ(AmountDueLine(t.gross), "Do zap\x88" "aty: %BOLD_ON" + gross + " z\x88%BOLD_OFF%CONDENSED_ON ");
   }
+}
+
+TEST_F(InvoicePrintoutTest, ALineShowsTheRateOfItsOwnNet) {
+  const InvoiceTable t = BuildInvoiceTable({Item("A", 3, 10.01, 23, "23%"), Item("C", 7, 4.33, 23, "23%")},
+                                           {Item("Transport", 5, 2.15, 8, "8%")}, {}, false, kNet);
+  ASSERT_EQ(t.rows.size(), 3u);
+  EXPECT_EQ(Figures(t.rows[0]), "30.03 /  23% / 6.91 / 36.94");  // 6.9069
+  EXPECT_EQ(Figures(t.rows[1]), "30.31 /  23% / 6.97 / 37.28");  // 6.9713
+  EXPECT_EQ(Figures(t.rows[2]), "10.75 /   8% / 0.86 / 11.61");
+  // An invoice stored before prints each line as it was stored.
+  const InvoiceTable before = BuildInvoiceTable({Item("Kawa", 2, 32.50, 23, "23%")}, {}, {}, false, kBefore);
+  EXPECT_EQ(Figures(before.rows[0]), "65.00 /  23% / 14.96 / 79.96");
 }
 
 TEST_F(InvoicePrintoutTest, GoodsThenServicesWithCodesAndOneNumbering) {
   const InvoiceTable t = BuildInvoiceTable({Item("Kawa", 2, 10, 23, "23%", "K-1"), Item("Cukier", 1, 3, 8, "8%", "C-2")},
-                                           {Item("Transport", 1, 50, 23, "23%")}, {}, true);
+                                           {Item("Transport", 1, 50, 23, "23%")}, {}, true, kNet);
   ASSERT_EQ(t.rows.size(), 5u);
   EXPECT_EQ(t.rows[0], "\xB3  1\xB3Kawa                                    \xB3              \xB3    2.00\xB3"
                        "       szt\xB3      10.00\xB3      20.00\xB3  23%\xB3       4.60\xB3      24.60\xB3");
@@ -87,14 +133,23 @@ TEST_F(InvoicePrintoutTest, GoodsThenServicesWithCodesAndOneNumbering) {
 TEST_F(InvoicePrintoutTest, SingleEntryPrintsOneRowAfterTheCodes) {
   SingleEntry single{"Materialy biurowe", "22.22", "kpl", 2};
   InvoiceTable t = BuildInvoiceTable({Item("A", 3, 10, 23, "23%", "A1"), Item("B", 1, 4, 23, "23%", "B1")}, {},
-                                     single, true);
+                                     single, true, kNet);
   ASSERT_EQ(t.rows.size(), 3u);
   EXPECT_EQ(t.rows[0].substr(0, 8), "\xB3   \xB3" "A1 ");
   EXPECT_EQ(t.rows[2], "\xB3  1\xB3Materialy biurowe                       \xB3         22.22\xB3    2.00\xB3"
                        "       kpl\xB3      17.00\xB3      34.00\xB3     \xB3       7.82\xB3      41.82\xB3");
+  // The goods' money is reckoned together: the rate of their net sum, or
+  // for an invoice stored before, its rule.
+  for (const auto& [reckoning, vat_gross] : {std::pair{kNet, "14.95 / 79.95"}, std::pair{kBefore, "14.96 / 79.96"}}) {
+    t = BuildInvoiceTable({Item("A", 1, 32.50, 23, "23%"), Item("B", 1, 32.50, 23, "23%")}, {}, single, false,
+                          reckoning);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(Figures(t.rows[0]), std::string("65.00 /      / ") + vat_gross);
+    EXPECT_EQ(Figures(InvoiceTotalsRow(t.net, t.vat, t.gross)), std::string("65.00 /  -   / ") + vat_gross);
+  }
   // A quantity of 0 prints a price of 0.00, never "inf".
   single.quantity = 0;
-  t = BuildInvoiceTable({Item("A", 3, 10, 23, "23%")}, {}, single, false);
+  t = BuildInvoiceTable({Item("A", 3, 10, 23, "23%")}, {}, single, false, kNet);
   ASSERT_EQ(t.rows.size(), 1u);
   EXPECT_EQ(t.rows[0].substr(81, 12), "       0.00\xB3");
 }
@@ -103,7 +158,7 @@ TEST_F(InvoicePrintoutTest, TenSlotsAndTheEleventhRateOnlyInTheTotals) {
   std::vector<InvoiceItem> goods;
   for (int i = 0; i < 11; ++i) goods.push_back(Item("X", 1, 10, i, ("R" + std::to_string(i)).c_str()));
   goods.push_back(Item("Y", 1, 10, 1, "R1"));
-  const InvoiceTable t = BuildInvoiceTable(goods, {}, {}, false);
+  const InvoiceTable t = BuildInvoiceTable(goods, {}, {}, false, kNet);
   ASSERT_EQ(t.slots.slots().size(), 10u);
   EXPECT_EQ(t.slots.slots()[9].name, "R9");
   EXPECT_DOUBLE_EQ(t.slots.slots()[1].net, 20);

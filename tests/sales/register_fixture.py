@@ -4,8 +4,10 @@ beside documents of warehouse M2 and a transfer that share their numbers
 and must never show.
 
 Invoice 1: goods (a single-line entry over four goods lines, kody) and a
-service, a 61-character buyer with quotes and a backslash, a 14-day term.
-Invoice 2: 3 x 14.40 at 22 %, Brutto 52.71. Invoice 3: eleven services at
+service, a 61-character buyer with quotes and a backslash, a 14-day term,
+its tax reckoned per rate: Brutto 138.40. Invoice 2: 3 x 14.40 at 22 %,
+stored before the tax was reckoned per rate: Brutto 52.71 (per rate it
+would be 52.70), reprinted as stored. Invoice 3: eleven services at
 eleven rates, no goods. Invoices 4 and 5: the two customers of the same
 name. Receipts: KRX000007 (goods and a service), KRX000008 (a service only),
 KRX000009 (already invoiced as 5). The seller's street is stored with its
@@ -60,14 +62,14 @@ INSERT INTO US (Uslugi_ID,Cena,Ilosc,StVAT_ID,Fakt_Nr,Paragon_Nr,Filia_ID) VALUE
 INSERT INTO US (Uslugi_ID,Cena,Ilosc,StVAT_ID,Fakt_Nr,Paragon_Nr,Filia_ID) SELECT ID,10.00,1,StVAT_ID,3,0,{w}
  FROM Uslugi WHERE ID>=20;
 INSERT INTO Fakt (ID,Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Filia_ID,WZInfo,WZSWW,WZIlosc,WZJM,Uslugi,
- Brutto,BruttoZ,Odebral) VALUES
- (1,1,1,1,'2004-05-12','2004-05-12',1,'Zamowienie "7"',{w},'Artykuly spozywcze','10.8',2,'kpl','T',138.41,0,
-  'Jan O\'Brien'),
- (2,2,4,2,'2004-05-13','2004-05-13',2,'',{w},'','',0,'','N',52.71,52.71,''),
- (3,3,0,3,'2004-05-14','2004-05-14',1,'',{w},'','',0,'','T',115.50,0,''),
- (4,3,2,2,'2004-05-14','2004-05-14',1,'',{o},'','',0,'','N',121.99,0,''),
- (5,4,0,4,'2004-06-01','2004-06-01',1,'',{w},'','',0,'','N',0,0,''),
- (6,5,0,3,'2004-06-02','2004-06-02',1,'Paragon KRX000009',{w},'','',0,'','N',0,0,'');
+ Brutto,BruttoZ,Odebral,VATStawki) VALUES
+ (1,1,1,1,'2004-05-12','2004-05-12',1,'Zamowienie "7"',{w},'Artykuly spozywcze','10.8',2,'kpl','T',138.40,0,
+  'Jan O\'Brien','T'),
+ (2,2,4,2,'2004-05-13','2004-05-13',2,'',{w},'','',0,'','N',52.71,52.71,'','N'),
+ (3,3,0,3,'2004-05-14','2004-05-14',1,'',{w},'','',0,'','T',115.50,0,'','T'),
+ (4,3,2,2,'2004-05-14','2004-05-14',1,'',{o},'','',0,'','N',121.99,0,'','N'),
+ (5,4,0,4,'2004-06-01','2004-06-01',1,'',{w},'','',0,'','N',0,0,'','N'),
+ (6,5,0,3,'2004-06-02','2004-06-02',1,'Paragon KRX000009',{w},'','',0,'','N',0,0,'','N');
 INSERT INTO Paragon (ID,Nr,WZH_ID,Data,Filia_ID,Brutto,Uslugi,Fakt_Nr) VALUES
  (1,7,5,'2004-07-01',{w},85.40,'T',0),(2,8,0,'2004-07-02',{w},36.60,'T',0),(3,9,0,'2004-07-03',{w},12.20,'N',5),
  (4,7,2,'2004-07-01',{o},99.99,'N',0);

@@ -72,6 +72,7 @@ TEST_F(ReceiptInvoiceTest, StoredOnceAndPrintedWithTheReceiptsServices) {
   EXPECT_DOUBLE_EQ(p.services[0].unit_net, 20.00);
   EXPECT_EQ(p.buyer.name, "Klient \"A\" \\ O'B");
   EXPECT_EQ(p.info, "Paragon KRX000007");
+  EXPECT_EQ(p.reckoning, Reckoning::kPerRateGross);  // told apart by the receipt that names it
   const PrintoutText text = InvoicePrintoutText(p);
   EXPECT_DOUBLE_EQ(text.amount_in_words, 36.60 + 48.80);
   EXPECT_NE(text.lines.back().find("85.40"), std::string::npos);

@@ -12,7 +12,9 @@
 namespace krx {
 namespace {
 
-TEST(SaleMoneyTest, InvoiceLineRoundsTheUnitNetThenTheUnitGross) {
+// The rule invoices were stored by before their tax was reckoned per rate;
+// their reprints still reckon by it.
+TEST(SaleMoneyTest, InvoiceStoredBeforeRoundedTheUnitNetThenTheUnitGross) {
   struct Case {
     double net, quantity, vat;
     double unit_gross, gross, net_total;
@@ -41,28 +43,52 @@ TEST(SaleMoneyTest, ReceiptKeepsTheUnroundedNetAndStoresTheNetOfItsGross) {
   EXPECT_EQ(Fixed2(StoredUnitNet(SaleKind::kReceipt, line)), "10.00");
   line.net = 10.4125;  // 8.33 with a 25 % margin
   EXPECT_EQ(Fixed2(StoredUnitGross(SaleKind::kReceipt, line)), "12.81");
-  EXPECT_EQ(Fixed2(StoredUnitGross(SaleKind::kInvoice, line)), "12.80");
+  EXPECT_EQ(Fixed2(StoredUnitGross(SaleKind::kInvoice, line)), "0.00");  // an invoice keeps no unit gross
   EXPECT_EQ(Fixed2(StoredUnitNet(SaleKind::kInvoice, line)), "10.41");
 }
 
-TEST(SaleMoneyTest, TotalsWithAndWithoutDiscount) {
-  SaleLine a;
-  a.net = 10;
-  a.quantity = 3;
-  a.vat_percent = 23;
-  SaleLine b;
-  b.net = 30;
-  b.quantity = 2;
-  b.vat_percent = 8;
-  b.service = true;
-  const std::vector<SaleLine> lines{a, b};
-  DocumentTotals t = TotalsOf(lines, false, false, 5);
-  EXPECT_EQ(t.count, 2);
-  EXPECT_EQ(Fixed2(t.net), "90.00");
-  EXPECT_EQ(Fixed2(t.gross), "101.70");
-  t = TotalsOf(lines, false, true, 5);
-  EXPECT_EQ(Fixed2(t.net), "85.50");   // 9.50 * 3 + 28.50 * 2
-  EXPECT_EQ(Fixed2(t.gross), "96.63");  // 11.69 * 3 + 30.78 * 2
+SaleLine Line(long rate, double percent, double quantity, double net, bool service = false) {
+  SaleLine line;
+  line.vat_id = rate;
+  line.vat_percent = percent;
+  line.quantity = quantity;
+  line.net = net;
+  line.service = service;
+  return line;
+}
+
+// The dialog's "Netto" and "Brutto" and the Brutto the issue stores: an
+// invoice's tax per rate on the rate's net sum, a receipt's the printer's
+// unit gross times the quantity.
+TEST(SaleMoneyTest, TotalsOfAnInvoiceArePerRateAndOfAReceiptThePrintersSum) {
+  struct Case {
+    std::vector<SaleLine> lines;
+    bool receipt;
+    double discount;  // percent, 0 = off
+    const char* net;
+    const char* gross;
+  } const cases[] = {
+      {{Line(1, 23, 2, 32.50)}, false, 0, "65.00", "79.95"},  // unit gross 39.98 x 2 gave 79.96
+      {{Line(1, 23, 100, 10.01)}, false, 0, "1001.00", "1231.23"},
+      {{Line(1, 23, 1000, 0.99)}, false, 0, "990.00", "1217.70"},
+      {{Line(1, 23, 3, 10.01), Line(2, 8, 5, 2.15, true), Line(1, 23, 7, 4.33)}, false, 0, "71.09", "85.83"},
+      // Discounted: 9.50 x 3 at 23 % (VAT 6.555 -> 6.56), 28.50 x 2 at 8 %.
+      {{Line(1, 23, 3, 10), Line(2, 8, 2, 30, true)}, false, 5, "85.50", "96.62"},
+      // 9.99 less 10 % is stored as 8.99: VAT 206.77, where 11.06 x 100 gave 1106.00.
+      {{Line(1, 23, 100, 9.99)}, false, 10, "899.00", "1105.77"},
+      {{Line(3, 0, 4, 9.99)}, false, 0, "39.96", "39.96"},
+      {{Line(1, 23, 2, 32.50)}, true, 0, "65.00", "79.96"},
+      {{Line(1, 23, 3, 10), Line(2, 8, 2, 30, true)}, true, 5, "85.50", "96.63"},  // 11.69 x 3 + 30.78 x 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gross);
+    const DocumentTotals t = TotalsOf(c.lines, c.receipt, c.discount != 0, c.discount);
+    EXPECT_EQ(t.count, static_cast<int>(c.lines.size()));
+    EXPECT_EQ(Fixed2(t.net), c.net);
+    EXPECT_EQ(Fixed2(t.gross), c.gross);
+    const SaleKind kind = c.receipt ? SaleKind::kReceipt : SaleKind::kInvoice;
+    EXPECT_EQ(Fixed2(SaleGrossTotal(kind, c.lines, c.discount != 0, c.discount)), c.gross);
+  }
 }
 
 TEST(SaleMoneyTest, CentsAndRoundingFollowTheTexts) {

@@ -239,9 +239,9 @@ TEST_F(SaleServerTest, AGrossTotalPastTheColumnIsRefusedBeforeAnyStatement) {
   header.discount_percent = 50;
   const StoredSale stored = StoreSale(header, lines, station_);
   ASSERT_NE(stored.id, 0);
-  EXPECT_EQ(Fixed2(stored.gross), "5842500036.92");  // 4 * 9.23 + 5842500000.00
-  EXPECT_EQ(Rows("SELECT Brutto FROM Fakt WHERE ID=" + std::to_string(stored.id)),
-            (std::vector<std::string>{"5842500036.92"}));
+  EXPECT_EQ(Fixed2(stored.gross), "5842500036.90");  // 30.00 + 6.90 + 5842500000.00 (4 * 9.23 was 36.92)
+  EXPECT_EQ(Rows("SELECT Brutto,VATStawki FROM Fakt WHERE ID=" + std::to_string(stored.id)),
+            (std::vector<std::string>{"5842500036.90|T"}));
 }
 
 TEST_F(SaleServerTest, AnIssueSendsAtMostTwoPerLineThreePerBatchOnePerServiceAndTwelve) {

@@ -1,13 +1,16 @@
 """After a real sale on an invoice, krx-mg prints the invoice by the [FAVAT]
 print mode and its goods-issue note, always in quantities only, by the
 [WZ] print mode: 0 nothing, 1 and 2 through the printing dialog, 3 after
-its question, answered yes or no."""
+its question, answered yes or no. The invoice, 2 x 32.50 at 23 %, is taxed
+on its net sum: the dialog, the stored Brutto and the printout all ask for
+79.95 (the unit gross 39.98 rounded first gave 79.96)."""
 
 import unittest
 
 import krxmg
+import krxtest
 import register_fixture as fx
-from sale_screens import add_goods, open_invoice
+from sale_screens import enter_quantity, open_invoice, open_picker
 
 FIXTURE = r"""
 INSERT INTO StVAT (ID,Nazwa,Kod,Procent) VALUES (1,'23%','A',23);
@@ -38,8 +41,12 @@ class PrintAfterSale(unittest.TestCase):
         s.wait_for("przelew")
         s.keys("tab", "down", "enter")
         s.wait_for("Odbiorca:  Klient")
-        add_goods(s, "A", "1")
+        open_picker(s)
+        enter_quantity(s, "A", "2", "32.50")
+        s.key("f1")
         s.wait_for("Ilość pozycji: 1")
+        s.wait_for("Netto: 65.00")
+        self.assertIn("Brutto: 79.95", s.screen_text(), s.dump())
         s.key("f5")
 
     def test_print_modes(self):
@@ -53,7 +60,7 @@ class PrintAfterSale(unittest.TestCase):
         ]
         for mode, answers, printed in cases:
             with self.subTest(mode=mode, answers=answers):
-                fx.set_options(self.co, FAVAT={"pmode": mode}, WZ={"pmode": mode})
+                fx.set_options(self.co, FAVAT={"pmode": mode}, WZ={"pmode": mode}, SPRZEDAZ={"ceny": 1})
                 with self.co.start(cwd=self.printer.work, env=self.printer.env) as s:
                     self.sell(s)
                     for question, answer in zip((INVOICE_Q, NOTE_Q), answers):
@@ -72,6 +79,8 @@ class PrintAfterSale(unittest.TestCase):
                     s.wait_gone("[F5] OK")
                     s.settle()
                     self.assertNotIn("Drukować", s.screen_text())
+                krxtest.wait_until(lambda: self.co.query("SELECT Brutto,VATStawki FROM Fakt ORDER BY Nr DESC LIMIT 1"),
+                                   [["79.95", "T"]], what="the invoice's Brutto")
                 # Paid, so that the next sale shows no unpaid invoices.
                 self.co.sql("UPDATE Fakt SET BruttoZ=Brutto;")
                 pages = self.printer.pages(clear=True)
@@ -83,6 +92,10 @@ class PrintAfterSale(unittest.TestCase):
                         self.assertIn(b"Nr faktury: ", page)
                     else:
                         self.assertIn(b"Wiertarka", page)
+                        # The totals row, the VAT summary's row and the amount due.
+                        for rate in (rb"  -  ", rb"  23%"):
+                            self.assertRegex(page, rb"\s+65\.00.%s.\s+14\.95.\s+79\.95." % rate)
+                        self.assertIn(b"Do zap\x88aty: \x1bE79.95 z\x88", page)
 
 
 if __name__ == "__main__":

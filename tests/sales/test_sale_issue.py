@@ -66,8 +66,9 @@ class SaleIssue(unittest.TestCase):
             s.wait_for("Ilość pozycji: 1")
             add_service(s, "2", "30")
             s.wait_for("Ilość pozycji: 2")
-            # 13.50 * 4 at 23 % (16.61) and 27.00 * 2 at 8 % (29.16).
-            s.wait_for("Brutto: 124.76")
+            # 13.50 * 4 at 23 % and 27.00 * 2 at 8 %: VAT 12.42 and 4.32 on
+            # the two rates' nets (the unit grosses 16.61 and 29.16 gave 124.76).
+            s.wait_for("Brutto: 124.74")
             s.key("f5")
             answer_first_number(s, "Faktura VAT")
             answer_first_number(s, "WZ", last=True)
@@ -78,7 +79,7 @@ class SaleIssue(unittest.TestCase):
             s.wait_gone("Przekroczone stany minimalne")
 
         self.assertEqual(co.query("SELECT Nr,Odb_ID,Zaplata_ID,Uslugi,Brutto,BruttoZ,WZH_ID<>0 FROM Fakt"),
-                         [["1", "1", "1", "T", "124.76", "0.00", "1"]])
+                         [["1", "1", "1", "T", "124.74", "0.00", "1"]])
         self.assertEqual(co.query("SELECT h.Nr,h.NrFakt,h.Odb_ID,h.SP,h.Paragon FROM WZH h, Fakt f WHERE h.ID=f.WZH_ID"),
                          [["1", "1", "1", "0", "N"]])
         self.assertEqual(co.query("SELECT Nr,Magazyn_ID,Cena,CenaPZ,Ilosc,StVAT_ID,PZ_ID FROM WZ ORDER BY PZ_ID"),
