@@ -315,6 +315,7 @@ void AddPrintout(TPrnMgr* report, const PrintoutText& text) {
 }
 
 PrintoutText InvoicePrintoutText(const InvoicePrintout& p) {
+  if (p.receipt) return ReceiptInvoicePrintoutText(p);
   PrintoutText out;
   auto add = [&out](std::vector<std::string> lines) {
     for (std::string& line : lines) out.lines.push_back(std::move(line));
@@ -402,8 +403,8 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   const WarehouseContext where = ActiveWarehouse();
   SqlStatement head(
       db,
-      "SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,WZInfo,WZSWW,WZIlosc,WZJM,Odebral FROM Fakt WHERE Fakt.ID=?",
-      invoice_id);
+      "SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,WZInfo,WZSWW,WZIlosc,WZJM,Odebral,Brutto,? FROM Fakt WHERE Fakt.ID=?",
+      MadeForReceiptColumn(), invoice_id);
   auto res = db.Query(head, {kUnit, __LINE__});
   if (!res) return false;
   if (!res->Next()) {
@@ -421,6 +422,7 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   p.single = {std::string(res->Text(8)), std::string(res->Text(9)), std::string(res->Text(11)),
               TextToDouble(res->CStr(10))};
   p.receiver = res->Text(12);
+  if (res->Text(14) == "1") p.receipt = ReceiptInvoiceLines{TextToDouble(res->CStr(13)), {}, {}};
   p.number = DocumentNumberText(number, where.symbol, where.index);
 
   res.reset();
@@ -430,7 +432,10 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   }
 
   bool ok = true;
-  if (wzh_id != 0) {
+  if (p.receipt && !ReadReceiptInvoiceLines(wzh_id, TextToLong(number.c_str()), services, kUnit, *p.receipt)) {
+    return false;
+  }
+  if (!p.receipt && wzh_id != 0) {
     IssueNote note;
     const NoteRead found = ReadIssueNote(wzh_id, kUnit, note);
     if (found != NoteRead::kFound) {
@@ -444,7 +449,7 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
     p.goods = ReadInvoiceItems(lines, kUnit, true, ok);
     if (!ok) return false;
   }
-  if (services) {
+  if (!p.receipt && services) {
     // An invoice made from a receipt has the receipt's service lines,
     // stored under the receipt's number.
     SqlStatement sql(

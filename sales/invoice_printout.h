@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sales/receipt_invoice_printout.h"
+
 class TPrnMgr;
 
 namespace krx {
@@ -179,6 +181,9 @@ struct InvoicePrintout {
   bool codes = false;
   std::vector<InvoiceItem> goods, services;
   SingleEntry single;
+  // Set for an invoice made for a receipt: the receipt's lines in place
+  // of `goods` and `services`, printed in gross prices.
+  std::optional<ReceiptInvoiceLines> receipt;
 };
 
 PrintoutText InvoicePrintoutText(const InvoicePrintout& p);
