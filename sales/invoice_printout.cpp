@@ -353,6 +353,7 @@ void AddPrintout(TPrnMgr* report, const PrintoutText& text) {
 }
 
 PrintoutText InvoicePrintoutText(const InvoicePrintout& p) {
+  if (p.receipt) return ReceiptInvoicePrintoutText(p);
   PrintoutText out;
   auto add = [&out](std::vector<std::string> lines) {
     for (std::string& line : lines) out.lines.push_back(std::move(line));
@@ -440,7 +441,7 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   const WarehouseContext where = ActiveWarehouse();
   SqlStatement head(
       db,
-      "SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,WZInfo,WZSWW,WZIlosc,WZJM,Odebral,VATStawki,? FROM Fakt WHERE Fakt.ID=?",
+      "SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,WZInfo,WZSWW,WZIlosc,WZJM,Odebral,VATStawki,?,Brutto FROM Fakt WHERE Fakt.ID=?",
       MadeForReceiptColumn(), invoice_id);
   auto res = db.Query(head, {kUnit, __LINE__});
   if (!res) return false;
@@ -460,6 +461,7 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
               TextToDouble(res->CStr(10))};
   p.receiver = res->Text(12);
   p.reckoning = ReckoningOf(res->Text(13), TextToLong(res->CStr(14)) != 0);
+  if (p.reckoning == Reckoning::kPerRateGross) p.receipt = ReceiptInvoiceLines{TextToDouble(res->CStr(15)), {}, {}};
   p.number = DocumentNumberText(number, where.symbol, where.index);
 
   res.reset();
@@ -469,7 +471,10 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
   }
 
   bool ok = true;
-  if (wzh_id != 0) {
+  if (p.receipt && !ReadReceiptInvoiceLines(wzh_id, TextToLong(number.c_str()), services, kUnit, *p.receipt)) {
+    return false;
+  }
+  if (!p.receipt && wzh_id != 0) {
     IssueNote note;
     const NoteRead found = ReadIssueNote(wzh_id, kUnit, note);
     if (found != NoteRead::kFound) {
@@ -483,7 +488,7 @@ bool ReadInvoicePrintout(long invoice_id, InvoicePrintout& p) {
     p.goods = ReadInvoiceItems(lines, kUnit, true, ok);
     if (!ok) return false;
   }
-  if (services) {
+  if (!p.receipt && services) {
     // An invoice made from a receipt has the receipt's service lines,
     // stored under the receipt's number.
     SqlStatement sql(

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sales/invoice_money.h"
+#include "sales/receipt_invoice_printout.h"
 
 class TPrnMgr;
 
@@ -189,6 +190,9 @@ struct InvoicePrintout {
   SingleEntry single;
   // From Fakt.VATStawki and whether a receipt names the invoice.
   Reckoning reckoning = Reckoning::kPerRateNet;
+  // Set for an invoice made for a receipt: the receipt's lines in place
+  // of `goods` and `services`, printed in gross prices.
+  std::optional<ReceiptInvoiceLines> receipt;
 };
 
 PrintoutText InvoicePrintoutText(const InvoicePrintout& p);

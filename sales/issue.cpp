@@ -129,6 +129,9 @@ std::optional<long> StoreGoods(TransactionGuard& guard, const SaleHeader& header
           db, "INSERT INTO WZ SET Nr=\"?\",Magazyn_ID=?,Cena=?,CenaPZ=?,Ilosc=?,StVAT_ID=?,PZ_ID=?,SP=0,Filia_ID=?",
           wz_number, line.id, Decimals2(StoredUnitNet(header.kind, line)), Decimals2(a.purchase_price),
           Decimals2(a.quantity), line.vat_id, a.batch_id, warehouse);
+      // The net a receipt line stores may not give its gross back; the
+      // gross the printer registered is kept beside it.
+      if (receipt) wz.Add(",CenaBrutto=?", Decimals2(StoredUnitGross(header.kind, line)));
       SqlStatement pz(db, "UPDATE PZ SET WzIlosc=WzIlosc+?,RezerwaTMP=RezerwaTMP-? WHERE ID=?", Decimals2(a.quantity),
                       Decimals2(a.quantity), a.batch_id);
       if (!guard.Execute(wz, {kUnit, __LINE__}) || !guard.Execute(pz, {kUnit, __LINE__})) return std::nullopt;
@@ -146,6 +149,7 @@ bool StoreServices(TransactionGuard& guard, const SaleHeader& header, const std:
                      "INSERT INTO US SET Uslugi_ID=?,Cena=?,Ilosc=?,StVAT_ID=?,Fakt_Nr=?,Filia_ID=?,Paragon_Nr=?", line.id,
                      Decimals2(StoredUnitNet(header.kind, line)), Decimals2(line.quantity), line.vat_id,
                      receipt ? 0 : number, warehouse, receipt ? number : 0);
+    if (receipt) sql.Add(",CenaBrutto=?", Decimals2(StoredUnitGross(header.kind, line)));
     if (!guard.Execute(sql, {kUnit, __LINE__})) return false;
   }
   return true;

@@ -79,19 +79,13 @@ bool ReadReceiptCopy(long receipt_id, ReceiptCopy& copy) {
   if (found == NoteRead::kFailed) return false;
   // A note that cannot be found leaves the goods out without a word.
   if (found == NoteRead::kFound) {
-    SqlStatement lines(
-        db,
-        "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,StVAT.ID FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID AND ? ORDER BY WZ.ID",
-        IssueNoteFilter(note));
-    copy.goods = ReadInvoiceItems(lines, kUnit, false, ok);
+    copy.goods = ReadReceiptItems(ReceiptGoodsQuery(note), kUnit, ok);
     if (!ok) return false;
   }
   if (services) {
-    SqlStatement sql(
-        db,
-        "SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW,StVAT.ID FROM US,Uslugi,StVAT WHERE US.Paragon_Nr=? AND US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND US.Filia_ID=? ORDER BY US.ID",
-        number, ctx.id);
-    copy.services = ReadInvoiceItems(sql, kUnit, false, ok);
+    SqlStatement sql = ReceiptServicesQuery();
+    sql.Add("US.Paragon_Nr=? AND US.Filia_ID=? ORDER BY US.ID", number, ctx.id);
+    copy.services = ReadReceiptItems(sql, kUnit, ok);
     if (!ok) return false;
   }
   copy.seller = ReadSeller(kUnit);
@@ -151,28 +145,22 @@ std::vector<std::string> ReceiptCopyLines(const ReceiptCopy& c) {
                         D(" Nazwa towaru/usługi"_cp852).c_str(), v, " PKWiU", v, D(" Ilość"_cp852).c_str(), v,
                         " J.M.", v, " Cena brutto", v, " Wart.brutto", v, " VAT", v, " Kwota VAT", v));
   out.push_back(rule);
-  struct Slot {
-    std::string name;
-    double factor = 1, gross = 0;
-  };
-  std::vector<Slot> slots;
+  // At most ten rates by printed name; a line of an eleventh counts nowhere.
+  std::vector<std::string> names;
+  std::vector<const ReceiptItem*> counted;
   long lp = 0;
-  for (const std::vector<InvoiceItem>* part : {&c.goods, &c.services}) {
-    for (const InvoiceItem& item : *part) {
-      const double unit_gross = ReceiptUnitGross(item.unit_net, item.vat_percent);
-      const double gross = unit_gross * item.quantity;
+  for (const std::vector<ReceiptItem>* part : {&c.goods, &c.services}) {
+    for (const ReceiptItem& item : *part) {
       out.push_back(Sprintf("%c%3ld%c%s%c%s%c%8.2lf%c%s%c%12.2lf%c%12.2lf%c%s%c%11s%c", v, ++lp, v,
                             FitColumn(item.name, 40).c_str(), v, FitColumn(item.sww, 14, ColumnAlign::kRight).c_str(),
-                            v, Round2(item.quantity), v, FitColumn(item.unit, 10, ColumnAlign::kRight).c_str(), v,
-                            Round2(unit_gross), v, Round2(gross), v,
+                            v, Round2(item.stored.quantity), v, FitColumn(item.unit, 10, ColumnAlign::kRight).c_str(),
+                            v, ReceiptLineUnitGross(item.stored), v, ReceiptItemGross(item), v,
                             FitColumn(item.vat_name, 5, ColumnAlign::kRight).c_str(), v, " ", v));
-      auto slot = std::find_if(slots.begin(), slots.end(), [&](const Slot& s) { return s.name == item.vat_name; });
-      if (slot == slots.end()) {
-        if (slots.size() >= VatSlots::kMax) continue;
-        slots.push_back({item.vat_name, 1 + item.vat_percent / 100, 0});
-        slot = slots.end() - 1;
+      if (std::find(names.begin(), names.end(), item.vat_name) == names.end()) {
+        if (names.size() >= VatSlots::kMax) continue;
+        names.push_back(item.vat_name);
       }
-      slot->gross += gross;
+      counted.push_back(&item);
     }
   }
   std::string closing(125, F(kHLine));
@@ -181,18 +169,16 @@ std::vector<std::string> ReceiptCopyLines(const ReceiptCopy& c) {
   for (std::size_t at : {93, 106, 112}) closing[at] = F(kCross);
   closing[124] = F(kRightTee);
   out.push_back(closing);
-  double gross_total = 0, vat_total = 0;
-  for (const Slot& s : slots) {
-    gross_total += s.gross;
-    vat_total += s.gross - s.gross / s.factor;
-  }
+  // Each rate's VAT out of its gross sum, as on the invoice made for the
+  // receipt; rates of one printed name share a row.
+  const ReceiptMoney receipt_money = ReceiptMoneyOf(counted);
+  const InvoiceMoney& money = receipt_money.money;
+  const VatSlots slots = ReceiptVatSlots(receipt_money);
   const char* row = " %3s %-40s %14s %8s %10s %12s%c%12.2lf%c%5s%c%11.2lf%c";
-  out.push_back(Sprintf(row, "", "", "", "", "", "RAZEM:", v, Round2(gross_total), v, "  -  ", v, Round2(vat_total),
-                        v));
+  out.push_back(Sprintf(row, "", "", "", "", "", "RAZEM:", v, money.gross, v, "  -  ", v, money.vat, v));
   out.push_back(Sprintf("%2s%-91s", "", "") + FramedRuns(kLeftTee, kCross, kRightTee, {12, 5, 11}));
-  for (const Slot& s : slots) {
-    out.push_back(Sprintf(row, "", "", "", "", "", "", v, Round2(s.gross), v, s.name.c_str(), v,
-                          Round2(s.gross - s.gross / s.factor), v));
+  for (const VatSlot& s : slots.slots()) {
+    out.push_back(Sprintf(row, "", "", "", "", "", "", v, s.gross, v, s.name.c_str(), v, s.vat, v));
   }
   out.push_back(Sprintf(" %3s %-40s %14s %8s %10s %12s", "", "", "", "", "", "") +
                 FramedRuns(kBottomLeft, kBottomTee, kBottomRight, {12, 5, 11}));
@@ -218,7 +204,7 @@ ReceiptInvoice StoreReceiptInvoice(long receipt_id, const ReceiptInvoiceForm& fo
   if (!next) return ReceiptInvoice::kFailed;
   SqlStatement insert(
       db,
-      "INSERT INTO Fakt SET Nr=?,WZH_ID=?,Odb_ID=?,Data_sp=?,Data_wyst=?,Zaplata_ID=?,Info=?,Filia_ID=?,WZInfo=\"\",WZSWW=\"\",WZIlosc=0.00,WZJM=\"\",Uslugi=?,Brutto=?,BruttoZ=?,Odebral=?",
+      "INSERT INTO Fakt SET Nr=?,WZH_ID=?,Odb_ID=?,Data_sp=?,Data_wyst=?,Zaplata_ID=?,Info=?,Filia_ID=?,WZInfo=\"\",WZSWW=\"\",WZIlosc=0.00,WZJM=\"\",Uslugi=?,Brutto=?,BruttoZ=?,Odebral=?,VATStawki=\"T\"",
       *next, TextToLong(wzh_id.c_str()), form.customer_id, sale_date, DateToSql(form.issue_date), form.payment_id,
       "Paragon " + ReceiptSystemNumber(receipt_number), warehouse, uslugi, Decimals2(gross), Decimals2(gross),
       form.receiver);

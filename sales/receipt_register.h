@@ -42,12 +42,14 @@ struct ReceiptCopy {
   Seller seller;
   std::string number;  // "KRX%06ld"
   std::string date, user;
-  std::vector<InvoiceItem> goods, services;
+  std::vector<ReceiptItem> goods, services;
 };
 
-// The copy's lines: gross unit prices rounded to grosze before they are
-// multiplied; a VAT breakdown of at most ten rates, each rate's VAT taken
-// from its gross sum; a line of an eleventh rate counts nowhere.
+// The copy's lines in the receipt's gross prices: each line's unit gross
+// as the fiscal printer got it (derived back from the net for a line
+// stored before it was kept) times its quantity, to grosze; a VAT
+// breakdown of at most ten rates, each rate's VAT taken from its gross sum
+// to grosze; a line of an eleventh rate counts nowhere.
 std::vector<std::string> ReceiptCopyLines(const ReceiptCopy& copy);
 
 // The outcome of issuing an invoice for a receipt.

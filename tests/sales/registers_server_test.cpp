@@ -18,8 +18,9 @@ namespace krx {
 namespace {
 
 // Warehouse 1 "M1", the run state's. Receipt KRX000007 (ID 1): 3 Kawa at 10.00
-// on note 3, 2 services at 20.00, both at 22 %: Brutto 85.40. Note 3 of
-// warehouse 5 and transfer 3 must not show.
+// (its unit gross 12.20 kept) on note 3, 2 services at 20.00 (stored before
+// grosses were kept), both at 22 %: Brutto 85.40. Note 3 of warehouse 5 and
+// transfer 3 must not show.
 class ReceiptInvoiceTest : public WarehouseServerTest {
  protected:
   void SetUp() override {
@@ -35,8 +36,8 @@ class ReceiptInvoiceTest : public WarehouseServerTest {
     Sql("INSERT INTO Zaplata (ID,Nazwa,Czas) VALUES (1,'przelew',14)");
     Sql("INSERT INTO Fakt (Nr,Filia_ID) VALUES (9,1),(30,5)");
     Sql("INSERT INTO WZH (ID,Nr,Filia_ID,SP) VALUES (1,3,1,0)");
-    Sql("INSERT INTO WZ (Nr,Magazyn_ID,Cena,Ilosc,StVAT_ID,SP,Filia_ID) VALUES "
-        "(3,1,10.00,3,1,0,1),(3,1,55.55,1,1,0,5),(3,1,66.66,1,1,2,1)");
+    Sql("INSERT INTO WZ (Nr,Magazyn_ID,Cena,CenaBrutto,Ilosc,StVAT_ID,SP,Filia_ID) VALUES "
+        "(3,1,10.00,12.20,3,1,0,1),(3,1,55.55,0,1,1,0,5),(3,1,66.66,0,1,1,2,1)");
     Sql("INSERT INTO US (Uslugi_ID,Cena,Ilosc,StVAT_ID,Fakt_Nr,Paragon_Nr,Filia_ID) VALUES "
         "(1,20.00,2,1,0,7,1),(1,77.77,1,1,0,7,5)");
     Sql("INSERT INTO Paragon (ID,Nr,WZH_ID,Data,Filia_ID,Brutto,Uslugi) VALUES (1,7,1,'2004-07-01',1,85.40,'T')");
@@ -45,7 +46,7 @@ class ReceiptInvoiceTest : public WarehouseServerTest {
   ReceiptInvoiceForm Form() { return {"2004.07.05", 1, 1, "Jan \"X\" O'Y \\"}; }
 
   std::vector<std::string> Stored() {
-    return Rows("SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,Brutto,BruttoZ,Odebral "
+    return Rows("SELECT Nr,WZH_ID,Odb_ID,Data_sp,Data_wyst,Zaplata_ID,Info,Uslugi,Brutto,BruttoZ,Odebral,VATStawki "
                 "FROM Fakt WHERE Filia_ID=1 ORDER BY Nr");
   }
 };
@@ -56,7 +57,7 @@ TEST_F(ReceiptInvoiceTest, StoredOnceAndPrintedWithTheReceiptsServices) {
   EXPECT_EQ(number, 10);
   const std::vector<std::string> stored = Stored();
   ASSERT_EQ(stored.size(), 2u);
-  EXPECT_EQ(stored[1], "10|1|1|2004-07-01|2004-07-05|1|Paragon KRX000007|T|85.40|85.40|Jan \"X\" O'Y \\");
+  EXPECT_EQ(stored[1], "10|1|1|2004-07-01|2004-07-05|1|Paragon KRX000007|T|85.40|85.40|Jan \"X\" O'Y \\|T");
   EXPECT_EQ(Rows("SELECT Fakt_Nr FROM Paragon"), std::vector<std::string>{"10"});
   // A second time: refused, nothing written.
   EXPECT_EQ(StoreReceiptInvoice(1, Form(), &number), ReceiptInvoice::kAlreadyInvoiced);
@@ -66,15 +67,22 @@ TEST_F(ReceiptInvoiceTest, StoredOnceAndPrintedWithTheReceiptsServices) {
   const std::vector<std::string> id = Rows("SELECT ID FROM Fakt WHERE Nr=10");
   InvoicePrintout p;
   ASSERT_TRUE(ReadInvoicePrintout(std::stol(id.at(0)), p));
-  ASSERT_EQ(p.goods.size(), 1u);
-  EXPECT_DOUBLE_EQ(p.goods[0].unit_net, 10.00);
-  ASSERT_EQ(p.services.size(), 1u);
-  EXPECT_DOUBLE_EQ(p.services[0].unit_net, 20.00);
+  // Made for the receipt: its lines, with what they keep of their grosses.
+  ASSERT_TRUE(p.receipt.has_value());
+  EXPECT_DOUBLE_EQ(p.receipt->brutto, 85.40);
+  ASSERT_EQ(p.receipt->goods.size(), 1u);
+  EXPECT_EQ(p.receipt->goods[0].stored.rate, 1);
+  EXPECT_DOUBLE_EQ(p.receipt->goods[0].stored.unit_net, 10.00);
+  EXPECT_DOUBLE_EQ(p.receipt->goods[0].stored.unit_gross, 12.20);
+  EXPECT_EQ(p.receipt->goods[0].code, "K");
+  ASSERT_EQ(p.receipt->services.size(), 1u);
+  EXPECT_DOUBLE_EQ(p.receipt->services[0].stored.unit_net, 20.00);
+  EXPECT_DOUBLE_EQ(p.receipt->services[0].stored.unit_gross, 0);
   EXPECT_EQ(p.buyer.name, "Klient \"A\" \\ O'B");
   EXPECT_EQ(p.info, "Paragon KRX000007");
   EXPECT_EQ(p.reckoning, Reckoning::kPerRateGross);  // told apart by the receipt that names it
   const PrintoutText text = InvoicePrintoutText(p);
-  EXPECT_DOUBLE_EQ(text.amount_in_words, 36.60 + 48.80);
+  EXPECT_DOUBLE_EQ(text.amount_in_words, 85.40);
   EXPECT_NE(text.lines.back().find("85.40"), std::string::npos);
 }
 

@@ -57,13 +57,14 @@ TEST_F(SalesRegistersTest, RowTexts) {
             "KRX000009       | 2004-07-03 |             12.20 |5/M1/IDX");
 }
 
-InvoiceItem Item(const char* name, double quantity, double net, double percent, const char* rate) {
-  InvoiceItem item;
+// A receipt line of rate `rate_id`; `gross` the unit gross kept with it,
+// 0 for a line stored before it was kept.
+ReceiptItem Item(const char* name, double quantity, double net, double percent, const char* rate, long rate_id = 1,
+                 double gross = 0) {
+  ReceiptItem item;
   item.name = name;
-  item.quantity = quantity;
-  item.unit_net = net;
-  item.vat_percent = percent;
   item.vat_name = rate;
+  item.stored = {rate_id, percent, quantity, net, gross};
   return item;
 }
 
@@ -80,7 +81,7 @@ TEST_F(SalesRegistersTest, ReceiptCopyRoundsTheGrossUnitPriceFirst) {
   copy.number = "KRX000007";
   copy.date = "2004-07-01";
   copy.goods = {Item("Kawa", 3, 10.00, 22, "22%"), Item("Herbata", 3, 0.333, 22, "22%")};
-  copy.services = {Item("Montaz", 1, 10.00, 7, "7%")};
+  copy.services = {Item("Montaz", 1, 10.00, 7, "7%", 2)};
   const std::vector<std::string> lines = ReceiptCopyLines(copy);
   EXPECT_EQ(RowOf(lines, "    %FONT1_ON"), "    %FONT1_ONParagon nr KRX000007%FONT1_OFF");
   EXPECT_NE(RowOf(lines, "  Data sprzeda"), "");
@@ -106,9 +107,32 @@ TEST_F(SalesRegistersTest, ReceiptCopyRoundsTheGrossUnitPriceFirst) {
                                                  "       10.70\xB3   7%\xB3       0.70\xB3"}));
 }
 
+// The copy prints the grosses the fiscal printer registered: 3 x 7.99
+// (typed at a net of 6.4959, stored as 6.50) and their VAT out of 23.97.
+// A receipt stored before the grosses were kept has only its net: 8.00 a
+// unit comes back.
+TEST_F(SalesRegistersTest, ReceiptCopyPrintsTheKeptGross) {
+  struct Case {
+    double kept;
+    const char* line;
+    const char* totals;
+  };
+  const Case cases[] = {
+      {7.99, "        7.99\xB3       23.97", "       23.97\xB3  -  \xB3       4.48\xB3"},
+      {0, "        8.00\xB3       24.00", "       24.00\xB3  -  \xB3       4.49\xB3"},
+  };
+  for (const Case& c : cases) {
+    ReceiptCopy copy;
+    copy.goods = {Item("Kawa", 3, 6.50, 23, "23%", 1, c.kept)};
+    const std::vector<std::string> lines = ReceiptCopyLines(copy);
+    EXPECT_EQ(RowOf(lines, "\xB3  1\xB3Kawa").substr(81, 25), c.line) << c.kept;
+    EXPECT_EQ(RowOf(lines, std::string(87, ' ') + "RAZEM:").substr(94), c.totals) << c.kept;
+  }
+}
+
 TEST_F(SalesRegistersTest, ReceiptCopyCountsAnEleventhRateNowhere) {
   ReceiptCopy copy;
-  for (int i = 0; i < 11; ++i) copy.goods.push_back(Item("X", 1, 10, 0, ("R" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 11; ++i) copy.goods.push_back(Item("X", 1, 10, 0, ("R" + std::to_string(i)).c_str(), i));
   const std::vector<std::string> lines = ReceiptCopyLines(copy);
   EXPECT_NE(RowOf(lines, "\xB3 11\xB3X"), "");
   const std::string totals = RowOf(lines, std::string(87, ' ') + "RAZEM:");

@@ -184,6 +184,39 @@ TEST_F(SaleServerTest, InvoiceIssueConsumesTheReservationAndCallsTheCashReceiptA
   EXPECT_FALSE(call.under_table_lock);
 }
 
+// A receipt keeps with each line the unit gross the fiscal printer gets,
+// which the net it stores may not give back: typed at 6.4959, the printer
+// gets 7.99 and the net stored is 6.50 (6.50 * 1.23 = 8.00). An invoice's
+// lines keep none.
+TEST_F(SaleServerTest, AReceiptLineKeepsTheGrossThePrinterGets) {
+  for (SaleKind kind : {SaleKind::kReceipt, SaleKind::kInvoice}) {
+    std::vector<SaleLine> lines = Reserve(3);
+    ASSERT_EQ(lines.size(), 1u);
+    SaleLine service;
+    service.id = 1;
+    service.vat_id = 1;
+    service.service = true;
+    service.quantity = 2;
+    lines.push_back(service);
+    for (SaleLine& line : lines) {
+      line.net = 6.4959;
+      line.vat_percent = 23;
+      line.gross = 1.23 * line.net;
+    }
+    SaleHeader header;
+    header.kind = kind;
+    header.customer_id = kind == SaleKind::kInvoice ? 3 : 0;
+    header.payment_id = kind == SaleKind::kInvoice ? 2 : 0;
+    header.sale_date = header.issue_date = "2026-12-17";
+    ASSERT_NE(StoreSale(header, lines, station_).id, 0);
+  }
+  EXPECT_EQ(Rows("SELECT Paragon.Brutto FROM Paragon"), (std::vector<std::string>{"39.95"}));  // 7.99 * 5
+  EXPECT_EQ(Rows("SELECT Cena,CenaBrutto,Ilosc FROM WZ ORDER BY ID"),
+            (std::vector<std::string>{"6.50|7.99|3.00", "6.50|0.00|3.00"}));
+  EXPECT_EQ(Rows("SELECT Cena,CenaBrutto,Paragon_Nr<>0 FROM US ORDER BY ID"),
+            (std::vector<std::string>{"6.50|7.99|1", "6.50|0.00|0"}));
+}
+
 TEST_F(SaleServerTest, AnIssueWhoseReservationWentWritesNothing) {
   std::vector<SaleLine> lines = Reserve(4);
   Sql("UPDATE PZ SET RezerwaTMP=0 WHERE ID=2");

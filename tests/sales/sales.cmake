@@ -5,6 +5,7 @@ krx_add_unit_test(sales_unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sale_lines_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/invoice_money_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/invoice_printout_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/receipt_invoice_printout_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/registers_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/row_columns_test.cpp
   LIBS krx_sales

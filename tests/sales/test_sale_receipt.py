@@ -9,6 +9,7 @@ import unittest
 
 import krxmg
 import krxtest
+import register_fixture
 import stock_checks
 from sale_screens import add_goods, add_service, broken_invariants, enter_quantity, open_picker
 
@@ -98,27 +99,92 @@ class SaleReceipt(unittest.TestCase):
         self.assertIn("63.16/", closing[0])
         self.assertIn("1$d", requests)
 
-    def test_half_a_grosz_rounds_up_on_screen_paper_and_stored(self):
+    def test_receipt_grosses_on_screen_paper_stored_and_on_its_invoice(self):
+        """Half a grosz rounds up on screen, on paper and stored; a gross
+        that the net stored does not give back (3 at a typed net of 6.4959:
+        7.99 a unit registered, 6.50 stored, 6.50 * 1.23 = 8.00) is kept, and
+        the invoice made for that receipt asks for the 23.97 paid."""
         co = self.co
         # 36.40 with the margin of 25 %: 45.50 net, 55.965 gross a unit.
         co.sql("INSERT INTO Magazyn (ID,Kod,Nazwa,Kategoria_ID,StVAT_ID,MarzaProc,Stan,Filia_ID) VALUES "
                "(2,'MLT-1000','Mlotek slusarski 1000 g',1,1,25,5,1);"
-               "INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,WzIlosc,Filia_ID) VALUES (2,2,36.40,5,0,1);")
+               "INSERT INTO PZ (ID,Magazyn_ID,Cena,Ilosc,WzIlosc,Filia_ID) VALUES (2,2,36.40,5,0,1);"
+               "INSERT INTO Zaplata (ID,Nazwa,Kasa,Czas) VALUES (1,'przelew','N',14);"
+               "INSERT INTO Odb (ID,Nazwa,Widoczny) VALUES (1,'Beta','T');")
         standin = self.start_standin()
-        with co.start() as s:
+        printer = register_fixture.printer(self)
+        with co.start(cwd=printer.work, env=printer.env) as s:
             open_receipt(s)
             add_goods(s, "M", "2")
             s.wait_for("Brutto: 111.94")  # 55.97 * 2, not 55.96 * 2
             issue_receipt(s)
             s.wait_gone("[F4] OK")
-        krxtest.wait_until(lambda: co.query("SELECT Brutto FROM Paragon"), [["111.94"]], 10, "the stored receipt")
-        self.assertEqual(co.query("SELECT Cena,Ilosc FROM WZ"), [["45.50", "2.00"]])
-        lines = [r for r in self.receipt_requests(standin) if "$l" in r]
-        self.assertEqual(len(lines), 1, lines)
-        self.assertTrue(lines[0].startswith("1$lMlotek slusarski 1000 g\r2.00\rA/55.97/111.94/"), lines)
-        paper = standin.paper()
-        self.assertIn("Mlotek slusarski 1000 g  2.00 x 55.97 = 111.94 A", paper)
-        self.assertIn("SUMA PLN 111.94", paper)
+            krxtest.wait_until(lambda: co.query("SELECT Brutto FROM Paragon"), [["111.94"]], 10, "the stored receipt")
+            self.assertEqual(co.query("SELECT Cena,Ilosc FROM WZ"), [["45.50", "2.00"]])
+            lines = [r for r in self.receipt_requests(standin) if "$l" in r]
+            self.assertEqual(len(lines), 1, lines)
+            self.assertTrue(lines[0].startswith("1$lMlotek slusarski 1000 g\r2.00\rA/55.97/111.94/"), lines)
+            paper = standin.paper()
+            self.assertIn("Mlotek slusarski 1000 g  2.00 x 55.97 = 111.94 A", paper)
+            self.assertIn("SUMA PLN 111.94", paper)
+
+            # The other 3 by the calculated price ("kalkulowane"), at a net
+            # typed with four decimals.
+            open_receipt(s)
+            open_picker(s)
+            s.keys("tab", "tab", "down")
+            s.keys("btab", "btab")
+            enter_quantity(s, "M", "3", price="6.4959")
+            s.key("f1")
+            s.wait_gone("Dodaj towary do faktury")
+            s.wait_for("Brutto: 23.97")
+            issue_receipt(s, first=False)
+            s.wait_gone("[F4] OK")
+            krxtest.wait_until(lambda: co.query("SELECT Cena,CenaBrutto,Ilosc FROM WZ WHERE Nr=2"),
+                               [["6.50", "7.99", "3.00"]], 10, "the stored receipt")
+            self.assertIn("Mlotek slusarski 1000 g  3.00 x 7.99 = 23.97 A", standin.paper())
+
+            # Its copy and its invoice, from the receipt register, printed.
+            s.key("esc")
+            s.key("f10")
+            s.text("p")  # Sprzedaż
+            s.text("r")  # Ewidencja paragonów
+            s.wait_for(" Przeglądanie paragonów sprzedaży ")
+            s.key("enter")
+            s.wait_for("KRX000002")
+            s.key("ctrl-e")
+            register_fixture.print_report_menu(s)
+            copy = b"".join(printer.pages(clear=True))
+            self.assertRegex(copy, rb"Paragon nr KRX000002")
+            self.assertRegex(copy, rb" 7\.99.\s+23\.97.\s+23%")
+            self.assertRegex(copy, rb"RAZEM:.\s+23\.97.  -  .\s+4\.48.")
+            s.key("ctrl-f")
+            s.wait_for(" Wystawienie faktury do paragonu ")
+            s.keys("tab", "down")
+            s.text("p")
+            s.key("enter")
+            s.wait_for("przelew")
+            s.keys("tab", "down")
+            s.text("B")
+            s.keys("enter", "tab", "tab", "enter")
+            s.wait_for("Faktura VAT")  # the warehouse's first invoice
+            s.key("enter")
+            s.wait_for("została wystawiona.")
+            s.key("enter")
+            s.key("esc")
+            s.wait_gone(" Zastawienie paragonów")
+            s.key("f10")
+            s.text("p")
+            s.text("e")  # Ewidencja faktur sprzedaży
+            s.wait_for(" Przeglądanie faktur sprzedaży ")
+            s.key("enter")
+            s.wait_for(" Ewidencja faktur sprzedaży ")
+            s.key("ctrl-d")
+            register_fixture.confirm_print(s)
+        page = b"".join(printer.pages())
+        self.assertEqual(register_fixture.amount_due(page), "23.97")
+        # In gross prices: 7.99 a unit; VAT 4.48 out of 23.97, net 19.49.
+        self.assertRegex(page, rb"Cena brutto.*\r\n.*\r\n.* 7\.99.\s+19\.49.\s+23%.\s+4\.48.\s+23\.97.")
 
     def test_paper_out_keeps_the_stored_receipt(self):
         co = self.co

@@ -1,0 +1,160 @@
+#include "sales/receipt_invoice_printout.h"
+
+#include <algorithm>
+
+#include "app/db/sql.h"
+#include "sales/invoice_printout.h"
+#include "tesselkit/frame.h"
+#include "tesselkit/money.h"
+#include "tesselkit/msgbox.h"
+#include "tesselkit/numtext.h"
+#include "warehouse/report_common.h"
+
+namespace krx {
+
+namespace {
+
+char F(int which) { return static_cast<char>(FrameChars[which]); }
+
+}  // namespace
+
+SqlStatement ReceiptGoodsQuery(const IssueNote& note) {
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT Magazyn.Nazwa,WZ.Ilosc,Magazyn.Il_Jedn,WZ.Cena,WZ.CenaBrutto,StVAT.ID,StVAT.Nazwa,StVAT.Procent,Magazyn.SWW,Magazyn.Kod FROM WZ,Magazyn,StVAT WHERE WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID AND ? ORDER BY WZ.ID",
+      IssueNoteFilter(note));
+}
+
+SqlStatement ReceiptServicesQuery() {
+  return SqlStatement(
+      ProgramConnection(),
+      "SELECT Uslugi.Nazwa,US.Ilosc,Uslugi.Il_Jedn,US.Cena,US.CenaBrutto,StVAT.ID,StVAT.Nazwa,StVAT.Procent,Uslugi.SWW,\"\" FROM US,Uslugi,StVAT WHERE US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND ");
+}
+
+std::vector<ReceiptItem> ReadReceiptItems(const SqlStatement& sql, const char* unit, bool& ok) {
+  std::vector<ReceiptItem> items;
+  auto res = ProgramConnection().Query(sql, {unit, __LINE__});
+  if (!res) {
+    ok = false;
+    return items;
+  }
+  while (res->Next()) {
+    ReceiptItem item;
+    item.name = res->Text(0);
+    item.stored.quantity = TextToDouble(res->CStr(1));
+    item.unit = res->Text(2);
+    item.stored.unit_net = TextToDouble(res->CStr(3));
+    item.stored.unit_gross = TextToDouble(res->CStr(4));
+    item.stored.rate = TextToLong(res->CStr(5));
+    item.vat_name = res->Text(6);
+    item.stored.vat_percent = TextToDouble(res->CStr(7));
+    item.sww = res->Text(8);
+    item.code = res->Text(9);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+double ReceiptItemGross(const ReceiptItem& item) { return StoredLineValue(item.stored, Reckoning::kPerRateGross); }
+
+ReceiptMoney ReceiptMoneyOf(const std::vector<const ReceiptItem*>& items) {
+  std::vector<StoredLine> lines;
+  lines.reserve(items.size());
+  for (const ReceiptItem* item : items) lines.push_back(item->stored);
+  ReceiptMoney out{InvoiceMoneyOf(lines, Reckoning::kPerRateGross), {}};
+  for (const RateMoney& rate : out.money.rates) {
+    const auto first = std::find_if(items.begin(), items.end(),
+                                    [&](const ReceiptItem* item) { return item->stored.rate == rate.rate; });
+    out.rate_names.push_back((*first)->vat_name);
+  }
+  return out;
+}
+
+VatSlots ReceiptVatSlots(const ReceiptMoney& money) {
+  VatSlots slots;
+  for (std::size_t i = 0; i < money.money.rates.size(); ++i) {
+    const RateMoney& rate = money.money.rates[i];
+    slots.Add(money.rate_names[i], rate.net, rate.vat, rate.gross);
+  }
+  return slots;
+}
+
+bool ReadReceiptInvoiceLines(long wzh_id, long invoice_number, bool services, const char* unit,
+                             ReceiptInvoiceLines& lines) {
+  bool ok = true;
+  if (wzh_id != 0) {
+    IssueNote note;
+    const NoteRead found = ReadIssueNote(wzh_id, unit, note);
+    if (found != NoteRead::kFound) {
+      if (found == NoteRead::kMissing)
+        MessageBox("Brak danych o pozycjach faktury !?", mf::kInformation | mf::kOKButton);
+      return false;
+    }
+    lines.goods = ReadReceiptItems(ReceiptGoodsQuery(note), unit, ok);
+    if (!ok) return false;
+  }
+  if (services) {
+    // The receipt's service lines carry its number, not the invoice's.
+    SqlStatement sql = ReceiptServicesQuery();
+    AppendInvoiceServices(sql, invoice_number, ActiveWarehouse().id);
+    sql.Add(" ORDER BY US.ID");
+    lines.services = ReadReceiptItems(sql, unit, ok);
+  }
+  return ok;
+}
+
+ReceiptInvoiceTable BuildReceiptInvoiceTable(const ReceiptInvoiceLines& lines, bool codes) {
+  ReceiptInvoiceTable t;
+  std::vector<const ReceiptItem*> items;
+  long lp = 0;
+  for (const std::vector<ReceiptItem>* part : {&lines.goods, &lines.services}) {
+    for (const ReceiptItem& item : *part) {
+      const double gross = ReceiptItemGross(item);
+      const double vat = LineVat(gross, item.stored.vat_percent, TaxBasis::kGross);
+      // The price column carries the unit gross on this table.
+      t.rows.push_back(InvoiceTableRow({++lp, item.name, item.sww, item.unit, item.vat_name, item.stored.quantity,
+                                        ReceiptLineUnitGross(item.stored), Round2(gross - vat), vat, gross}));
+      if (codes && part == &lines.goods) t.rows.push_back(InvoiceCodeRow(item.code));
+      items.push_back(&item);
+    }
+  }
+  t.money = ReceiptMoneyOf(items);
+  return t;
+}
+
+std::vector<std::string> ReceiptInvoiceTableHead() {
+  std::vector<std::string> head = InvoiceTableHead();
+  // The same eleven columns as " Cena netto".
+  const std::size_t at = head[1].find(" Cena netto");
+  head[1].replace(at, 11, "Cena brutto");
+  return head;
+}
+
+PrintoutText ReceiptInvoicePrintoutText(const InvoicePrintout& p) {
+  PrintoutText out;
+  auto add = [&out](std::vector<std::string> lines) {
+    for (std::string& line : lines) out.lines.push_back(std::move(line));
+  };
+  const ReceiptInvoiceLines& lines = *p.receipt;
+  const std::string rule80(80, F(frame::kHLine));
+  add(SellerLines(p.seller, false));
+  add({rule80});
+  add(BuyerLines(p.buyer));
+  add({" ", InvoiceTitleLine("FAKTURA VAT", p.number), rule80});
+  add(InvoiceDateLines(p.sale_date, p.issue_date, p.payment, p.payment_days));
+  add({"%CONDENSED_ON "});
+  add(ReceiptInvoiceTableHead());
+  ReceiptInvoiceTable table = BuildReceiptInvoiceTable(lines, p.codes);
+  add(std::move(table.rows));
+  const InvoiceMoney& money = table.money.money;
+  add({InvoiceClosingRule(), InvoiceTotalsRow(money.net, money.vat, money.gross)});
+  add(VatSummaryLines(ReceiptVatSlots(table.money).slots(), p.info, p.note));
+  // What the customer paid, whatever the lines of a receipt stored before
+  // its grosses were kept give back.
+  add({" %CONDENSED_OFF ", AmountDueLine(lines.brutto)});
+  out.amount_in_words = lines.brutto;
+  out.tail = InvoiceSignatureLines(p.user, p.receiver);
+  return out;
+}
+
+}  // namespace krx
