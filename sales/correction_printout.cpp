@@ -8,9 +8,9 @@
 #include "mgbase/tconf.h"
 #include "sales/invoice_money.h"
 #include "sales/invoice_register.h"
-#include "sales/sale_lines.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/literal.h"
+#include "tesselkit/money.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/numtext.h"
 #include "tesselkit/prnmgr.h"
@@ -79,11 +79,11 @@ Placed Place(const CorrectionPrintout& p, const CorrectedLine& line, const Stand
   const double percent = line.item.vat_percent;
   Placed out;
   if (p.reckoning == Reckoning::kStoredBefore && !s.repriced && !s.returned) {
-    const LineMoney m = InvoiceLineMoney(s.price, s.quantity, percent);
-    out.unit_price = m.unit_net;
-    out.own = {Cents(m.net), Cents(m.gross) - Cents(m.net), Cents(m.gross)};
     out.old_rule = true;
     out.stored = {line.rate, percent, s.quantity, s.price, 0};
+    const InvoiceMoney m = InvoiceMoneyOf(std::vector<StoredLine>{out.stored}, Reckoning::kStoredBefore);
+    out.unit_price = Round2(s.price);
+    out.own = FiguresOf(m.net, m.vat, m.gross);
     return out;
   }
   if (p.reckoning == Reckoning::kPerRateGross) {
