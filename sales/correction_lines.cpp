@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "sales/invoice_printout.h"
 #include "sales/sale_lines.h"
 #include "tesselkit/column.h"
 #include "tesselkit/numtext.h"
@@ -181,12 +182,24 @@ std::optional<std::vector<CorrectionItem>> ReadBilledGoodsLines(long wzh_id, lon
   return items;
 }
 
+bool CorrectsGrossPrices(std::string_view vat_stawki, bool made_for_receipt) {
+  return made_for_receipt && vat_stawki == "T";
+}
+
+double IssuedPrice(const StoredLine& line, bool gross_prices) {
+  return gross_prices ? ReceiptLineUnitGross(line) : line.unit_net;
+}
+
 std::optional<CorrectedInvoice> ReadCorrectedInvoice(long invoice_id, long warehouse_id, const SqlSite& site) {
   SqlConnection& db = ProgramConnection();
-  const SqlStatement sql(db, "SELECT WZH_ID,Uslugi,Nr FROM Fakt WHERE ID=? AND Filia_ID=?", invoice_id, warehouse_id);
+  const SqlStatement sql(db, "SELECT WZH_ID,Uslugi,Nr,VATStawki,? FROM Fakt WHERE ID=? AND Filia_ID=?",
+                         MadeForReceiptColumn(), invoice_id, warehouse_id);
   auto res = db.Query(sql, site);
   if (!res || !res->Next()) return std::nullopt;
-  return CorrectedInvoice{TextToLong(res->CStr(0)), res->Text(1).substr(0, 1) == "T", TextToLong(res->CStr(2))};
+  const std::string_view vat_stawki = res->Text(3);
+  const bool for_receipt = res->Text(4) == "1";
+  return CorrectedInvoice{TextToLong(res->CStr(0)), res->Text(1).substr(0, 1) == "T", TextToLong(res->CStr(2)),
+                          ReckoningOf(vat_stawki, for_receipt), CorrectsGrossPrices(vat_stawki, for_receipt)};
 }
 
 std::optional<long> NextCorrectionNumber(TransactionGuard& guard, long warehouse_id, const SqlSite& site) {

@@ -15,6 +15,7 @@
 
 #include "app/db/sql.h"
 #include "app/db/txn.h"
+#include "sales/invoice_money.h"
 
 namespace krx {
 
@@ -123,15 +124,31 @@ enum class CorrectionKind { kPrice, kReturn };
 // not stored (the user is told).
 enum class CorrectionSave { kUnchanged, kSaved, kNotSaved };
 
+// Whether a price correction's prices (FaktK.Cena, and what its dialog
+// shows and takes) are unit grosses: those of an invoice made for a
+// receipt and stored with its tax per rate (VATStawki "T"), which is
+// reckoned and printed from the receipt's grosses, so every gross the
+// customer may be charged can be typed. Else unit nets, as the
+// corrections of every invoice stored before, whose FaktK rows keep
+// their meaning.
+bool CorrectsGrossPrices(std::string_view vat_stawki, bool made_for_receipt);
+
+// A line's unit price as the invoice issued it, in the kind its
+// corrections' prices are: its net, or the unit gross the customer paid.
+double IssuedPrice(const StoredLine& line, bool gross_prices);
+
 // The invoice row a correction starts from.
 struct CorrectedInvoice {
   long wzh_id = 0;
   bool services = false;  // Uslugi "T"
   long number = 0;
+  Reckoning reckoning = Reckoning::kPerRateNet;
+  bool gross_prices = false;  // CorrectsGrossPrices
 };
 
-// "SELECT WZH_ID,Uslugi,Nr FROM Fakt WHERE ID=<id> AND Filia_ID=<w>":
-// nothing when the query failed (reported) or found no row.
+// "SELECT WZH_ID,Uslugi,Nr,VATStawki,<made for a receipt> FROM Fakt WHERE
+// ID=<id> AND Filia_ID=<w>": nothing when the query failed (reported) or
+// found no row.
 std::optional<CorrectedInvoice> ReadCorrectedInvoice(long invoice_id, long warehouse_id, const SqlSite& site);
 
 // The number of a new correction inside the save's lock: the highest

@@ -2,8 +2,13 @@
 // correction (unit u_fakview, number ".../K/...") and of a return (unit
 // u_fazview, ".../ZW/..."). Both repeat the invoice printout's layout in
 // three tables: the corrected lines as they stood before this correction,
-// the corrections, and the lines after it; every value comes from the
-// sale's money function, so the tables add up to the grosz.
+// the corrections, and the lines after it. Before and after are reckoned
+// the way the invoice was (invoice_money.h): each rate's tax on the rate's
+// net sum, or out of its gross sum for an invoice made for a receipt; the
+// lines of an invoice stored before the tax was reckoned per rate stand
+// by that invoice's rule until a correction changes them, and every
+// correction states its after per rate. The corrections are the after
+// less the before, rate by rate, so the three tables add up to the grosz.
 #pragma once
 
 #include <string>
@@ -14,16 +19,25 @@
 
 namespace krx {
 
-// One corrected line: `item` as it stood before this correction (at its
-// latest earlier price, and for goods at the quantity earlier returns left
-// billed), and after it.
+// One corrected line as it stood before this correction and after it.
 struct CorrectedLine {
-  InvoiceItem item;
-  double after = 0;  // the new net unit price, or the quantity returned
+  InvoiceItem item;       // as the invoice stored it, but its quantity: for
+                          // goods what earlier returns left billed
+  long rate = 0;          // StVAT.ID
+  double unit_gross = 0;  // CenaBrutto as stored: a receipt line's, 0 when not kept
+  // The unit price before this correction, in the kind the invoice's
+  // corrections are typed in (CorrectionPrintout::gross_prices): the
+  // latest earlier correction's, or the invoice's own.
+  double price = 0;
+  bool repriced = false;  // an earlier price correction set `price`
+  bool returned = false;  // earlier returns took some of it back
+  double after = 0;       // the new unit price, or the quantity returned
 };
 
 struct CorrectionPrintout {
   CorrectionKind kind = CorrectionKind::kPrice;
+  Reckoning reckoning = Reckoning::kPerRateNet;  // the corrected invoice's
+  bool gross_prices = false;                     // CorrectsGrossPrices
   Seller seller;
   std::string note;  // Fa_Info
   Buyer buyer;

@@ -28,13 +28,15 @@ bool ReadLatestPrices(std::vector<CorrectionItem>& items, long warehouse_id) {
 }
 
 // Inside the save's lock: every line's price as it stands now, from the
-// invoice's line and the corrections since, in one statement. False when
-// it failed (reported) or a line is gone or stands elsewhere than the
-// dialog showed.
-bool PricesStillStand(TransactionGuard& guard, const std::vector<CorrectionItem>& items, long warehouse_id) {
+// invoice's line and the corrections since, in one statement, in the kind
+// of the invoice's corrections. False when it failed (reported) or a line
+// is gone or stands elsewhere than the dialog showed.
+bool PricesStillStand(TransactionGuard& guard, const std::vector<CorrectionItem>& items, long warehouse_id,
+                      bool gross_prices) {
   SqlConnection& db = ProgramConnection();
   const SqlStatement sql(
-      db, "SELECT 0,1,ID,Cena FROM WZ WHERE ID IN (?) UNION ALL SELECT 0,0,ID,Cena FROM US WHERE ID IN (?) UNION ALL ?",
+      db,
+      "SELECT 0,1,WZ.ID,WZ.Cena,WZ.CenaBrutto,w.Procent FROM WZ,StVAT AS w WHERE WZ.ID IN (?) AND w.ID=WZ.StVAT_ID UNION ALL SELECT 0,0,US.ID,US.Cena,US.CenaBrutto,u.Procent FROM US,StVAT AS u WHERE US.ID IN (?) AND u.ID=US.StVAT_ID UNION ALL SELECT k.*,0,0 FROM (?) AS k",
       LineIdList(db, items, true), LineIdList(db, items, false), PriceCorrectionRowsQuery(db, items, warehouse_id, 0));
   auto res = guard.Query(sql, {kUnit, __LINE__});
   if (!res) return false;
@@ -44,7 +46,11 @@ bool PricesStillStand(TransactionGuard& guard, const std::vector<CorrectionItem>
     const long number = TextToLong(res->CStr(0));
     const bool goods = res->Text(1) == "1";
     if (number == 0) {
-      now.emplace(std::make_pair(goods, TextToLong(res->CStr(2))), std::make_pair(0L, TextToDouble(res->CStr(3))));
+      StoredLine line;
+      line.unit_net = TextToDouble(res->CStr(3));
+      line.unit_gross = TextToDouble(res->CStr(4));
+      line.vat_percent = TextToDouble(res->CStr(5));
+      now.emplace(std::make_pair(goods, TextToLong(res->CStr(2))), std::make_pair(0L, IssuedPrice(line, gross_prices)));
       continue;
     }
     // A correction row: WZ_ID, US_ID.
@@ -66,11 +72,16 @@ std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long wareh
   const std::optional<CorrectedInvoice> invoice = ReadCorrectedInvoice(invoice_id, warehouse_id, {kUnit, __LINE__});
   if (!invoice) return items;
   SqlConnection& db = ProgramConnection();
+  // Name, net, id, gross and VAT percent of a line.
   auto add = [&](const SqlResult& row, bool goods) {
     CorrectionItem item;
     item.name = row.Text(0);
     item.goods = goods;
-    item.current = item.fresh = TextToDouble(row.CStr(1));
+    StoredLine line;
+    line.unit_net = TextToDouble(row.CStr(1));
+    line.unit_gross = TextToDouble(row.CStr(3));
+    line.vat_percent = TextToDouble(row.CStr(4));
+    item.current = item.fresh = IssuedPrice(line, invoice->gross_prices);
     item.id = TextToLong(row.CStr(2));
     items.push_back(std::move(item));
   };
@@ -86,7 +97,7 @@ std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long wareh
     }
     const SqlStatement goods(
         db,
-        "SELECT Magazyn.Nazwa,WZ.Cena,WZ.ID FROM WZ,WZH,Magazyn WHERE WZH.ID=? AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=? AND WZ.Magazyn_ID=Magazyn.ID ORDER BY WZ.ID",
+        "SELECT Magazyn.Nazwa,WZ.Cena,WZ.ID,WZ.CenaBrutto,StVAT.Procent FROM WZ,WZH,Magazyn,StVAT WHERE WZH.ID=? AND WZ.Nr=WZH.Nr AND WZ.SP=WZH.SP AND WZ.Filia_ID=? AND WZ.Magazyn_ID=Magazyn.ID AND WZ.StVAT_ID=StVAT.ID ORDER BY WZ.ID",
         invoice->wzh_id, warehouse_id);
     auto res = db.Query(goods, {kUnit, __LINE__});
     if (!res) return {};
@@ -95,7 +106,9 @@ std::vector<CorrectionItem> LoadPriceCorrectionLines(long invoice_id, long wareh
     }
   }
   if (invoice->services) {
-    SqlStatement services(db, "SELECT Uslugi.Nazwa,US.Cena,US.ID FROM Uslugi,US WHERE US.Uslugi_ID=Uslugi.ID AND ");
+    SqlStatement services(
+        db,
+        "SELECT Uslugi.Nazwa,US.Cena,US.ID,US.CenaBrutto,StVAT.Procent FROM Uslugi,US,StVAT WHERE US.Uslugi_ID=Uslugi.ID AND US.StVAT_ID=StVAT.ID AND ");
     AppendInvoiceServices(services, invoice->number, warehouse_id);
     services.Add(" ORDER BY US.ID");
     auto res = db.Query(services, {kUnit, __LINE__});
@@ -115,18 +128,22 @@ CorrectionSave StorePriceCorrection(long invoice_id, long warehouse_id, const st
                          {{"FaktKH", LockMode::kWrite},
                           {"FaktK", LockMode::kWrite},
                           {"Fakt", LockMode::kRead},
+                          {"Paragon", LockMode::kRead},
                           {"WZ", LockMode::kRead},
-                          {"US", LockMode::kRead}},
+                          {"US", LockMode::kRead},
+                          {"StVAT", LockMode::kRead, "w"},
+                          {"StVAT", LockMode::kRead, "u"}},
                          {kUnit, __LINE__});
   if (!guard.ok()) return CorrectionSave::kNotSaved;
   const std::optional<long> number = NextCorrectionNumber(guard, warehouse_id, {kUnit, __LINE__});
   if (!number) return CorrectionSave::kNotSaved;
-  const SqlStatement fakt(db, "SELECT Nr FROM Fakt WHERE ID=?", invoice_id);
+  const SqlStatement fakt(db, "SELECT Nr,VATStawki,? FROM Fakt WHERE ID=?", MadeForReceiptColumn(), invoice_id);
   auto res = guard.Query(fakt, {kUnit, __LINE__});
   if (!res || !res->Next()) return CorrectionSave::kNotSaved;
   const long invoice_number = TextToLong(res->CStr(0));
+  const bool gross_prices = CorrectsGrossPrices(res->Text(1), res->Text(2) == "1");
   res.reset();
-  if (!PricesStillStand(guard, items, warehouse_id)) return CorrectionSave::kNotSaved;
+  if (!PricesStillStand(guard, items, warehouse_id, gross_prices)) return CorrectionSave::kNotSaved;
 
   const SqlStatement header(db, "INSERT INTO FaktKH SET FaktK_Nr=?,Fakt_Nr=?,Data=?,Przyczyna=?,Filia_ID=?", *number,
                             invoice_number, DateToSql(screen_date), reason, warehouse_id);

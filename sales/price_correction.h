@@ -1,9 +1,12 @@
 // The price correction of a sales invoice " Korekta cen na fakturze ",
-// unit u_fakt_k: new net unit prices for lines of one invoice, stored as a
+// unit u_fakt_k: new unit prices for lines of one invoice, stored as a
 // correction header (FaktKH, PZH_ID 0) and one FaktK row per re-priced
-// line. The invoice, its lines and stock stay as they are. Each line starts
-// from the price the latest earlier correction gave it; the correction
-// credits or charges only what earlier returns left billed.
+// line. The prices are nets; those of an invoice made for a receipt and
+// stored with its tax per rate are unit grosses, as that invoice shows
+// them (CorrectsGrossPrices). The invoice, its lines and stock stay as
+// they are. Each line starts from the price the latest earlier correction
+// gave it; the correction credits or charges only what earlier returns
+// left billed.
 #pragma once
 
 #include <string_view>

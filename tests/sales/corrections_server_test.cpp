@@ -4,6 +4,7 @@
 // (test-only triggers) storing nothing, and the statements each save costs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -13,11 +14,12 @@
 
 #include "app/db/stmt_counter.h"
 #include "sales/correction_printout.h"
+#include "sales/invoice_money.h"
 #include "sales/invoice_printout.h"
 #include "sales/price_correction.h"
 #include "sales/return_correction.h"
-#include "sales/sale_lines.h"
 #include "sales/warranties.h"
+#include "tesselkit/money.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/warehouse/warehouse_fixture.h"
 
@@ -309,7 +311,8 @@ class BilledServerTest : public WarehouseServerTest {
     Money sum = PrintedTotals(InvoicePrintoutText(invoice), 0);
     for (const std::string& row : Rows("SELECT FaktK_Nr,PZH_ID FROM FaktKH ORDER BY FaktK_Nr")) {
       const long number = std::stol(row);
-      const CorrectionKind kind = row.substr(row.find('|') + 1) == "0" ? CorrectionKind::kPrice : CorrectionKind::kReturn;
+      const CorrectionKind kind =
+          row.substr(row.find('|') + 1) == "0" ? CorrectionKind::kPrice : CorrectionKind::kReturn;
       CorrectionPrintout p;
       EXPECT_TRUE(ReadCorrectionPrintout(kind, number, p)) << number;
       printed[number] = CorrectionPrintoutText(p);
@@ -319,12 +322,17 @@ class BilledServerTest : public WarehouseServerTest {
     return sum;
   }
 
-  // What is still billed at the latest prices, line by line.
-  static Money Expected(const std::vector<std::pair<double, double>>& quantity_and_price) {
+  // What is still billed at the latest prices. The invoice was stored
+  // before the tax was reckoned per rate: Mlotek, which no correction
+  // changes, stands by that rule (55.97 a unit gross); Wiertarka, once
+  // corrected, by the rate of its net (the only line of its rate).
+  static Money Expected(const std::vector<std::pair<double, double>>& quantity_and_price, bool corrected = true) {
     const double vat[] = {22, 23};
     Money sum;
     for (std::size_t i = 0; i < quantity_and_price.size(); ++i) {
-      const LineMoney m = InvoiceLineMoney(quantity_and_price[i].second, quantity_and_price[i].first, vat[i]);
+      const auto [quantity, price] = quantity_and_price[i];
+      const InvoiceMoney m = InvoiceMoneyOf(std::vector<StoredLine>{{static_cast<long>(i), vat[i], quantity, price, 0}},
+                                            i == 0 && corrected ? Reckoning::kPerRateNet : Reckoning::kStoredBefore);
       sum = {sum.net + Cents(m.net), sum.vat + Cents(m.vat), sum.gross + Cents(m.gross)};
     }
     return sum;
@@ -353,7 +361,7 @@ class BilledServerTest : public WarehouseServerTest {
 TEST_F(BilledServerTest, InvoiceAndCorrectionsAddUpToWhatIsStillBilledAtTheLatestPrice) {
   // Before anything: 3 x 12.00 and 2 x 55.97 gross.
   std::map<long, PrintoutText> printed;
-  EXPECT_EQ(Billed(printed), Expected({{3, 12}, {2, 45.50}}));
+  EXPECT_EQ(Billed(printed), Expected({{3, 12}, {2, 45.50}}, false));
   EXPECT_EQ(Billed(printed).gross, 4392 + 11194);
 
   struct Step {
@@ -413,6 +421,90 @@ TEST_F(BilledServerTest, InvoiceAndCorrectionsAddUpToWhatIsStillBilledAtTheLates
   EXPECT_EQ(Billed(printed), Expected({{0, 13}, {2, 45.50}}));
   // The price correction stored the new price as typed.
   EXPECT_EQ(Rows("SELECT WZ_ID,Cena FROM FaktK"), (std::vector<std::string>{"1|13.00"}));
+}
+
+// Invoice 8 (id 2, goods-issue note 4) of one line at 23 % (WZ 3), as
+// each case sets it: the invoice's kind, the line, and a receipt naming
+// the invoice when it was made for one. Each step is a correction of the
+// line, printed: the dialog offers the line in the kind its corrections
+// are typed in, and the printout's tables start from the invoice's own
+// figures (or what the correction before stated) and state the after per
+// rate.
+TEST_F(BilledServerTest, ACorrectionStartsFromTheInvoiceAsItWasReckoned) {
+  Sql("INSERT INTO Fakt (ID,Nr,WZH_ID,Odb_ID,Zaplata_ID,Uslugi,Filia_ID) VALUES (2,8,2,1,1,'N',1)");
+  Sql("INSERT INTO WZH (ID,Nr,Odb_ID,SP,Filia_ID) VALUES (2,4,1,0,1)");
+  Sql("INSERT INTO WZ (ID,Nr,Magazyn_ID,CenaPZ,StVAT_ID,SP,Filia_ID) VALUES (3,4,2,1,2,0,1)");
+  struct Step {
+    bool ret;        // a return of `value` units, else a price correction to `value`
+    double offered;  // the price or the quantity the dialog starts from
+    double value;
+    Money before, after;
+  };
+  const struct Case {
+    const char* name;
+    const char* invoice;  // the invoice and its line
+    bool for_receipt;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"an invoice in net prices",
+       "UPDATE Fakt,WZ SET Fakt.VATStawki='T',WZ.Cena=32.50,WZ.CenaBrutto=0,WZ.Ilosc=2 WHERE Fakt.ID=2 AND WZ.ID=3",
+       false,
+       {{false, 32.50, 30.00, {6500, 1495, 7995}, {6000, 1380, 7380}}}},
+      // Stored by the rule before (VAT 230.00 on 990.00): the first
+      // correction starts from that, the second from what the first stated.
+      {"an invoice stored before",
+       "UPDATE Fakt,WZ SET Fakt.VATStawki='N',WZ.Cena=0.99,WZ.CenaBrutto=0,WZ.Ilosc=1000 WHERE Fakt.ID=2 AND WZ.ID=3",
+       false,
+       {{false, 0.99, 0.98, {99000, 23000, 122000}, {98000, 22540, 120540}},
+        {false, 0.98, 0.99, {98000, 22540, 120540}, {99000, 22770, 121770}}}},
+      // Paid 3 x 7.99; corrected in unit grosses, then 1 unit back.
+      {"an invoice made for a receipt",
+       "UPDATE Fakt,WZ SET Fakt.VATStawki='T',WZ.Cena=6.50,WZ.CenaBrutto=7.99,WZ.Ilosc=3 WHERE Fakt.ID=2 AND WZ.ID=3",
+       true,
+       {{false, 7.99, 7.50, {1949, 448, 2397}, {1829, 421, 2250}}, {true, 3, 1, {1829, 421, 2250}, {1220, 280, 1500}}}},
+      // Both stored before: the gross derived back from the net (8.00),
+      // the price typed as a net.
+      {"an invoice made for a receipt stored before",
+       "UPDATE Fakt,WZ SET Fakt.VATStawki='N',WZ.Cena=6.50,WZ.CenaBrutto=0,WZ.Ilosc=3 WHERE Fakt.ID=2 AND WZ.ID=3",
+       true,
+       {{false, 6.50, 6.00, {1951, 449, 2400}, {1800, 414, 2214}}}},
+  };
+  PrintoutText first;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* q : {"DELETE FROM FaktKH", "DELETE FROM FaktK", "DELETE FROM PZH", "DELETE FROM PZ",
+                          "DELETE FROM Paragon", "UPDATE WZ SET ZWR_PZ_ID=0"}) {
+      Sql(q);
+    }
+    Sql(c.invoice);
+    if (c.for_receipt) Sql("INSERT INTO Paragon (Nr,WZH_ID,Filia_ID,Fakt_Nr) VALUES (21,2,1,8)");
+    long number = 0;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(++number);
+      std::vector<CorrectionItem> items = step.ret ? LoadReturnLines(2, kW) : LoadPriceCorrectionLines(2, kW);
+      ASSERT_EQ(items.size(), 1u);
+      EXPECT_EQ(Cents(items[0].current), Cents(step.offered));
+      items[0].fresh = step.ret ? items[0].current - step.value : step.value;
+      const CorrectionSave saved = step.ret ? StoreReturnCorrection(2, kW, items, "2026.12.17", "zwrot")
+                                            : StorePriceCorrection(2, kW, items, "2026.12.17", "cena");
+      ASSERT_EQ(saved, CorrectionSave::kSaved);
+      CorrectionPrintout p;
+      ASSERT_TRUE(ReadCorrectionPrintout(step.ret ? CorrectionKind::kReturn : CorrectionKind::kPrice, number, p));
+      const PrintoutText text = CorrectionPrintoutText(p);
+      EXPECT_EQ(PrintedTotals(text, 0), step.before);
+      EXPECT_EQ(PrintedTotals(text, 1), (Money{step.after.net - step.before.net, step.after.vat - step.before.vat,
+                                               step.after.gross - step.before.gross}));
+      EXPECT_EQ(PrintedTotals(text, 2), step.after);
+      if (&c == &cases[0]) first = text;
+    }
+  }
+  // In words as well: 32.50 to 30.00 refunds 6.15, of which 1.15 VAT.
+  auto starts = [](const std::vector<std::string>& lines, const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+  };
+  EXPECT_TRUE(starts(first.lines, "Do zwrotu: %BOLD_ON6.15 "));
+  EXPECT_EQ(first.amount_in_words, 6.15);
+  EXPECT_TRUE(starts(first.tail, "w tym zmniejszenie podatku VAT: 1.15 "));
 }
 
 TEST_F(CorrectionServerTest, WarrantyRowsOnePerLineAllOrNone) {

@@ -188,10 +188,14 @@ class Corrections(unittest.TestCase):
                 # price: 5 raises the 4 of line 1 that return 4 left from
                 # 14.00 to 16.00 (4 x 2.44 gross); return 4 refunds 1 of
                 # line 1 at 3's 14.00, 1 of line 2 at 15.00 and the Klej at
-                # 3's 4.50 (17.08 + 18.30 + 4 x 4.82); return 6 the 2 of
-                # line 1 at 5's 16.00 (2 x 19.52).
+                # 3's 4.50 (17.08 + 18.30 + 19.26); return 6 the 2 of line
+                # 1 at 5's 16.00 (2 x 19.52). The invoice was stored before
+                # the tax was reckoned per rate: a line stands by its rule
+                # until a correction changes it (the Klej's 16.00 + 1.12),
+                # and every correction states its after per rate (its
+                # 18.00 + 1.26, not 4 x 4.82).
                 self.assertIn("9.76 zł", text[1])
-                self.assertIn("54.66 zł", text[2])
+                self.assertIn("54.64 zł", text[2])
                 self.assertIn("39.04 zł", text[3])
 
     def open_correction(self, s, kind):
