@@ -149,14 +149,6 @@ TableMoney ChangeOf(const TableMoney& before, const TableMoney& after) {
   return t;
 }
 
-// The line table's head. An invoice reckoned from grosses is printed and
-// corrected in unit grosses, and says so over that column.
-std::vector<std::string> TableHead(bool gross) {
-  std::vector<std::string> head = InvoiceTableHead();
-  if (gross) head[1].replace(head[1].find(" Cena netto"), 11, "Cena brutto");
-  return head;
-}
-
 // Sets each printed line (`ids` its WZ.ID or US.ID, goods then services)
 // to how it stood before correction `number`: at the price the latest
 // earlier price correction gave it, and for goods at the quantity the
@@ -252,7 +244,7 @@ PrintoutText CorrectionPrintoutText(const CorrectionPrintout& p) {
   long lp = 0;
   for (int table = 0; table < 3; ++table) {
     add({D(headings[table])});
-    add(TableHead(gross));
+    add(InvoiceTableHead(gross));
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const InvoiceItem& item = lines[i]->item;
       const Placed &b = before[i], &a = after[i];

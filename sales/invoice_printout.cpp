@@ -191,13 +191,14 @@ std::string InvoiceCodeRow(std::string_view code) {
                  v, " ", v, " ", v, " ", v, " ", v, " ", v, " ", v);
 }
 
-std::vector<std::string> InvoiceTableHead() {
+std::vector<std::string> InvoiceTableHead(bool gross_prices) {
   const char v = F(frame::kVLine);
   const std::string rule(135, F(frame::kDHLine));
   return {rule,
           Sprintf("%c%-3s%c%-40s%c%-14s%c%-8s%c%-10s%c%-11s%c%-11s%c%-5s%c%-11s%c%-11s%c", v, "Lp", v,
                   D(" Nazwa towaru/usługi"_cp852).c_str(), v, " PKWiU", v, D(" Ilość"_cp852).c_str(), v, " J.M.", v,
-                  " Cena netto", v, " Wart.netto", v, " VAT", v, " Kwota VAT", v, "Wart.brutto", v),
+                  gross_prices ? "Cena brutto" : " Cena netto", v, " Wart.netto", v, " VAT", v, " Kwota VAT", v,
+                  "Wart.brutto", v),
           rule};
 }
 
@@ -353,7 +354,6 @@ void AddPrintout(TPrnMgr* report, const PrintoutText& text) {
 }
 
 PrintoutText InvoicePrintoutText(const InvoicePrintout& p) {
-  if (p.receipt) return ReceiptInvoicePrintoutText(p);
   PrintoutText out;
   auto add = [&out](std::vector<std::string> lines) {
     for (std::string& line : lines) out.lines.push_back(std::move(line));
@@ -365,13 +365,18 @@ PrintoutText InvoicePrintoutText(const InvoicePrintout& p) {
   add({" ", InvoiceTitleLine("FAKTURA VAT", p.number), rule80});
   add(InvoiceDateLines(p.sale_date, p.issue_date, p.payment, p.payment_days));
   add({"%CONDENSED_ON "});
-  add(InvoiceTableHead());
-  InvoiceTable table = BuildInvoiceTable(p.goods, p.services, p.single, p.codes, p.reckoning);
+  // An invoice made for a receipt is printed in gross prices and asks for
+  // the Brutto stored, what the customer paid, whatever the lines of a
+  // receipt stored before its grosses were kept give back.
+  add(InvoiceTableHead(p.receipt.has_value()));
+  InvoiceTable table = p.receipt ? BuildReceiptInvoiceTable(*p.receipt, p.codes)
+                                 : BuildInvoiceTable(p.goods, p.services, p.single, p.codes, p.reckoning);
+  const double due = p.receipt ? p.receipt->brutto : table.gross;
   add(std::move(table.rows));
   add({InvoiceClosingRule(), InvoiceTotalsRow(table.net, table.vat, table.gross)});
   add(VatSummaryLines(table.slots.slots(), p.info, p.note));
-  add({" %CONDENSED_OFF ", AmountDueLine(table.gross)});
-  out.amount_in_words = table.gross;
+  add({" %CONDENSED_OFF ", AmountDueLine(due)});
+  out.amount_in_words = due;
   out.tail = InvoiceSignatureLines(p.user, p.receiver);
   return out;
 }

@@ -93,8 +93,10 @@ struct InvoiceRow {
 std::string InvoiceTableRow(const InvoiceRow& row);
 // The row under a goods line that shows its code in the name column.
 std::string InvoiceCodeRow(std::string_view code);
-// The double rule, the column heads and the double rule.
-std::vector<std::string> InvoiceTableHead();
+// The double rule, the column heads and the double rule. An invoice
+// reckoned from grosses (made for a receipt) is printed and corrected in
+// unit grosses and says so over the price column.
+std::vector<std::string> InvoiceTableHead(bool gross_prices = false);
 // The single rule that closes the table, with its corners and junctions.
 std::string InvoiceClosingRule();
 // " ... RAZEM:" with the net, VAT and gross totals.

@@ -103,8 +103,8 @@ bool ReadReceiptInvoiceLines(long wzh_id, long invoice_number, bool services, co
   return ok;
 }
 
-ReceiptInvoiceTable BuildReceiptInvoiceTable(const ReceiptInvoiceLines& lines, bool codes) {
-  ReceiptInvoiceTable t;
+InvoiceTable BuildReceiptInvoiceTable(const ReceiptInvoiceLines& lines, bool codes) {
+  InvoiceTable t;
   std::vector<const ReceiptItem*> items;
   long lp = 0;
   for (const std::vector<ReceiptItem>* part : {&lines.goods, &lines.services}) {
@@ -118,43 +118,12 @@ ReceiptInvoiceTable BuildReceiptInvoiceTable(const ReceiptInvoiceLines& lines, b
       items.push_back(&item);
     }
   }
-  t.money = ReceiptMoneyOf(items);
+  const ReceiptMoney money = ReceiptMoneyOf(items);
+  t.net = money.money.net;
+  t.vat = money.money.vat;
+  t.gross = money.money.gross;
+  t.slots = ReceiptVatSlots(money);
   return t;
-}
-
-std::vector<std::string> ReceiptInvoiceTableHead() {
-  std::vector<std::string> head = InvoiceTableHead();
-  // The same eleven columns as " Cena netto".
-  const std::size_t at = head[1].find(" Cena netto");
-  head[1].replace(at, 11, "Cena brutto");
-  return head;
-}
-
-PrintoutText ReceiptInvoicePrintoutText(const InvoicePrintout& p) {
-  PrintoutText out;
-  auto add = [&out](std::vector<std::string> lines) {
-    for (std::string& line : lines) out.lines.push_back(std::move(line));
-  };
-  const ReceiptInvoiceLines& lines = *p.receipt;
-  const std::string rule80(80, F(frame::kHLine));
-  add(SellerLines(p.seller, false));
-  add({rule80});
-  add(BuyerLines(p.buyer));
-  add({" ", InvoiceTitleLine("FAKTURA VAT", p.number), rule80});
-  add(InvoiceDateLines(p.sale_date, p.issue_date, p.payment, p.payment_days));
-  add({"%CONDENSED_ON "});
-  add(ReceiptInvoiceTableHead());
-  ReceiptInvoiceTable table = BuildReceiptInvoiceTable(lines, p.codes);
-  add(std::move(table.rows));
-  const InvoiceMoney& money = table.money.money;
-  add({InvoiceClosingRule(), InvoiceTotalsRow(money.net, money.vat, money.gross)});
-  add(VatSummaryLines(ReceiptVatSlots(table.money).slots(), p.info, p.note));
-  // What the customer paid, whatever the lines of a receipt stored before
-  // its grosses were kept give back.
-  add({" %CONDENSED_OFF ", AmountDueLine(lines.brutto)});
-  out.amount_in_words = lines.brutto;
-  out.tail = InvoiceSignatureLines(p.user, p.receiver);
-  return out;
 }
 
 }  // namespace krx

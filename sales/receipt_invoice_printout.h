@@ -16,8 +16,7 @@ namespace krx {
 
 class SqlStatement;
 struct IssueNote;
-struct InvoicePrintout;
-struct PrintoutText;
+struct InvoiceTable;
 class VatSlots;
 
 // A goods or service line of a receipt as stored, with its texts.
@@ -67,20 +66,8 @@ bool ReadReceiptInvoiceLines(long wzh_id, long invoice_number, bool services, co
 // The 135-column line table in gross prices: goods first (each with its
 // code row when `codes`), then services, one Lp run. The price column
 // holds the unit gross; a line's VAT is the rate of its own gross and its
-// net the difference. `money` is the invoice's, over all its lines.
-struct ReceiptInvoiceTable {
-  std::vector<std::string> rows;
-  ReceiptMoney money;
-};
-ReceiptInvoiceTable BuildReceiptInvoiceTable(const ReceiptInvoiceLines& lines, bool codes);
-
-// The table's head: the invoice's, with "Cena brutto" over the price.
-std::vector<std::string> ReceiptInvoiceTableHead();
-
-// The whole printout of an invoice made for a receipt (`p.receipt` set):
-// the invoice's frame around the table above; the totals and the VAT
-// summary from the per-rate money; "Do zapłaty" and the amount in words
-// the Brutto stored.
-PrintoutText ReceiptInvoicePrintoutText(const InvoicePrintout& p);
+// net the difference. The totals and the VAT summary are the per-rate
+// money of all its lines.
+InvoiceTable BuildReceiptInvoiceTable(const ReceiptInvoiceLines& lines, bool codes);
 
 }  // namespace krx
