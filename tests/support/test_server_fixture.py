@@ -8,6 +8,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -228,7 +229,7 @@ class PrivateServer(ServerCase):
     def test_no_server_leaves_none_of_the_sockets(self):
         self.start()  # one answers in this namespace, and must not be seen
         res = subprocess.run([PRIVATE, "--no-server", "ls", "-A", "/var/lib/mysql",
-                              "/var/run/mysqld", "/var/run/mysql", "/tmp/posnet"],
+                              "/var/run/mysqld", "/var/run/mysql", "/run/cups", "/tmp/posnet"],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.assertEqual(res.returncode, 0, res.stderr)
         self.assertEqual(re.sub(r"\S+:\n", "", res.stdout).strip(), "")
@@ -244,6 +245,26 @@ class PrivateServer(ServerCase):
         state, pid = res.stdout.split()
         self.assertFalse(alive(int(pid)))
         self.assertFalse(os.path.exists(state))
+
+    def test_network_is_a_loopback_of_its_own(self):
+        # This namespace's listener stands for the machine's (a spooler, a
+        # server on 127.0.0.1): refused inside, at every nesting, where a
+        # listener of the inside's own answers.
+        inside = ("import socket\n"
+                  "with socket.create_server(('127.0.0.1', 0)) as own:\n"
+                  "    socket.create_connection(own.getsockname(), timeout=5).close()\n"
+                  "try:\n"
+                  "    socket.create_connection(('127.0.0.1', %d), timeout=5)\n"
+                  "except ConnectionRefusedError:\n"
+                  "    print('refused')\n")
+        with socket.create_server(("127.0.0.1", 0)) as outside:
+            port = outside.getsockname()[1]
+            socket.create_connection(("127.0.0.1", port), timeout=5).close()
+            for wrappers in ([PRIVATE, "--no-server"], [PRIVATE, "--no-server", PRIVATE, "--no-server"]):
+                with self.subTest(nesting=len(wrappers) // 2):
+                    res = subprocess.run(wrappers + ["/usr/bin/python3", "-c", inside % port],
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+                    self.assertEqual((res.returncode, res.stdout), (0, "refused\n"), res.stderr)
 
     def test_killed_private_server_leaves_no_server(self):
         env = {k: v for k, v in os.environ.items() if k != "KRX_TESTDB_DIR"}
