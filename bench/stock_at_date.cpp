@@ -6,8 +6,20 @@
 //   stock_at_date_ratio       processor time of building the report over
 //                             that of a bare client-library fetch of its
 //                             three data statements, the client's and the
-//                             server's (bench_support.h's ConnectionCpu;
-//                             target 2)
+//                             server's (bench_support.h's ConnectionCpu),
+//                             the median of that ratio over turns that run
+//                             the two one after the other (target 2; 1.5
+//                             to 1.9 on a quiet machine and on a loaded
+//                             one alike; formatting every line once more
+//                             gives 1.8 to 2.1, twice more 2.2 to 2.6)
+// The best run of each side instead, taken at moments far apart, missed
+// the target on a loaded machine (2.02 and 2.16): there other work stalls
+// a run now and then, and a run of the report, the longer of the two, gets
+// through untouched less often than a bare fetch does, so its best came
+// out the slower the busier the machine was. A turn's two runs see the
+// machine alike, a stall that falls on one of them makes an outlier the
+// median passes over, and a report that does more work is slower in every
+// turn.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +43,7 @@ namespace {
 using namespace krx;
 
 constexpr int kCards = 100000;
-constexpr int kSamples = 9;
+constexpr int kTurns = 15;
 constexpr double kTargetRatio = 2.0;
 
 void Fill(SqlConnection& db) {
@@ -99,13 +111,15 @@ int Run() {
     if (result != StockAtDateResult::kBuilt) throw std::runtime_error("report not built");
     return took;
   };
-  const bench::BestTimes best =
-      bench::BestOfTurns(build, [&] { return bare_cpu.Of([&] { FetchDataStatements(bare, queries); }); }, kSamples);
+  const bench::MedianRatio median = bench::MedianRatioOfTurns(
+      [&] { return bare_cpu.Of([&] { FetchDataStatements(bare, queries); }); }, build, kTurns);
   mysql_close(bare);
-  std::printf("stock_at_date report %.1f ms, bare fetch %.1f ms (client and server processor time, best of %d, %d cards)\n",
-              best.first * 1e3, best.second * 1e3, kSamples, kCards);
+  std::printf(
+      "stock_at_date report %.1f ms, bare fetch %.1f ms (client and server processor time, medians of %d turns, "
+      "%d cards)\n",
+      median.second * 1e3, median.first * 1e3, kTurns, kCards);
   bool ok = bench::ExactFigure("stock_at_date_statements", statements, 8);
-  ok = bench::Figure("stock_at_date_ratio", best.first / best.second, kTargetRatio) && ok;
+  ok = bench::Figure("stock_at_date_ratio", median.ratio, kTargetRatio) && ok;
   return ok ? 0 : 1;
 }
 
