@@ -304,7 +304,7 @@ class ReadmeInstall(unittest.TestCase):
             s.text(password)
             s.key("tab")
             s.text(cashier)
-            s.keys("tab", "enter")  # OK, as the README says
+            s.key("enter")  # OK, as the README says: Enter presses it
             s.wait_for("%-10s│%-10s│%s" % (login, first, last))
             s.key("ctrl-w")  # Upr~w~nienia do MG
             s.wait_for("Uprawniania dla użytkownika %s %s" % (first, last))
