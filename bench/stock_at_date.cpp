@@ -9,7 +9,7 @@
 //                             server's (bench_support.h's ConnectionCpu),
 //                             the median of that ratio over turns that run
 //                             the two one after the other (target 2; 1.5
-//                             to 1.85 on a quiet machine and on a loaded
+//                             to 1.9 on a quiet machine and on a loaded
 //                             one alike; formatting every card's line once
 //                             more gave 1.97 to 2.0, twice more 2.16 to
 //                             2.23, sending the issues' sums twice 2.19 to
