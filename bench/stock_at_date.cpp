@@ -10,8 +10,10 @@
 //                             the median of that ratio over turns that run
 //                             the two one after the other (target 2; 1.5
 //                             to 1.9 on a quiet machine and on a loaded
-//                             one alike; formatting every line once more
-//                             gives 1.8 to 2.1, twice more 2.2 to 2.6)
+//                             one alike; formatting every card's line once
+//                             more gave 1.97 to 2.0, twice more 2.16 to
+//                             2.23, sending the issues' sums twice 2.19 to
+//                             2.29)
 // The best run of each side instead, taken at moments far apart, missed
 // the target on a loaded machine (2.02 and 2.16): there other work stalls
 // a run now and then, and a run of the report, the longer of the two, gets
@@ -19,7 +21,9 @@
 // out the slower the busier the machine was. A turn's two runs see the
 // machine alike, a stall that falls on one of them makes an outlier the
 // median passes over, and a report that does more work is slower in every
-// turn.
+// turn. Both go through the program's connection, so that one server
+// thread serves them: two threads could see the machine differently for
+// the whole run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +39,6 @@
 #include "tesselkit/encoding.h"
 #include "tesselkit/frame.h"
 #include "tesselkit/prnmgr.h"
-#include "tests/support/test_server.h"
 #include "warehouse/stock_at_date.h"
 
 namespace {
@@ -91,29 +94,26 @@ int Run() {
       "AND WZ.Filia_ID=1 AND (WZ.Nr,WZ.SP) IN (SELECT Nr,SP FROM WZH WHERE Filia_ID=1 AND Data<=\"2026-01-31\") "
       "GROUP BY WZ.Magazyn_ID",
   };
-  MYSQL* bare = testsupport::ConnectAs("app", company.name()).release();
   WarehouseContext ctx;
   ctx.id = 1;
   ctx.name = "Centrala";
   ctx.temp_dir = company.home();
   const StockAtDateChoice choice{"2026.01.31", true, true};
 
-  const bench::ConnectionCpu program_cpu(db.handle());
-  const bench::ConnectionCpu bare_cpu(bare);
+  const bench::ConnectionCpu cpu(db.handle());
   std::uint64_t statements = 0;
   auto build = [&] {
     auto* report = new TPrnMgr("./cfg", ctx.temp_dir.c_str());
     StockAtDateResult result{};
     ResetStatementCount();
-    const double took = program_cpu.Of([&] { result = BuildStockAtDate(report, choice, ctx); });
+    const double took = cpu.Of([&] { result = BuildStockAtDate(report, choice, ctx); });
     statements = std::max(statements, StatementCount());
     report->DisposeObject(report);
     if (result != StockAtDateResult::kBuilt) throw std::runtime_error("report not built");
     return took;
   };
   const bench::MedianRatio median = bench::MedianRatioOfTurns(
-      [&] { return bare_cpu.Of([&] { FetchDataStatements(bare, queries); }); }, build, kTurns);
-  mysql_close(bare);
+      [&] { return cpu.Of([&] { FetchDataStatements(db.handle(), queries); }); }, build, kTurns);
   std::printf(
       "stock_at_date report %.1f ms, bare fetch %.1f ms (client and server processor time, medians of %d turns, "
       "%d cards)\n",
