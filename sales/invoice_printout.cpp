@@ -274,35 +274,26 @@ std::vector<std::string> InvoiceSignatureLines(std::string_view user, std::strin
 
 namespace {
 
-// An item as the money sees it; no unit gross is kept with it, so a
-// receipt's line has its gross derived back from its net.
+// An item as the money sees it: an invoice in net prices keeps no unit
+// gross (an invoice made for a receipt has a table of its own).
 StoredLine StoredLineOf(const InvoiceItem& item) {
   return {item.rate, item.vat_percent, item.quantity, item.unit_net, 0};
 }
 
-// A line's row: its own value and the rate of that value, or for an
-// invoice stored before, each figure by the rule it was stored by.
+// A line's row: its own net and the rate of that net, or for an invoice
+// stored before, each figure by the rule it was stored by.
 InvoiceRow ItemRow(long lp, const InvoiceItem& item, Reckoning reckoning) {
   InvoiceRow row{lp, item.name, item.sww, item.unit, item.vat_name, item.quantity, Round2(item.unit_net)};
-  switch (reckoning) {
-    case Reckoning::kStoredBefore: {
-      const LineMoney m = InvoiceLineMoney(item.unit_net, item.quantity, item.vat_percent);
-      row.net = m.net;
-      row.vat = m.vat;
-      row.gross = m.gross;
-      break;
-    }
-    case Reckoning::kPerRateNet:
-      row.net = StoredLineValue(StoredLineOf(item), reckoning);
-      row.vat = LineVat(row.net, item.vat_percent, TaxBasis::kNet);
-      row.gross = Round2(row.net + row.vat);
-      break;
-    case Reckoning::kPerRateGross:
-      row.gross = StoredLineValue(StoredLineOf(item), reckoning);
-      row.vat = LineVat(row.gross, item.vat_percent, TaxBasis::kGross);
-      row.net = Round2(row.gross - row.vat);
-      break;
+  if (reckoning == Reckoning::kStoredBefore) {
+    const LineMoney m = InvoiceLineMoney(item.unit_net, item.quantity, item.vat_percent);
+    row.net = m.net;
+    row.vat = m.vat;
+    row.gross = m.gross;
+    return row;
   }
+  row.net = StoredLineValue(StoredLineOf(item), reckoning);
+  row.vat = LineVat(row.net, item.vat_percent, TaxBasis::kNet);
+  row.gross = Round2(row.net + row.vat);
   return row;
 }
 

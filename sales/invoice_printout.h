@@ -164,7 +164,8 @@ struct InvoiceTable {
 // amount due are the invoice's money by `reckoning`; a row shows its own
 // line's VAT, the rate of its own value, so the rows may miss the totals by
 // a grosz. An invoice stored before the tax was reckoned per rate prints
-// every figure by the rule it was stored by.
+// every figure by the rule it was stored by. An invoice made for a receipt
+// is printed by BuildReceiptInvoiceTable instead.
 InvoiceTable BuildInvoiceTable(const std::vector<InvoiceItem>& goods, const std::vector<InvoiceItem>& services,
                                const SingleEntry& single, bool codes, Reckoning reckoning);
 

@@ -4,19 +4,12 @@
 
 #include "app/db/sql.h"
 #include "sales/invoice_printout.h"
-#include "tesselkit/frame.h"
 #include "tesselkit/money.h"
 #include "tesselkit/msgbox.h"
 #include "tesselkit/numtext.h"
 #include "warehouse/report_common.h"
 
 namespace krx {
-
-namespace {
-
-char F(int which) { return static_cast<char>(FrameChars[which]); }
-
-}  // namespace
 
 SqlStatement ReceiptGoodsQuery(const IssueNote& note) {
   return SqlStatement(
